@@ -1,0 +1,494 @@
+#include "engine/KelEnergy.h"
+#include "engine/KelUnitConversion.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace KelEnergy;
+
+namespace {
+
+constexpr double kPercent = 100.0;
+constexpr double kBillingMonths = 12.0;
+constexpr int kHoursFullWeeks = 8736; // 24 x 7 x 52
+constexpr int kHoursFullYear = 8760;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+double RoundCents(double v) { return std::round(v * 100.0) / 100.0; } // halves away from zero
+double RoundHalfEven(double v) { return std::nearbyint(v); }          // default rounding mode: to even
+
+} // namespace
+
+TKelEnergySystemAnalysis::TKelEnergySystemAnalysis() {
+    analysisState_ = kStateLoading;
+    analysisState_ = AddListener(&CacheListener, this) ? kStateReady : kStateFailed;
+}
+
+void TKelEnergySystemAnalysis::CacheListener(void* data, TKelEnergySystem*, int code) {
+    if (ClearsResults(code)) static_cast<TKelEnergySystemAnalysis*>(data)->ClearResults();
+}
+
+void TKelEnergySystemAnalysis::SetOnChange(ChangeProc callback, void* data) {
+    onChange_ = callback;
+    onChangeData_ = data;
+}
+
+void TKelEnergySystemAnalysis::ClearResults() {
+    resultCache_ = 0;
+    if (onChange_) onChange_(onChangeData_);
+}
+
+bool TKelEnergySystemAnalysis::IsNoFlowControlColumn(int c) const {
+    if (c == 2) return true;
+    return c >= 3 && c <= kColumns && AcrossTheLine();
+}
+
+bool TKelEnergySystemAnalysis::LoadParameters(const TKelParameterBlock& p) {
+    const uint8_t previous = analysisState_;
+    analysisState_ = kStateLoading;
+    if (previous == kStateReady) {
+        bool same = p.Co2Source == params_.Co2Source && p.Co2FactorCoal == params_.Co2FactorCoal &&
+                    p.Co2FactorGas == params_.Co2FactorGas && p.Co2FactorOil == params_.Co2FactorOil &&
+                    p.Co2FactorUser == params_.Co2FactorUser && p.PowerFactor == params_.PowerFactor &&
+                    p.CumulativePayback == params_.CumulativePayback && p.MetricPower == params_.MetricPower;
+        for (int c = 1; same && c <= kColumns; ++c) {
+            if (IsNoFlowControlColumn(c)) continue;
+            same = p.Curve[c - 1] == params_.Curve[c - 1];
+        }
+        if (same) {
+            analysisState_ = previous;
+            return true;
+        }
+    }
+    ClearResults();
+    params_ = p;
+    for (int c = 1; c <= kColumns; ++c)
+        if (IsNoFlowControlColumn(c)) params_.Curve[c - 1].fill(1.0);
+    analysisState_ = kStateReady;
+    return true;
+}
+
+// ---- index guards ---------------------------------------------------------------------------
+
+bool TKelEnergySystemAnalysis::ReadyFor(int c) const {
+    return analysisState_ == kStateReady && Ready() && c >= 1 && c <= kColumns;
+}
+
+bool TKelEnergySystemAnalysis::ReadyFor(int c, int j) const { return ReadyFor(c) && j >= 1 && j <= kPoints; }
+
+bool TKelEnergySystemAnalysis::ReadyForYear(int c, int y) const { return ReadyFor(c) && y >= 1 && y <= kYears; }
+
+TKelEnergySystemAnalysis::PointTable& TKelEnergySystemAnalysis::PointTableOf(Result q) {
+    switch (q) {
+    case qFlowAt: return flowAt_;
+    case qTimeAt: return timeAt_;
+    case qHoursAt: return hoursAt_;
+    case qShaftHp: return shaftHp_;
+    case qInputKw: return inputKw_;
+    case qCostPerHour: return costPerHour_;
+    case qEnergyAt: return energyAt_;
+    case qCostAt: return costAt_;
+    case qCo2At: return co2At_;
+    default: return energySavingAt_;
+    }
+}
+
+TKelEnergySystemAnalysis::ColumnRow& TKelEnergySystemAnalysis::ColumnRowOf(Result q) {
+    switch (q) {
+    case qAnnualEnergy: return annualEnergy_;
+    case qAnnualCost: return annualCost_;
+    case qCo2: return co2_;
+    case qEnergySavings: return energySavings_;
+    case qCostSavings: return costSavings_;
+    case qCo2Savings: return co2Savings_;
+    case qDemandKwReduction: return demandKwReduction_;
+    case qDemandSavings: return demandSavings_;
+    case qDemandRebateAmount: return demandRebateAmount_;
+    case qTotalSavings: return totalSavings_;
+    default: return payback_;
+    }
+}
+
+double TKelEnergySystemAnalysis::PointValue(Result q, int c, int j) {
+    if (!ReadyFor(c, j)) return 0;
+    if (!Cached(q)) Compute(q);
+    return PointTableOf(q)[c - 1][j - 1];
+}
+
+double TKelEnergySystemAnalysis::ColumnValue(Result q, int c) {
+    if (!ReadyFor(c)) return 0;
+    if (!Cached(q)) Compute(q);
+    return ColumnRowOf(q)[c - 1];
+}
+
+double TKelEnergySystemAnalysis::YearValue(const YearTable& table, int c, int y) {
+    if (!ReadyForYear(c, y)) return 0;
+    if (!Cached(qYearTables)) Compute(qYearTables);
+    return table[c - 1][y - 1];
+}
+
+// ---- computation ----------------------------------------------------------------------------
+
+void TKelEnergySystemAnalysis::Compute(Result q) {
+    switch (q) {
+    case qAnnualHours: ComputeAnnualHours(); break;
+    case qCo2Factor: ComputeCo2Factor(); break;
+    case qIncentiveAmount: ComputeIncentiveAmount(); break;
+    case qFlowAt: ComputeFlowAt(); break;
+    case qTimeAt: ComputeTimeAt(); break;
+    case qHoursAt: ComputeHoursAt(); break;
+    case qShaftHp: ComputeShaftHp(); break;
+    case qInputKw: ComputeInputKw(); break;
+    case qCostPerHour: ComputeCostPerHour(); break;
+    case qEnergyAt:
+    case qCostAt:
+    case qCo2At: ComputePointProducts(q); break;
+    case qEnergySavingAt: ComputeEnergySavingAt(); break;
+    case qAnnualEnergy:
+    case qAnnualCost:
+    case qCo2: ComputeColumnSums(q); break;
+    case qEnergySavings:
+    case qCostSavings:
+    case qCo2Savings: ComputeSavings(q); break;
+    case qDemandKwReduction: ComputeDemandKwReduction(); break;
+    case qDemandSavings:
+    case qDemandRebateAmount: ComputeDemandAmounts(q); break;
+    case qTotalSavings: ComputeTotalSavings(); break;
+    case qPayback: ComputePayback(); break;
+    case qYearTables: ComputeYearTables(); break;
+    case qCount: return;
+    }
+    MarkCached(q);
+}
+
+void TKelEnergySystemAnalysis::ComputeAnnualHours() {
+    if (HoursMode() == 1) {
+        annualHours_ = HoursPerYear();
+        return;
+    }
+    const int32_t product = int32_t{HoursPerDay()} * int32_t{DaysPerWeek()} * int32_t{WeeksPerYear()};
+    annualHours_ = product == kHoursFullWeeks ? kHoursFullYear : product;
+}
+
+void TKelEnergySystemAnalysis::ComputeCo2Factor() {
+    switch (params_.Co2Source) {
+    case 0: co2Factor_ = params_.Co2FactorCoal; break;
+    case 1: co2Factor_ = params_.Co2FactorGas; break;
+    case 2: co2Factor_ = params_.Co2FactorOil; break;
+    case 3: co2Factor_ = params_.Co2FactorUser; break;
+    default: co2Factor_ = 0; break;
+    }
+}
+
+void TKelEnergySystemAnalysis::ComputeIncentiveAmount() {
+    double amount = Incentive();
+    if (IncentiveUnit() == 0) amount *= params_.MetricPower ? MotorKw() : MotorHp();
+    incentiveAmount_ = amount;
+}
+
+void TKelEnergySystemAnalysis::ComputeFlowAt() {
+    for (int c = 1; c <= kColumns; ++c) {
+        const bool noFlow = IsNoFlowControlColumn(c);
+        for (int j = 1; j <= kPoints; ++j) flowAt_[c - 1][j - 1] = noFlow ? kPercent : FlowPercent(j);
+    }
+}
+
+void TKelEnergySystemAnalysis::ComputeTimeAt() {
+    for (int c = 1; c <= kColumns; ++c)
+        for (int j = 1; j <= kPoints; ++j)
+            timeAt_[c - 1][j - 1] = c == 2 ? (j == 1 ? kPercent : 0.0) : TimePercent(j);
+}
+
+void TKelEnergySystemAnalysis::ComputeHoursAt() {
+    if (!Cached(qTimeAt)) Compute(qTimeAt);
+    const double hours = AnnualHours();
+    for (int c = 0; c < kColumns; ++c)
+        for (int j = 0; j < kPoints; ++j) hoursAt_[c][j] = timeAt_[c][j] / kPercent * hours;
+}
+
+void TKelEnergySystemAnalysis::ComputeShaftHp() {
+    if (!Cached(qFlowAt)) Compute(qFlowAt);
+    const double hp = MotorHp();
+    for (int c = 1; c <= kColumns; ++c) {
+        const bool noFlow = IsNoFlowControlColumn(c);
+        for (int j = 1; j <= kPoints; ++j) {
+            const double f = (c == 1 || noFlow) ? 1.0 : params_.Curve[c - 1][j - 1];
+            const double flow = flowAt_[c - 1][j - 1] / kPercent;
+            shaftHp_[c - 1][j - 1] = f == 0 ? 0.0 : hp / f * (flow * flow * flow);
+        }
+    }
+}
+
+void TKelEnergySystemAnalysis::ComputeInputKw() {
+    if (!Cached(qShaftHp)) Compute(qShaftHp);
+    const double motorEff = MotorEfficiency();
+    const double driveMotorEff = DriveMotorEfficiency() != 0 ? DriveMotorEfficiency() : motorEff;
+    for (int c = 1; c <= kColumns; ++c) {
+        for (int j = 1; j <= kPoints; ++j) {
+            const double e = c == 1 ? (driveMotorEff / kPercent) * (params_.Curve[0][j - 1] / kPercent)
+                                    : motorEff / kPercent;
+            inputKw_[c - 1][j - 1] =
+                e == 0 ? 0.0 : shaftHp_[c - 1][j - 1] * KelUnitConversion::kKwPerHpEnergy / e;
+        }
+    }
+}
+
+void TKelEnergySystemAnalysis::ComputeCostPerHour() {
+    if (!Cached(qInputKw)) Compute(qInputKw);
+    const double rate = UtilityRate();
+    const double altRate = AltRate();
+    for (int c = 1; c <= kColumns; ++c) {
+        const bool noFlow = IsNoFlowControlColumn(c);
+        for (int j = 1; j <= kPoints; ++j) {
+            const double r = (UseAltRate(j) && !noFlow) ? altRate : rate;
+            const double cost = r * inputKw_[c - 1][j - 1];
+            costPerHour_[c - 1][j - 1] = c == 2 ? cost : RoundCents(cost);
+        }
+    }
+}
+
+void TKelEnergySystemAnalysis::ComputePointProducts(Result q) {
+    if (!Cached(qHoursAt)) Compute(qHoursAt);
+    if (q == qEnergyAt) {
+        if (!Cached(qInputKw)) Compute(qInputKw);
+        for (int c = 0; c < kColumns; ++c)
+            for (int j = 0; j < kPoints; ++j) energyAt_[c][j] = hoursAt_[c][j] * inputKw_[c][j];
+    } else if (q == qCostAt) {
+        if (!Cached(qCostPerHour)) Compute(qCostPerHour);
+        for (int c = 0; c < kColumns; ++c)
+            for (int j = 0; j < kPoints; ++j) costAt_[c][j] = hoursAt_[c][j] * costPerHour_[c][j];
+    } else {
+        if (!Cached(qEnergyAt)) Compute(qEnergyAt);
+        const double factor = Co2Factor();
+        for (int c = 0; c < kColumns; ++c)
+            for (int j = 0; j < kPoints; ++j) co2At_[c][j] = energyAt_[c][j] * factor;
+    }
+}
+
+void TKelEnergySystemAnalysis::ComputeEnergySavingAt() {
+    if (!Cached(qEnergyAt)) Compute(qEnergyAt);
+    energySavingAt_[0].fill(0.0);
+    for (int c = 1; c < kColumns; ++c)
+        for (int j = 0; j < kPoints; ++j) energySavingAt_[c][j] = energyAt_[c][j] - energyAt_[0][j];
+}
+
+void TKelEnergySystemAnalysis::ComputeColumnSums(Result q) {
+    if (q == qCo2) {
+        if (!Cached(qAnnualEnergy)) Compute(qAnnualEnergy);
+        const double factor = Co2Factor();
+        for (int c = 0; c < kColumns; ++c) co2_[c] = annualEnergy_[c] * factor;
+        return;
+    }
+    const Result source = q == qAnnualEnergy ? qEnergyAt : qCostAt;
+    if (!Cached(source)) Compute(source);
+    const PointTable& points = PointTableOf(source);
+    ColumnRow& row = ColumnRowOf(q);
+    for (int c = 0; c < kColumns; ++c) {
+        double sum = 0;
+        for (int j = 0; j < kPoints; ++j) sum += points[c][j];
+        row[c] = sum;
+    }
+}
+
+void TKelEnergySystemAnalysis::ComputeSavings(Result q) {
+    const Result source = q == qEnergySavings ? qAnnualEnergy : q == qCostSavings ? qAnnualCost : qCo2;
+    if (!Cached(source)) Compute(source);
+    const ColumnRow& base = ColumnRowOf(source);
+    ColumnRow& row = ColumnRowOf(q);
+    row[0] = 0;
+    for (int c = 1; c < kColumns; ++c) row[c] = base[c] - base[0];
+}
+
+void TKelEnergySystemAnalysis::ComputeDemandKwReduction() {
+    if (!Cached(qInputKw)) Compute(qInputKw);
+    if (!Cached(qTimeAt)) Compute(qTimeAt);
+    demandKwReduction_[0] = 0;
+    // The smallest non-negative kW difference over the points run at least 1 % of the time;
+    // 0 when no point qualifies (no demand is saved then).
+    for (int c = 1; c < kColumns; ++c) {
+        bool found = false;
+        double best = 0;
+        for (int j = 0; j < kPoints; ++j) {
+            if (timeAt_[c][j] < 1) continue;
+            const double d = inputKw_[c][j] - inputKw_[0][j];
+            if (d >= 0 && (!found || d < best)) {
+                best = d;
+                found = true;
+            }
+        }
+        demandKwReduction_[c] = best;
+    }
+}
+
+void TKelEnergySystemAnalysis::ComputeDemandAmounts(Result q) {
+    if (!Cached(qDemandKwReduction)) Compute(qDemandKwReduction);
+    const bool kva = DemandUnit() == 1;
+    const double factor = q == qDemandSavings ? DemandCharge() * kBillingMonths : DemandRebate();
+    ColumnRow& row = ColumnRowOf(q);
+    for (int c = 0; c < kColumns; ++c) {
+        const double d = kva ? KelUnitConversion::SafeDivide(demandKwReduction_[c], params_.PowerFactor)
+                             : demandKwReduction_[c];
+        row[c] = d * factor;
+    }
+}
+
+void TKelEnergySystemAnalysis::ComputeTotalSavings() {
+    if (!Cached(qCostSavings)) Compute(qCostSavings);
+    if (!Cached(qDemandSavings)) Compute(qDemandSavings);
+    for (int c = 0; c < kColumns; ++c)
+        totalSavings_[c] = RoundHalfEven(costSavings_[c]) + RoundHalfEven(demandSavings_[c]);
+}
+
+void TKelEnergySystemAnalysis::ComputeYearTables() {
+    if (!Cached(qCostSavings)) Compute(qCostSavings);
+    if (!Cached(qDemandSavings)) Compute(qDemandSavings);
+    if (!Cached(qDemandRebateAmount)) Compute(qDemandRebateAmount);
+    const double drive = DriveCost();
+    const double install = InstallCost();
+    const double incentive = IncentiveAmount();
+    const bool oneTime = IncentiveOneTime() == 1;
+    const bool cumulative = params_.CumulativePayback;
+
+    for (auto* t : {&driveCostByYear_, &installCostByYear_, &investmentByYear_, &energySavingsByYear_,
+                    &demandSavingsByYear_, &rebatesByYear_, &totalSavingsByYear_, &netByYear_})
+        t->front().fill(0.0);
+
+    for (int c = 1; c < kColumns; ++c) {
+        auto& dc = driveCostByYear_[c];
+        auto& ic = installCostByYear_[c];
+        auto& inv = investmentByYear_[c];
+        auto& es = energySavingsByYear_[c];
+        auto& ds = demandSavingsByYear_[c];
+        auto& rb = rebatesByYear_[c];
+        auto& ts = totalSavingsByYear_[c];
+        auto& net = netByYear_[c];
+
+        dc = {drive, drive, 0, 0, 0, 0, drive};
+        ic = {install, install, 0, 0, 0, 0, install};
+        inv[0] = drive + install;
+        inv[1] = drive + install;
+        for (int y = 2; y <= 5; ++y) inv[y] = 0;
+        es[0] = 0;
+        for (int y = 1; y <= 5; ++y) es[y] = costSavings_[c];
+        ds = {0, demandSavings_[c], 0, 0, 0, 0, 0};
+        rb[0] = oneTime ? incentive : 0;
+        rb[1] = demandRebateAmount_[c] + rb[0] + (oneTime ? 0 : incentive);
+        for (int y = 2; y <= 5; ++y) rb[y] = oneTime ? 0 : incentive;
+
+        inv[6] = es[6] = ds[6] = rb[6] = 0;
+        for (int y = 1; y <= 5; ++y) {
+            inv[6] += inv[y];
+            es[6] += es[y];
+            ds[6] += ds[y];
+            rb[6] += rb[y];
+        }
+        ts[6] = 0;
+        net[6] = 0;
+        for (int y = 0; y <= 5; ++y) {
+            ts[y] = es[y] + ds[y] + rb[y];
+            net[y] = ts[y] - inv[y];
+            if (y >= 1) {
+                ts[6] += ts[y];
+                net[6] += net[y];
+            }
+        }
+        if (cumulative)
+            for (int y = 2; y <= 5; ++y) net[y] += net[y - 1];
+    }
+}
+
+void TKelEnergySystemAnalysis::ComputePayback() {
+    if (!Cached(qCostSavings)) Compute(qCostSavings);
+    if (!Cached(qYearTables)) Compute(qYearTables);
+    const bool oneTime = IncentiveOneTime() == 1;
+    payback_[0] = kInfinity;
+    for (int c = 1; c < kColumns; ++c) {
+        const double s = costSavings_[c];
+        const double i = investmentByYear_[c][1];
+        const double r = rebatesByYear_[c][1];
+        if (oneTime)
+            payback_[c] = s <= 0 ? kInfinity : (i - r <= 0 ? 0.0 : (i - r) / s);
+        else
+            payback_[c] = r + s <= 0 ? kInfinity : i / (r + s);
+    }
+}
+
+// ---- queries --------------------------------------------------------------------------------
+
+int32_t TKelEnergySystemAnalysis::AnnualHours() {
+    if (!ReadyFor(1)) return 0;
+    if (!Cached(qAnnualHours)) Compute(qAnnualHours);
+    return annualHours_;
+}
+
+double TKelEnergySystemAnalysis::Co2Factor() {
+    if (!ReadyFor(1)) return 0;
+    if (!Cached(qCo2Factor)) Compute(qCo2Factor);
+    return co2Factor_;
+}
+
+double TKelEnergySystemAnalysis::IncentiveAmount() {
+    if (!ReadyFor(1)) return 0;
+    if (!Cached(qIncentiveAmount)) Compute(qIncentiveAmount);
+    return incentiveAmount_;
+}
+
+double TKelEnergySystemAnalysis::FlowAt(int c, int j) { return PointValue(qFlowAt, c, j); }
+double TKelEnergySystemAnalysis::TimeAt(int c, int j) { return PointValue(qTimeAt, c, j); }
+double TKelEnergySystemAnalysis::HoursAt(int c, int j) { return PointValue(qHoursAt, c, j); }
+double TKelEnergySystemAnalysis::ShaftHp(int c, int j) { return PointValue(qShaftHp, c, j); }
+double TKelEnergySystemAnalysis::InputKw(int c, int j) { return PointValue(qInputKw, c, j); }
+double TKelEnergySystemAnalysis::CostPerHour(int c, int j) { return PointValue(qCostPerHour, c, j); }
+double TKelEnergySystemAnalysis::EnergyAt(int c, int j) { return PointValue(qEnergyAt, c, j); }
+double TKelEnergySystemAnalysis::CostAt(int c, int j) { return PointValue(qCostAt, c, j); }
+double TKelEnergySystemAnalysis::Co2At(int c, int j) { return PointValue(qCo2At, c, j); }
+double TKelEnergySystemAnalysis::EnergySavingAt(int c, int j) { return PointValue(qEnergySavingAt, c, j); }
+
+double TKelEnergySystemAnalysis::AnnualEnergy(int c) { return ColumnValue(qAnnualEnergy, c); }
+double TKelEnergySystemAnalysis::AnnualCost(int c) { return ColumnValue(qAnnualCost, c); }
+double TKelEnergySystemAnalysis::Co2(int c) { return ColumnValue(qCo2, c); }
+double TKelEnergySystemAnalysis::EnergySavings(int c) { return ColumnValue(qEnergySavings, c); }
+double TKelEnergySystemAnalysis::CostSavings(int c) { return ColumnValue(qCostSavings, c); }
+double TKelEnergySystemAnalysis::Co2Savings(int c) { return ColumnValue(qCo2Savings, c); }
+double TKelEnergySystemAnalysis::DemandKwReduction(int c) { return ColumnValue(qDemandKwReduction, c); }
+double TKelEnergySystemAnalysis::DemandSavings(int c) { return ColumnValue(qDemandSavings, c); }
+double TKelEnergySystemAnalysis::DemandRebateAmount(int c) { return ColumnValue(qDemandRebateAmount, c); }
+double TKelEnergySystemAnalysis::TotalSavings(int c) { return ColumnValue(qTotalSavings, c); }
+double TKelEnergySystemAnalysis::Payback(int c) { return ColumnValue(qPayback, c); }
+
+double TKelEnergySystemAnalysis::DriveCostByYear(int c, int y) { return YearValue(driveCostByYear_, c, y); }
+double TKelEnergySystemAnalysis::InstallCostByYear(int c, int y) { return YearValue(installCostByYear_, c, y); }
+double TKelEnergySystemAnalysis::InvestmentByYear(int c, int y) { return YearValue(investmentByYear_, c, y); }
+double TKelEnergySystemAnalysis::EnergySavingsByYear(int c, int y) {
+    return YearValue(energySavingsByYear_, c, y);
+}
+double TKelEnergySystemAnalysis::DemandSavingsByYear(int c, int y) {
+    return YearValue(demandSavingsByYear_, c, y);
+}
+double TKelEnergySystemAnalysis::RebatesByYear(int c, int y) { return YearValue(rebatesByYear_, c, y); }
+double TKelEnergySystemAnalysis::TotalSavingsByYear(int c, int y) { return YearValue(totalSavingsByYear_, c, y); }
+double TKelEnergySystemAnalysis::NetByYear(int c, int y) { return YearValue(netByYear_, c, y); }
+
+double TKelEnergySystemAnalysis::AnnualHoursQty() { return AnnualHours() * Qty(); }
+double TKelEnergySystemAnalysis::InputKwQty(int c, int j) { return InputKw(c, j) * Qty(); }
+double TKelEnergySystemAnalysis::EnergyAtQty(int c, int j) { return EnergyAt(c, j) * Qty(); }
+double TKelEnergySystemAnalysis::Co2AtQty(int c, int j) { return Co2At(c, j) * Qty(); }
+double TKelEnergySystemAnalysis::EnergySavingAtQty(int c, int j) { return EnergySavingAt(c, j) * Qty(); }
+double TKelEnergySystemAnalysis::AnnualEnergyQty(int c) { return AnnualEnergy(c) * Qty(); }
+double TKelEnergySystemAnalysis::Co2Qty(int c) { return Co2(c) * Qty(); }
+double TKelEnergySystemAnalysis::EnergySavingsQty(int c) { return EnergySavings(c) * Qty(); }
+double TKelEnergySystemAnalysis::CostSavingsQty(int c) { return CostSavings(c) * Qty(); }
+double TKelEnergySystemAnalysis::Co2SavingsQty(int c) { return Co2Savings(c) * Qty(); }
+double TKelEnergySystemAnalysis::DemandSavingsQty(int c) { return DemandSavings(c) * Qty(); }
+double TKelEnergySystemAnalysis::TotalSavingsQty(int c) { return TotalSavings(c) * Qty(); }
+double TKelEnergySystemAnalysis::DriveCostByYearQty(int c, int y) { return DriveCostByYear(c, y) * Qty(); }
+double TKelEnergySystemAnalysis::InstallCostByYearQty(int c, int y) { return InstallCostByYear(c, y) * Qty(); }
+double TKelEnergySystemAnalysis::InvestmentByYearQty(int c, int y) { return InvestmentByYear(c, y) * Qty(); }
+double TKelEnergySystemAnalysis::EnergySavingsByYearQty(int c, int y) {
+    return EnergySavingsByYear(c, y) * Qty();
+}
+double TKelEnergySystemAnalysis::DemandSavingsByYearQty(int c, int y) {
+    return DemandSavingsByYear(c, y) * Qty();
+}
+double TKelEnergySystemAnalysis::RebatesByYearQty(int c, int y) { return RebatesByYear(c, y) * Qty(); }
+double TKelEnergySystemAnalysis::NetByYearQty(int c, int y) { return NetByYear(c, y) * Qty(); }

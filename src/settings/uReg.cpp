@@ -1,0 +1,57 @@
+#include "settings/uReg.h"
+
+#include "engine/Default.h"
+
+bool TReg::OpenStore() { return store_ != nullptr; }
+
+void TReg::CloseStore() {
+    if (store_) store_->Flush();
+}
+
+bool TReg::ParseWholeNumber(const QString& text, int& value) {
+    bool ok = false;
+    const int v = text.toInt(&ok, 10);
+    if (!ok) return false;
+    value = v;
+    return true;
+}
+
+QString TReg::ReadString(const QString& group, const QString& name, const QString& defaultValue) const {
+    QString v;
+    if (!store_ || !store_->Read(group, name, v)) return defaultValue;
+    return v;
+}
+
+int TReg::ReadInteger(const QString& group, const QString& name, int defaultValue) const {
+    QString text;
+    int v = 0;
+    if (!store_ || !store_->Read(group, name, text) || !ParseWholeNumber(text, v)) return defaultValue;
+    return v;
+}
+
+bool TReg::ReadBool(const QString& group, const QString& name, bool defaultValue) const {
+    QString text;
+    int v = 0;
+    if (!store_ || !store_->Read(group, name, text) || !ParseWholeNumber(text, v)) return defaultValue;
+    return v > 0;
+}
+
+void TReg::WriteString(const QString& group, const QString& name, const QString& value) {
+    if (store_) store_->Write(group, name, value);
+}
+
+void TReg::WriteInteger(const QString& group, const QString& name, int value) {
+    WriteString(group, name, QString::number(value));
+}
+
+void TReg::WriteBool(const QString& group, const QString& name, bool value) {
+    WriteString(group, name, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+double TReg::ReadRealSetting(const QString& group, const QString& name, const QString& defaultText) {
+    double v = 0;
+    if (Default::ParsePlainNumber(ReadString(group, name, defaultText).toStdString(), v)) return v;
+    WriteString(group, name, defaultText);
+    Default::ParsePlainNumber(defaultText.toStdString(), v);
+    return v;
+}
