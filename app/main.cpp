@@ -28,7 +28,8 @@ int main() {
     fan.SetDriveCost(3000);
     project.ReloadSystem(1);
 
-    std::printf("Korvale Vantoro - sample estimate: 20 HP fan, outlet damper, %d hours/year\n", fan.AnnualHours());
+    std::printf("Korvale Vantoro - sample estimate: 20 HP fan, outlet damper, %d hours/year\n",
+                fan.AnnualHours());
     std::printf("%-24s %16s %16s\n", "", "Outlet Damper", "Drive");
     std::printf("%-24s %16.2f %16.2f\n", "Annual energy (kWh)", fan.AnnualEnergy(3), fan.AnnualEnergy(1));
     std::printf("%-24s %16.2f %16.2f\n", "Annual cost ($)", fan.AnnualCost(3), fan.AnnualCost(1));

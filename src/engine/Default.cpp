@@ -9,7 +9,7 @@ namespace {
 constexpr std::array<uint16_t, kCurvePoints> kDutyFlow{100, 90, 80, 70, 60, 50, 40, 30, 20, 10};
 constexpr std::array<uint16_t, kCurvePoints> kDutyTime{1, 2, 9, 17, 24, 17, 13, 11, 6, 0};
 
-constexpr std::array<float, kCurvePoints> kDamperCurve{1.0f,   0.7683f, 0.5725f, 0.4098f, 0.2789f,
+constexpr std::array<float, kCurvePoints> kDamperCurve{1.0f,    0.7683f, 0.5725f, 0.4098f, 0.2789f,
                                                        0.1767f, 0.1012f, 0.049f,  0.0179f, 0.0033f};
 constexpr std::array<float, kCurvePoints> kInletVaneCurve{1.0f,  0.81f, 0.64f,  0.49f, 0.36f,
                                                           0.25f, 0.16f, 0.091f, 0.04f, 0.01f};
@@ -42,9 +42,12 @@ const CurveGroup* FindCurveGroup(int type) {
 float CurveDefault(int type, int point) {
     switch (type) {
     case mtOutletDamper:
-    case mtThrottlingValve: return kDamperCurve[point - 1];
-    case mtInletVane: return kInletVaneCurve[point - 1];
-    default: return 1.0f;
+    case mtThrottlingValve:
+        return kDamperCurve[point - 1];
+    case mtInletVane:
+        return kInletVaneCurve[point - 1];
+    default:
+        return 1.0f;
     }
 }
 
@@ -77,37 +80,54 @@ std::array<TFactoryParameter, kParamCount + 1> BuildFactoryTable() {
     set(40, 0.419f, 0, 2, 1000);
     set(41, 0.55f, 0, 2, 1000);
     for (const auto& g : kCurveGroups)
-        for (int j = 1; j <= kCurvePoints; ++j) set(g.firstParam + j - 1, CurveDefault(g.type, j), 0, 1, 10000);
+        for (int j = 1; j <= kCurvePoints; ++j)
+            set(g.firstParam + j - 1, CurveDefault(g.type, j), 0, 1, 10000);
     set(92, 0, 0, 9999, 10);
     set(93, 0, 0, 100, 10);
     return t;
 }
 
-bool ValidParam(int n) { return n >= 1 && n <= kParamCount; }
+bool ValidParam(int n) {
+    return n >= 1 && n <= kParamCount;
+}
 
 } // namespace
 
 std::string MethodName(int type, const std::string& custom1Title, const std::string& custom2Title) {
     switch (type) {
-    case mtCustom1: return custom1Title.empty() ? "Custom 1" : custom1Title;
-    case mtCustom2: return custom2Title.empty() ? "Custom 2" : custom2Title;
-    case mtInletVane: return "Inlet Vane";
-    case mtNone: return "None (Across-the-Line)";
-    case mtOutletDamper: return "Outlet Damper";
-    case mtThrottlingValve: return "Throttling Valve";
-    case mtDrive: return "Adjustable Speed Drive";
-    default: return {};
+    case mtCustom1:
+        return custom1Title.empty() ? "Custom 1" : custom1Title;
+    case mtCustom2:
+        return custom2Title.empty() ? "Custom 2" : custom2Title;
+    case mtInletVane:
+        return "Inlet Vane";
+    case mtNone:
+        return "None (Across-the-Line)";
+    case mtOutletDamper:
+        return "Outlet Damper";
+    case mtThrottlingValve:
+        return "Throttling Valve";
+    case mtDrive:
+        return "Adjustable Speed Drive";
+    default:
+        return {};
     }
 }
 
 int MethodTypeOfFlowControl(int appType, int flowControl) {
     switch (flowControl) {
-    case 0: return appType == 1 ? mtThrottlingValve : mtInletVane;
-    case 1: return mtOutletDamper;
-    case 2: return mtCustom1;
-    case 3: return mtCustom2;
-    case 4: return mtNone;
-    default: return -1;
+    case 0:
+        return appType == 1 ? mtThrottlingValve : mtInletVane;
+    case 1:
+        return mtOutletDamper;
+    case 2:
+        return mtCustom1;
+    case 3:
+        return mtCustom2;
+    case 4:
+        return mtNone;
+    default:
+        return -1;
     }
 }
 
@@ -137,7 +157,9 @@ bool EfficiencySettings(int type, TMultEfficiencySettings& s) {
     return true;
 }
 
-int CurvePointFlow(int point) { return 110 - 10 * point; }
+int CurvePointFlow(int point) {
+    return 110 - 10 * point;
+}
 
 uint16_t DefaultDutyFlow(int row, int point) {
     if (row < 1 || row > kDutyRows || point < 1 || point > kCurvePoints) return 0;
@@ -187,9 +209,13 @@ bool TDefaultParameters::New_Prm(int n, float defaultValue, float min, float max
     if (form != ParamForm::None && locator_) {
         IParamEdit* edit = nullptr;
         switch (locator_->Find(form, editName, edit)) {
-        case EditLookup::NotFound: return Fail("Default.New_Prm(): FindComponent() Failed", n);
-        case EditLookup::NotAnEdit: return Fail("Default.New_Prm(): cmpEdit Type Cast Failed", n);
-        case EditLookup::Found: p.Edit = edit; break;
+        case EditLookup::NotFound:
+            return Fail("Default.New_Prm(): FindComponent() Failed", n);
+        case EditLookup::NotAnEdit:
+            return Fail("Default.New_Prm(): cmpEdit Type Cast Failed", n);
+        case EditLookup::Found:
+            p.Edit = edit;
+            break;
         }
     }
     p.Registered = true;
@@ -198,7 +224,8 @@ bool TDefaultParameters::New_Prm(int n, float defaultValue, float min, float max
 }
 
 bool TDefaultParameters::New_Prm_Efficiency(int type, const std::string& pattern, int start, int step) {
-    if (pattern.empty() || start < 0 || step == 0) return Fail("Default.New_Prm_Efficiency(): Invalid Parameter");
+    if (pattern.empty() || start < 0 || step == 0)
+        return Fail("Default.New_Prm_Efficiency(): Invalid Parameter");
     const CurveGroup* g = FindCurveGroup(type);
     if (!g) return Fail("Default.New_Prm_Efficiency(): Invalid EfficiencyType");
     for (int j = 1; j <= kCurvePoints; ++j) {
@@ -206,7 +233,8 @@ bool TDefaultParameters::New_Prm_Efficiency(int type, const std::string& pattern
         const auto& f = FactoryParameter(g->firstParam);
         char name[64];
         std::snprintf(name, sizeof name, pattern.c_str(), start - (j - 1) * step);
-        if (!New_Prm(n, CurveDefault(type, j), f.Min, f.Max, f.Scale, ParamForm::SetupDialog, name)) return false;
+        if (!New_Prm(n, CurveDefault(type, j), f.Min, f.Max, f.Scale, ParamForm::SetupDialog, name))
+            return false;
     }
     return true;
 }
@@ -238,23 +266,30 @@ bool TDefaultParameters::InitParameters(const ErrorHandler& onError, IParamEditL
     for (int n : {12, 7, 14, 15}) ok = ok && project(n);
     ok = ok && New_Prm_Flow(16, 1) && New_Prm_Flow(26, 1);
     ok = ok && project(36) && project(37);
-    ok = ok && onForm(38, ParamForm::SetupDialog, "CfpLbs") && onForm(39, ParamForm::SetupDialog, "CfpLbs1") &&
-         onForm(40, ParamForm::SetupDialog, "CfpLbs2") && onForm(41, ParamForm::SetupDialog, "CfpLbs3");
+    ok = ok && onForm(38, ParamForm::SetupDialog, "CfpLbs") &&
+         onForm(39, ParamForm::SetupDialog, "CfpLbs1") && onForm(40, ParamForm::SetupDialog, "CfpLbs2") &&
+         onForm(41, ParamForm::SetupDialog, "CfpLbs3");
     for (const auto& g : kCurveGroups) ok = ok && New_Prm_Efficiency(g.type, g.editPattern, 100, 10);
     ok = ok && project(92) && project(93);
     initialized_ = ok;
     return ok;
 }
 
-const TParameter* TDefaultParameters::Param(int n) const { return ValidParam(n) ? &params_[n] : nullptr; }
+const TParameter* TDefaultParameters::Param(int n) const {
+    return ValidParam(n) ? &params_[n] : nullptr;
+}
 
-float TDefaultParameters::ParamValue(int n) const { return ValidParam(n) ? params_[n].Value : 0.0f; }
+float TDefaultParameters::ParamValue(int n) const {
+    return ValidParam(n) ? params_[n].Value : 0.0f;
+}
 
 void TDefaultParameters::SetParamValue(int n, float value) {
     if (ValidParam(n)) params_[n].Value = value;
 }
 
-float TDefaultParameters::ParamMax(int n) const { return ValidParam(n) ? params_[n].Max : 0.0f; }
+float TDefaultParameters::ParamMax(int n) const {
+    return ValidParam(n) ? params_[n].Max : 0.0f;
+}
 
 int TDefaultParameters::ParamDecimals(int n) const {
     return ValidParam(n) ? DecimalsOfScale(params_[n].Scale) : 0;
@@ -269,7 +304,9 @@ std::string TDefaultParameters::ParamDefaultText(int n) const {
     return ValidParam(n) ? params_[n].DefaultText : std::string{};
 }
 
-IParamEdit* TDefaultParameters::Edit(int n) const { return ValidParam(n) ? params_[n].Edit : nullptr; }
+IParamEdit* TDefaultParameters::Edit(int n) const {
+    return ValidParam(n) ? params_[n].Edit : nullptr;
+}
 
 double TDefaultParameters::EditValue(int n, double fallback) const {
     IParamEdit* edit = Edit(n);

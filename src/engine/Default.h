@@ -26,7 +26,8 @@ enum MethodType : int {
 // Display name; empty custom titles fall back to "Custom 1" / "Custom 2".
 std::string MethodName(int type, const std::string& custom1Title = {}, const std::string& custom2Title = {});
 
-// The method type of a system's present flow control (appType 0 fan, 1 pump, 2 cooling tower); -1 if none fits.
+// The method type of a system's present flow control (appType 0 fan, 1 pump, 2 cooling tower); -1 if none
+// fits.
 int MethodTypeOfFlowControl(int appType, int flowControl);
 
 // One method's curve settings, built for types 0, 1, 2, 4, 5, 6.

@@ -42,7 +42,8 @@ bool ApplyEfficiency(const TEfficiencyContext& ctx, int type, int source) {
             }
             break;
         }
-        default: return false;
+        default:
+            return false;
         }
         if (setParam) params.SetParamValue(n, static_cast<float>(v));
         project.SetEfficiency(s.PrimaryApplication, s.Column, v, j);

@@ -49,8 +49,10 @@ bool ApplyEfficiency(const TEfficiencyContext& ctx, int type, int source);
 bool StoreEfficiency(const TEfficiencyContext& ctx, int type, int source);
 
 // The load order of the curves: the drive first, the custom curves last.
-inline constexpr int kLoadOrder[] = {mtDrive, mtOutletDamper, mtInletVane, mtThrottlingValve, mtCustom1, mtCustom2};
+inline constexpr int kLoadOrder[] = {mtDrive,           mtOutletDamper, mtInletVane,
+                                     mtThrottlingValve, mtCustom1,      mtCustom2};
 // The store order of the curves.
-inline constexpr int kStoreOrder[] = {mtCustom1, mtCustom2, mtInletVane, mtOutletDamper, mtThrottlingValve, mtDrive};
+inline constexpr int kStoreOrder[] = {mtCustom1,      mtCustom2,         mtInletVane,
+                                      mtOutletDamper, mtThrottlingValve, mtDrive};
 
 } // namespace Default

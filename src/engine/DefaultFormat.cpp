@@ -25,8 +25,8 @@ std::string FormatFixed(double value, int decimals, int significantDigits) {
     // Decimal digits of |value| and the position of the decimal point within them.
     // to_chars ignores the C locale, unlike printf.
     char buf[64];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significantDigits - 1);
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                   significantDigits - 1);
     std::string digits;
     const char* p = buf;
     for (; p != res.ptr && *p != 'e'; ++p)
@@ -117,7 +117,8 @@ bool ParseNumber(const std::string& text, const NumberSeparators& separators, do
     std::string plain;
     plain.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        if (!separators.Decimal.empty() && text.compare(i, separators.Decimal.size(), separators.Decimal) == 0) {
+        if (!separators.Decimal.empty() &&
+            text.compare(i, separators.Decimal.size(), separators.Decimal) == 0) {
             plain += '.';
             i += separators.Decimal.size();
         } else if (!separators.Thousands.empty() &&

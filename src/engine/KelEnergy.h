@@ -11,9 +11,9 @@
 
 namespace KelEnergy {
 
-inline constexpr int kPoints = 10;   // duty points j = 1..10
-inline constexpr int kColumns = 7;   // calculation columns c = 1..7
-inline constexpr int kYears = 7;     // year index y = 1..7 (1 one-time, 2..6 years 1..5, 7 total)
+inline constexpr int kPoints = 10; // duty points j = 1..10
+inline constexpr int kColumns = 7; // calculation columns c = 1..7
+inline constexpr int kYears = 7;   // year index y = 1..7 (1 one-time, 2..6 years 1..5, 7 total)
 inline constexpr int kApplications = 3;
 inline constexpr int kMaxSystems = 250;
 
@@ -220,7 +220,13 @@ struct TKelParameterBlock {
 };
 
 class TKelEnergySystemAnalysis : public TKelEnergySystem {
+    friend class TKelEnergyProjectAnalysis; // sums the result tables directly
+
 public:
+    using PointTable = std::array<std::array<double, KelEnergy::kPoints>, KelEnergy::kColumns>;
+    using ColumnRow = std::array<double, KelEnergy::kColumns>;
+    using YearTable = std::array<std::array<double, KelEnergy::kYears>, KelEnergy::kColumns>;
+
     using ChangeProc = void (*)(void* data);
 
     TKelEnergySystemAnalysis();
@@ -239,64 +245,60 @@ public:
     double Co2Factor();
     double IncentiveAmount();
     // Per column c and duty point j.
-    double FlowAt(int c, int j);
-    double TimeAt(int c, int j);
-    double HoursAt(int c, int j);
-    double ShaftHp(int c, int j);
-    double InputKw(int c, int j);
-    double CostPerHour(int c, int j);
-    double EnergyAt(int c, int j);
-    double CostAt(int c, int j);
-    double Co2At(int c, int j);
-    double EnergySavingAt(int c, int j);
+    double FlowAt(int c, int j) { return PointValue(qFlowAt, flowAt_, c, j); }
+    double TimeAt(int c, int j) { return PointValue(qTimeAt, timeAt_, c, j); }
+    double HoursAt(int c, int j) { return PointValue(qHoursAt, hoursAt_, c, j); }
+    double ShaftHp(int c, int j) { return PointValue(qShaftHp, shaftHp_, c, j); }
+    double InputKw(int c, int j) { return PointValue(qInputKw, inputKw_, c, j); }
+    double CostPerHour(int c, int j) { return PointValue(qCostPerHour, costPerHour_, c, j); }
+    double EnergyAt(int c, int j) { return PointValue(qEnergyAt, energyAt_, c, j); }
+    double CostAt(int c, int j) { return PointValue(qCostAt, costAt_, c, j); }
+    double Co2At(int c, int j) { return PointValue(qCo2At, co2At_, c, j); }
+    double EnergySavingAt(int c, int j) { return PointValue(qEnergySavingAt, energySavingAt_, c, j); }
     // Per column.
-    double AnnualEnergy(int c);
-    double AnnualCost(int c);
-    double Co2(int c);
-    double EnergySavings(int c);
-    double CostSavings(int c);
-    double Co2Savings(int c);
-    double DemandKwReduction(int c);
-    double DemandSavings(int c);
-    double DemandRebateAmount(int c);
-    double TotalSavings(int c);
-    double Payback(int c);
+    double AnnualEnergy(int c) { return ColumnValue(qAnnualEnergy, annualEnergy_, c); }
+    double AnnualCost(int c) { return ColumnValue(qAnnualCost, annualCost_, c); }
+    double Co2(int c) { return ColumnValue(qCo2, co2_, c); }
+    double EnergySavings(int c) { return ColumnValue(qEnergySavings, energySavings_, c); }
+    double CostSavings(int c) { return ColumnValue(qCostSavings, costSavings_, c); }
+    double Co2Savings(int c) { return ColumnValue(qCo2Savings, co2Savings_, c); }
+    double DemandKwReduction(int c) { return ColumnValue(qDemandKwReduction, demandKwReduction_, c); }
+    double DemandSavings(int c) { return ColumnValue(qDemandSavings, demandSavings_, c); }
+    double DemandRebateAmount(int c) { return ColumnValue(qDemandRebateAmount, demandRebateAmount_, c); }
+    double TotalSavings(int c) { return ColumnValue(qTotalSavings, totalSavings_, c); }
+    double Payback(int c) { return ColumnValue(qPayback, payback_, c); }
     // Per column and year index.
-    double DriveCostByYear(int c, int y);
-    double InstallCostByYear(int c, int y);
-    double InvestmentByYear(int c, int y);
-    double EnergySavingsByYear(int c, int y);
-    double DemandSavingsByYear(int c, int y);
-    double RebatesByYear(int c, int y);
-    double TotalSavingsByYear(int c, int y);
-    double NetByYear(int c, int y);
+    double DriveCostByYear(int c, int y) { return YearValue(driveCostByYear_, c, y); }
+    double InstallCostByYear(int c, int y) { return YearValue(installCostByYear_, c, y); }
+    double InvestmentByYear(int c, int y) { return YearValue(investmentByYear_, c, y); }
+    double EnergySavingsByYear(int c, int y) { return YearValue(energySavingsByYear_, c, y); }
+    double DemandSavingsByYear(int c, int y) { return YearValue(demandSavingsByYear_, c, y); }
+    double RebatesByYear(int c, int y) { return YearValue(rebatesByYear_, c, y); }
+    double TotalSavingsByYear(int c, int y) { return YearValue(totalSavingsByYear_, c, y); }
+    double NetByYear(int c, int y) { return YearValue(netByYear_, c, y); }
 
     // The same values multiplied by Quantity.
-    double AnnualHoursQty();
-    double InputKwQty(int c, int j);
-    double EnergyAtQty(int c, int j);
-    double Co2AtQty(int c, int j);
-    double EnergySavingAtQty(int c, int j);
-    double AnnualEnergyQty(int c);
-    double Co2Qty(int c);
-    double EnergySavingsQty(int c);
-    double CostSavingsQty(int c);
-    double Co2SavingsQty(int c);
-    double DemandSavingsQty(int c);
-    double TotalSavingsQty(int c);
-    double DriveCostByYearQty(int c, int y);
-    double InstallCostByYearQty(int c, int y);
-    double InvestmentByYearQty(int c, int y);
-    double EnergySavingsByYearQty(int c, int y);
-    double DemandSavingsByYearQty(int c, int y);
-    double RebatesByYearQty(int c, int y);
-    double NetByYearQty(int c, int y);
+    double AnnualHoursQty() { return AnnualHours() * Qty(); }
+    double InputKwQty(int c, int j) { return InputKw(c, j) * Qty(); }
+    double EnergyAtQty(int c, int j) { return EnergyAt(c, j) * Qty(); }
+    double Co2AtQty(int c, int j) { return Co2At(c, j) * Qty(); }
+    double EnergySavingAtQty(int c, int j) { return EnergySavingAt(c, j) * Qty(); }
+    double AnnualEnergyQty(int c) { return AnnualEnergy(c) * Qty(); }
+    double Co2Qty(int c) { return Co2(c) * Qty(); }
+    double EnergySavingsQty(int c) { return EnergySavings(c) * Qty(); }
+    double CostSavingsQty(int c) { return CostSavings(c) * Qty(); }
+    double Co2SavingsQty(int c) { return Co2Savings(c) * Qty(); }
+    double DemandSavingsQty(int c) { return DemandSavings(c) * Qty(); }
+    double TotalSavingsQty(int c) { return TotalSavings(c) * Qty(); }
+    double DriveCostByYearQty(int c, int y) { return DriveCostByYear(c, y) * Qty(); }
+    double InstallCostByYearQty(int c, int y) { return InstallCostByYear(c, y) * Qty(); }
+    double InvestmentByYearQty(int c, int y) { return InvestmentByYear(c, y) * Qty(); }
+    double EnergySavingsByYearQty(int c, int y) { return EnergySavingsByYear(c, y) * Qty(); }
+    double DemandSavingsByYearQty(int c, int y) { return DemandSavingsByYear(c, y) * Qty(); }
+    double RebatesByYearQty(int c, int y) { return RebatesByYear(c, y) * Qty(); }
+    double NetByYearQty(int c, int y) { return NetByYear(c, y) * Qty(); }
 
 private:
-    using PointTable = std::array<std::array<double, KelEnergy::kPoints>, KelEnergy::kColumns>;
-    using ColumnRow = std::array<double, KelEnergy::kColumns>;
-    using YearTable = std::array<std::array<double, KelEnergy::kYears>, KelEnergy::kColumns>;
-
     enum Result : int {
         qAnnualHours,
         qCo2Factor,
@@ -328,16 +330,31 @@ private:
     static_assert(qCount <= 40, "one cache flag per quantity");
 
     static void CacheListener(void* data, TKelEnergySystem* system, int code);
+    // Computes what the project sums; false when the analysis is not ready.
+    bool EnsureProjectResults();
     bool Cached(Result q) const { return (resultCache_ >> q) & 1u; }
     void MarkCached(Result q) { resultCache_ |= uint64_t{1} << q; }
-    bool ReadyFor(int c) const;
-    bool ReadyFor(int c, int j) const;
-    bool ReadyForYear(int c, int y) const;
+    bool ReadyFor(int c) const {
+        return analysisState_ == KelEnergy::kStateReady && Ready() && c >= 1 && c <= KelEnergy::kColumns;
+    }
+    bool ReadyFor(int c, int j) const { return ReadyFor(c) && j >= 1 && j <= KelEnergy::kPoints; }
     double Qty() const { return static_cast<double>(Quantity()); }
 
-    double PointValue(Result q, int c, int j);
-    double ColumnValue(Result q, int c);
-    double YearValue(const YearTable& table, int c, int y);
+    double PointValue(Result q, const PointTable& table, int c, int j) {
+        if (!ReadyFor(c, j)) return 0;
+        if (!Cached(q)) Compute(q);
+        return table[c - 1][j - 1];
+    }
+    double ColumnValue(Result q, const ColumnRow& row, int c) {
+        if (!ReadyFor(c)) return 0;
+        if (!Cached(q)) Compute(q);
+        return row[c - 1];
+    }
+    double YearValue(const YearTable& table, int c, int y) {
+        if (!ReadyFor(c) || y < 1 || y > KelEnergy::kYears) return 0;
+        if (!Cached(qYearTables)) Compute(qYearTables);
+        return table[c - 1][y - 1];
+    }
     void Compute(Result q);
     void ComputeAnnualHours();
     void ComputeCo2Factor();
@@ -369,8 +386,8 @@ private:
     int32_t annualHours_ = 0;
     double co2Factor_ = 0;
     double incentiveAmount_ = 0;
-    PointTable flowAt_{}, timeAt_{}, hoursAt_{}, shaftHp_{}, inputKw_{}, costPerHour_{}, energyAt_{}, costAt_{},
-        co2At_{}, energySavingAt_{};
+    PointTable flowAt_{}, timeAt_{}, hoursAt_{}, shaftHp_{}, inputKw_{}, costPerHour_{}, energyAt_{},
+        costAt_{}, co2At_{}, energySavingAt_{};
     ColumnRow annualEnergy_{}, annualCost_{}, co2_{}, energySavings_{}, costSavings_{}, co2Savings_{},
         demandKwReduction_{}, demandSavings_{}, demandRebateAmount_{}, totalSavings_{}, payback_{};
     YearTable driveCostByYear_{}, installCostByYear_{}, investmentByYear_{}, energySavingsByYear_{},
@@ -475,7 +492,8 @@ private:
     int16_t rebateOneTime_ = 0;
     int systemCount_ = 0;
 
-    ColumnRow co2_{}, annualEnergy_{}, costSavings_{}, energySavings_{}, co2Savings_{}, totalSavings_{}, payback_{};
+    ColumnRow co2_{}, annualEnergy_{}, costSavings_{}, energySavings_{}, co2Savings_{}, totalSavings_{},
+        payback_{};
     YearTable driveCostByYear_{}, installCostByYear_{}, investmentByYear_{}, energySavingsByYear_{},
         demandSavingsByYear_{}, rebatesByYear_{}, netByYear_{};
 };

@@ -14,8 +14,12 @@ constexpr int kHoursFullWeeks = 8736; // 24 x 7 x 52
 constexpr int kHoursFullYear = 8760;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-double RoundCents(double v) { return std::round(v * 100.0) / 100.0; } // halves away from zero
-double RoundHalfEven(double v) { return std::nearbyint(v); }          // default rounding mode: to even
+double RoundCents(double v) {
+    return std::round(v * 100.0) / 100.0;
+} // halves away from zero
+double RoundHalfEven(double v) {
+    return std::nearbyint(v);
+} // default rounding mode: to even
 
 } // namespace
 
@@ -68,95 +72,125 @@ bool TKelEnergySystemAnalysis::LoadParameters(const TKelParameterBlock& p) {
     return true;
 }
 
-// ---- index guards ---------------------------------------------------------------------------
-
-bool TKelEnergySystemAnalysis::ReadyFor(int c) const {
-    return analysisState_ == kStateReady && Ready() && c >= 1 && c <= kColumns;
-}
-
-bool TKelEnergySystemAnalysis::ReadyFor(int c, int j) const { return ReadyFor(c) && j >= 1 && j <= kPoints; }
-
-bool TKelEnergySystemAnalysis::ReadyForYear(int c, int y) const { return ReadyFor(c) && y >= 1 && y <= kYears; }
-
 TKelEnergySystemAnalysis::PointTable& TKelEnergySystemAnalysis::PointTableOf(Result q) {
     switch (q) {
-    case qFlowAt: return flowAt_;
-    case qTimeAt: return timeAt_;
-    case qHoursAt: return hoursAt_;
-    case qShaftHp: return shaftHp_;
-    case qInputKw: return inputKw_;
-    case qCostPerHour: return costPerHour_;
-    case qEnergyAt: return energyAt_;
-    case qCostAt: return costAt_;
-    case qCo2At: return co2At_;
-    default: return energySavingAt_;
+    case qFlowAt:
+        return flowAt_;
+    case qTimeAt:
+        return timeAt_;
+    case qHoursAt:
+        return hoursAt_;
+    case qShaftHp:
+        return shaftHp_;
+    case qInputKw:
+        return inputKw_;
+    case qCostPerHour:
+        return costPerHour_;
+    case qEnergyAt:
+        return energyAt_;
+    case qCostAt:
+        return costAt_;
+    case qCo2At:
+        return co2At_;
+    default:
+        return energySavingAt_;
     }
 }
 
 TKelEnergySystemAnalysis::ColumnRow& TKelEnergySystemAnalysis::ColumnRowOf(Result q) {
     switch (q) {
-    case qAnnualEnergy: return annualEnergy_;
-    case qAnnualCost: return annualCost_;
-    case qCo2: return co2_;
-    case qEnergySavings: return energySavings_;
-    case qCostSavings: return costSavings_;
-    case qCo2Savings: return co2Savings_;
-    case qDemandKwReduction: return demandKwReduction_;
-    case qDemandSavings: return demandSavings_;
-    case qDemandRebateAmount: return demandRebateAmount_;
-    case qTotalSavings: return totalSavings_;
-    default: return payback_;
+    case qAnnualEnergy:
+        return annualEnergy_;
+    case qAnnualCost:
+        return annualCost_;
+    case qCo2:
+        return co2_;
+    case qEnergySavings:
+        return energySavings_;
+    case qCostSavings:
+        return costSavings_;
+    case qCo2Savings:
+        return co2Savings_;
+    case qDemandKwReduction:
+        return demandKwReduction_;
+    case qDemandSavings:
+        return demandSavings_;
+    case qDemandRebateAmount:
+        return demandRebateAmount_;
+    case qTotalSavings:
+        return totalSavings_;
+    default:
+        return payback_;
     }
-}
-
-double TKelEnergySystemAnalysis::PointValue(Result q, int c, int j) {
-    if (!ReadyFor(c, j)) return 0;
-    if (!Cached(q)) Compute(q);
-    return PointTableOf(q)[c - 1][j - 1];
-}
-
-double TKelEnergySystemAnalysis::ColumnValue(Result q, int c) {
-    if (!ReadyFor(c)) return 0;
-    if (!Cached(q)) Compute(q);
-    return ColumnRowOf(q)[c - 1];
-}
-
-double TKelEnergySystemAnalysis::YearValue(const YearTable& table, int c, int y) {
-    if (!ReadyForYear(c, y)) return 0;
-    if (!Cached(qYearTables)) Compute(qYearTables);
-    return table[c - 1][y - 1];
 }
 
 // ---- computation ----------------------------------------------------------------------------
 
 void TKelEnergySystemAnalysis::Compute(Result q) {
     switch (q) {
-    case qAnnualHours: ComputeAnnualHours(); break;
-    case qCo2Factor: ComputeCo2Factor(); break;
-    case qIncentiveAmount: ComputeIncentiveAmount(); break;
-    case qFlowAt: ComputeFlowAt(); break;
-    case qTimeAt: ComputeTimeAt(); break;
-    case qHoursAt: ComputeHoursAt(); break;
-    case qShaftHp: ComputeShaftHp(); break;
-    case qInputKw: ComputeInputKw(); break;
-    case qCostPerHour: ComputeCostPerHour(); break;
+    case qAnnualHours:
+        ComputeAnnualHours();
+        break;
+    case qCo2Factor:
+        ComputeCo2Factor();
+        break;
+    case qIncentiveAmount:
+        ComputeIncentiveAmount();
+        break;
+    case qFlowAt:
+        ComputeFlowAt();
+        break;
+    case qTimeAt:
+        ComputeTimeAt();
+        break;
+    case qHoursAt:
+        ComputeHoursAt();
+        break;
+    case qShaftHp:
+        ComputeShaftHp();
+        break;
+    case qInputKw:
+        ComputeInputKw();
+        break;
+    case qCostPerHour:
+        ComputeCostPerHour();
+        break;
     case qEnergyAt:
     case qCostAt:
-    case qCo2At: ComputePointProducts(q); break;
-    case qEnergySavingAt: ComputeEnergySavingAt(); break;
+    case qCo2At:
+        ComputePointProducts(q);
+        break;
+    case qEnergySavingAt:
+        ComputeEnergySavingAt();
+        break;
     case qAnnualEnergy:
     case qAnnualCost:
-    case qCo2: ComputeColumnSums(q); break;
+    case qCo2:
+        ComputeColumnSums(q);
+        break;
     case qEnergySavings:
     case qCostSavings:
-    case qCo2Savings: ComputeSavings(q); break;
-    case qDemandKwReduction: ComputeDemandKwReduction(); break;
+    case qCo2Savings:
+        ComputeSavings(q);
+        break;
+    case qDemandKwReduction:
+        ComputeDemandKwReduction();
+        break;
     case qDemandSavings:
-    case qDemandRebateAmount: ComputeDemandAmounts(q); break;
-    case qTotalSavings: ComputeTotalSavings(); break;
-    case qPayback: ComputePayback(); break;
-    case qYearTables: ComputeYearTables(); break;
-    case qCount: return;
+    case qDemandRebateAmount:
+        ComputeDemandAmounts(q);
+        break;
+    case qTotalSavings:
+        ComputeTotalSavings();
+        break;
+    case qPayback:
+        ComputePayback();
+        break;
+    case qYearTables:
+        ComputeYearTables();
+        break;
+    case qCount:
+        return;
     }
     MarkCached(q);
 }
@@ -172,11 +206,21 @@ void TKelEnergySystemAnalysis::ComputeAnnualHours() {
 
 void TKelEnergySystemAnalysis::ComputeCo2Factor() {
     switch (params_.Co2Source) {
-    case 0: co2Factor_ = params_.Co2FactorCoal; break;
-    case 1: co2Factor_ = params_.Co2FactorGas; break;
-    case 2: co2Factor_ = params_.Co2FactorOil; break;
-    case 3: co2Factor_ = params_.Co2FactorUser; break;
-    default: co2Factor_ = 0; break;
+    case 0:
+        co2Factor_ = params_.Co2FactorCoal;
+        break;
+    case 1:
+        co2Factor_ = params_.Co2FactorGas;
+        break;
+    case 2:
+        co2Factor_ = params_.Co2FactorOil;
+        break;
+    case 3:
+        co2Factor_ = params_.Co2FactorUser;
+        break;
+    default:
+        co2Factor_ = 0;
+        break;
     }
 }
 
@@ -413,6 +457,14 @@ void TKelEnergySystemAnalysis::ComputePayback() {
     }
 }
 
+bool TKelEnergySystemAnalysis::EnsureProjectResults() {
+    if (!ReadyFor(1)) return false;
+    for (Result q :
+         {qCo2, qAnnualEnergy, qCostSavings, qEnergySavings, qCo2Savings, qTotalSavings, qYearTables})
+        if (!Cached(q)) Compute(q);
+    return true;
+}
+
 // ---- queries --------------------------------------------------------------------------------
 
 int32_t TKelEnergySystemAnalysis::AnnualHours() {
@@ -432,63 +484,3 @@ double TKelEnergySystemAnalysis::IncentiveAmount() {
     if (!Cached(qIncentiveAmount)) Compute(qIncentiveAmount);
     return incentiveAmount_;
 }
-
-double TKelEnergySystemAnalysis::FlowAt(int c, int j) { return PointValue(qFlowAt, c, j); }
-double TKelEnergySystemAnalysis::TimeAt(int c, int j) { return PointValue(qTimeAt, c, j); }
-double TKelEnergySystemAnalysis::HoursAt(int c, int j) { return PointValue(qHoursAt, c, j); }
-double TKelEnergySystemAnalysis::ShaftHp(int c, int j) { return PointValue(qShaftHp, c, j); }
-double TKelEnergySystemAnalysis::InputKw(int c, int j) { return PointValue(qInputKw, c, j); }
-double TKelEnergySystemAnalysis::CostPerHour(int c, int j) { return PointValue(qCostPerHour, c, j); }
-double TKelEnergySystemAnalysis::EnergyAt(int c, int j) { return PointValue(qEnergyAt, c, j); }
-double TKelEnergySystemAnalysis::CostAt(int c, int j) { return PointValue(qCostAt, c, j); }
-double TKelEnergySystemAnalysis::Co2At(int c, int j) { return PointValue(qCo2At, c, j); }
-double TKelEnergySystemAnalysis::EnergySavingAt(int c, int j) { return PointValue(qEnergySavingAt, c, j); }
-
-double TKelEnergySystemAnalysis::AnnualEnergy(int c) { return ColumnValue(qAnnualEnergy, c); }
-double TKelEnergySystemAnalysis::AnnualCost(int c) { return ColumnValue(qAnnualCost, c); }
-double TKelEnergySystemAnalysis::Co2(int c) { return ColumnValue(qCo2, c); }
-double TKelEnergySystemAnalysis::EnergySavings(int c) { return ColumnValue(qEnergySavings, c); }
-double TKelEnergySystemAnalysis::CostSavings(int c) { return ColumnValue(qCostSavings, c); }
-double TKelEnergySystemAnalysis::Co2Savings(int c) { return ColumnValue(qCo2Savings, c); }
-double TKelEnergySystemAnalysis::DemandKwReduction(int c) { return ColumnValue(qDemandKwReduction, c); }
-double TKelEnergySystemAnalysis::DemandSavings(int c) { return ColumnValue(qDemandSavings, c); }
-double TKelEnergySystemAnalysis::DemandRebateAmount(int c) { return ColumnValue(qDemandRebateAmount, c); }
-double TKelEnergySystemAnalysis::TotalSavings(int c) { return ColumnValue(qTotalSavings, c); }
-double TKelEnergySystemAnalysis::Payback(int c) { return ColumnValue(qPayback, c); }
-
-double TKelEnergySystemAnalysis::DriveCostByYear(int c, int y) { return YearValue(driveCostByYear_, c, y); }
-double TKelEnergySystemAnalysis::InstallCostByYear(int c, int y) { return YearValue(installCostByYear_, c, y); }
-double TKelEnergySystemAnalysis::InvestmentByYear(int c, int y) { return YearValue(investmentByYear_, c, y); }
-double TKelEnergySystemAnalysis::EnergySavingsByYear(int c, int y) {
-    return YearValue(energySavingsByYear_, c, y);
-}
-double TKelEnergySystemAnalysis::DemandSavingsByYear(int c, int y) {
-    return YearValue(demandSavingsByYear_, c, y);
-}
-double TKelEnergySystemAnalysis::RebatesByYear(int c, int y) { return YearValue(rebatesByYear_, c, y); }
-double TKelEnergySystemAnalysis::TotalSavingsByYear(int c, int y) { return YearValue(totalSavingsByYear_, c, y); }
-double TKelEnergySystemAnalysis::NetByYear(int c, int y) { return YearValue(netByYear_, c, y); }
-
-double TKelEnergySystemAnalysis::AnnualHoursQty() { return AnnualHours() * Qty(); }
-double TKelEnergySystemAnalysis::InputKwQty(int c, int j) { return InputKw(c, j) * Qty(); }
-double TKelEnergySystemAnalysis::EnergyAtQty(int c, int j) { return EnergyAt(c, j) * Qty(); }
-double TKelEnergySystemAnalysis::Co2AtQty(int c, int j) { return Co2At(c, j) * Qty(); }
-double TKelEnergySystemAnalysis::EnergySavingAtQty(int c, int j) { return EnergySavingAt(c, j) * Qty(); }
-double TKelEnergySystemAnalysis::AnnualEnergyQty(int c) { return AnnualEnergy(c) * Qty(); }
-double TKelEnergySystemAnalysis::Co2Qty(int c) { return Co2(c) * Qty(); }
-double TKelEnergySystemAnalysis::EnergySavingsQty(int c) { return EnergySavings(c) * Qty(); }
-double TKelEnergySystemAnalysis::CostSavingsQty(int c) { return CostSavings(c) * Qty(); }
-double TKelEnergySystemAnalysis::Co2SavingsQty(int c) { return Co2Savings(c) * Qty(); }
-double TKelEnergySystemAnalysis::DemandSavingsQty(int c) { return DemandSavings(c) * Qty(); }
-double TKelEnergySystemAnalysis::TotalSavingsQty(int c) { return TotalSavings(c) * Qty(); }
-double TKelEnergySystemAnalysis::DriveCostByYearQty(int c, int y) { return DriveCostByYear(c, y) * Qty(); }
-double TKelEnergySystemAnalysis::InstallCostByYearQty(int c, int y) { return InstallCostByYear(c, y) * Qty(); }
-double TKelEnergySystemAnalysis::InvestmentByYearQty(int c, int y) { return InvestmentByYear(c, y) * Qty(); }
-double TKelEnergySystemAnalysis::EnergySavingsByYearQty(int c, int y) {
-    return EnergySavingsByYear(c, y) * Qty();
-}
-double TKelEnergySystemAnalysis::DemandSavingsByYearQty(int c, int y) {
-    return DemandSavingsByYear(c, y) * Qty();
-}
-double TKelEnergySystemAnalysis::RebatesByYearQty(int c, int y) { return RebatesByYear(c, y) * Qty(); }
-double TKelEnergySystemAnalysis::NetByYearQty(int c, int y) { return NetByYear(c, y) * Qty(); }

@@ -7,8 +7,12 @@ using namespace KelEnergy;
 
 namespace {
 
-bool ValidColumn(int c) { return c >= 1 && c <= kColumns; }
-bool ValidYear(int y) { return y >= 1 && y <= kYears; }
+bool ValidColumn(int c) {
+    return c >= 1 && c <= kColumns;
+}
+bool ValidYear(int y) {
+    return y >= 1 && y <= kYears;
+}
 
 } // namespace
 
@@ -39,7 +43,9 @@ const TKelEnergySystemAnalysis* TKelEnergyProjectAnalysis::System(int k) const {
     return k >= 1 && k <= kMaxSystems ? systems_[k - 1].get() : nullptr;
 }
 
-bool TKelEnergyProjectAnalysis::IsValidSystem(int k) const { return k >= 1 && k <= kMaxSystems && k <= systemCount_; }
+bool TKelEnergyProjectAnalysis::IsValidSystem(int k) const {
+    return k >= 1 && k <= kMaxSystems && k <= systemCount_;
+}
 
 void TKelEnergyProjectAnalysis::SetSystemCount(int count) {
     if (count < 0 || count > kMaxSystems || count == systemCount_) return;
@@ -133,7 +139,9 @@ void TKelEnergyProjectAnalysis::SetRebateOneTime(int16_t v) {
 
 // ---- recalculation --------------------------------------------------------------------------
 
-void TKelEnergyProjectAnalysis::ClearAggregates() { aggregateCache_ = 0; }
+void TKelEnergyProjectAnalysis::ClearAggregates() {
+    aggregateCache_ = 0;
+}
 
 void TKelEnergyProjectAnalysis::SystemChanged(void* data) {
     static_cast<TKelEnergyProjectAnalysis*>(data)->ClearAggregates();
@@ -197,11 +205,20 @@ double TKelEnergyProjectAnalysis::ProjectRebateAt(int y) const {
 void TKelEnergyProjectAnalysis::Ensure(Aggregate a) {
     if (Cached(a)) return;
     switch (a) {
-    case aSums: ComputeSums(); break;
-    case aRebates: ComputeRebates(); break;
-    case aNet: ComputeNet(); break;
-    case aPayback: ComputePayback(); break;
-    case aCount: return;
+    case aSums:
+        ComputeSums();
+        break;
+    case aRebates:
+        ComputeRebates();
+        break;
+    case aNet:
+        ComputeNet();
+        break;
+    case aPayback:
+        ComputePayback();
+        break;
+    case aCount:
+        return;
     }
     aggregateCache_ |= uint16_t(1u << a);
 }
@@ -214,45 +231,55 @@ void TKelEnergyProjectAnalysis::ComputeSums() {
         for (auto& r : *t) r.fill(0.0);
     for (int k = 1; k <= systemCount_; ++k) {
         TKelEnergySystemAnalysis& s = *systems_[k - 1];
-        for (int c = 1; c <= kColumns; ++c) {
-            co2_[c - 1] += s.Co2Qty(c);
-            annualEnergy_[c - 1] += s.AnnualEnergyQty(c);
-            costSavings_[c - 1] += s.CostSavingsQty(c);
-            energySavings_[c - 1] += s.EnergySavingsQty(c);
-            co2Savings_[c - 1] += s.Co2SavingsQty(c);
-            totalSavings_[c - 1] += s.TotalSavingsQty(c);
-            for (int y = 1; y <= kYears; ++y) {
-                driveCostByYear_[c - 1][y - 1] += s.DriveCostByYearQty(c, y);
-                installCostByYear_[c - 1][y - 1] += s.InstallCostByYearQty(c, y);
-                investmentByYear_[c - 1][y - 1] += s.InvestmentByYearQty(c, y);
-                energySavingsByYear_[c - 1][y - 1] += s.EnergySavingsByYearQty(c, y);
-                demandSavingsByYear_[c - 1][y - 1] += s.DemandSavingsByYearQty(c, y);
+        if (!s.EnsureProjectResults()) continue;
+        const double q = s.Qty();
+        for (int c = 0; c < kColumns; ++c) {
+            co2_[c] += s.co2_[c] * q;
+            annualEnergy_[c] += s.annualEnergy_[c] * q;
+            costSavings_[c] += s.costSavings_[c] * q;
+            energySavings_[c] += s.energySavings_[c] * q;
+            co2Savings_[c] += s.co2Savings_[c] * q;
+            totalSavings_[c] += s.totalSavings_[c] * q;
+            for (int y = 0; y < kYears; ++y) {
+                driveCostByYear_[c][y] += s.driveCostByYear_[c][y] * q;
+                installCostByYear_[c][y] += s.installCostByYear_[c][y] * q;
+                investmentByYear_[c][y] += s.investmentByYear_[c][y] * q;
+                energySavingsByYear_[c][y] += s.energySavingsByYear_[c][y] * q;
+                demandSavingsByYear_[c][y] += s.demandSavingsByYear_[c][y] * q;
             }
         }
     }
 }
 
 void TKelEnergyProjectAnalysis::ComputeRebates() {
-    for (int c = 1; c <= kColumns; ++c) {
-        for (int y = 1; y <= kYears; ++y) {
-            double sum = 0;
-            for (int k = 1; k <= systemCount_; ++k) sum += systems_[k - 1]->RebatesByYearQty(c, y);
-            rebatesByYear_[c - 1][y - 1] = sum + ProjectRebateAt(y);
-        }
+    for (auto& r : rebatesByYear_) r.fill(0.0);
+    for (int k = 1; k <= systemCount_; ++k) {
+        TKelEnergySystemAnalysis& s = *systems_[k - 1];
+        if (!s.EnsureProjectResults()) continue;
+        const double q = s.Qty();
+        for (int c = 0; c < kColumns; ++c)
+            for (int y = 0; y < kYears; ++y) rebatesByYear_[c][y] += s.rebatesByYear_[c][y] * q;
     }
+    for (int c = 0; c < kColumns; ++c)
+        for (int y = 1; y <= kYears; ++y) rebatesByYear_[c][y - 1] += ProjectRebateAt(y);
 }
 
 void TKelEnergyProjectAnalysis::ComputeNet() {
+    for (auto& r : netByYear_) r.fill(0.0);
+    for (int k = 1; k <= systemCount_; ++k) {
+        TKelEnergySystemAnalysis& s = *systems_[k - 1];
+        if (!s.EnsureProjectResults()) continue;
+        const double q = s.Qty();
+        for (int c = 0; c < kColumns; ++c)
+            for (int y = 0; y < kYears; ++y) netByYear_[c][y] += s.netByYear_[c][y] * q;
+    }
     // Each system's net already holds its own rebates; only the project rebate is added here.
-    for (int c = 1; c <= kColumns; ++c) {
+    for (int c = 0; c < kColumns; ++c) {
         double earlierProjectRebates = 0; // project rebate amounts of years 2 .. y-1
         for (int y = 1; y <= kYears; ++y) {
-            double sum = 0;
-            for (int k = 1; k <= systemCount_; ++k) sum += systems_[k - 1]->NetByYearQty(c, y);
-            double value = sum + ProjectRebateAt(y);
-            if (cumulativePayback_ && y >= 3 && y <= 6) value += earlierProjectRebates;
+            netByYear_[c][y - 1] += ProjectRebateAt(y);
+            if (cumulativePayback_ && y >= 3 && y <= 6) netByYear_[c][y - 1] += earlierProjectRebates;
             if (y >= 2 && y <= 6) earlierProjectRebates += ProjectRebateAt(y);
-            netByYear_[c - 1][y - 1] = value;
         }
     }
 }
@@ -287,14 +314,30 @@ double TKelEnergyProjectAnalysis::YearValue(Aggregate a, const YearTable& table,
     return table[c - 1][y - 1];
 }
 
-double TKelEnergyProjectAnalysis::Co2(int c) { return ColumnValue(aSums, co2_, c); }
-double TKelEnergyProjectAnalysis::AnnualEnergy(int c) { return ColumnValue(aSums, annualEnergy_, c); }
-double TKelEnergyProjectAnalysis::CostSavings(int c) { return ColumnValue(aSums, costSavings_, c); }
-double TKelEnergyProjectAnalysis::EnergySavings(int c) { return ColumnValue(aSums, energySavings_, c); }
-double TKelEnergyProjectAnalysis::Co2Savings(int c) { return ColumnValue(aSums, co2Savings_, c); }
-double TKelEnergyProjectAnalysis::TotalSavings(int c) { return ColumnValue(aSums, totalSavings_, c); }
-double TKelEnergyProjectAnalysis::Payback(int c) { return ColumnValue(aPayback, payback_, c); }
-double TKelEnergyProjectAnalysis::DriveCostByYear(int c, int y) { return YearValue(aSums, driveCostByYear_, c, y); }
+double TKelEnergyProjectAnalysis::Co2(int c) {
+    return ColumnValue(aSums, co2_, c);
+}
+double TKelEnergyProjectAnalysis::AnnualEnergy(int c) {
+    return ColumnValue(aSums, annualEnergy_, c);
+}
+double TKelEnergyProjectAnalysis::CostSavings(int c) {
+    return ColumnValue(aSums, costSavings_, c);
+}
+double TKelEnergyProjectAnalysis::EnergySavings(int c) {
+    return ColumnValue(aSums, energySavings_, c);
+}
+double TKelEnergyProjectAnalysis::Co2Savings(int c) {
+    return ColumnValue(aSums, co2Savings_, c);
+}
+double TKelEnergyProjectAnalysis::TotalSavings(int c) {
+    return ColumnValue(aSums, totalSavings_, c);
+}
+double TKelEnergyProjectAnalysis::Payback(int c) {
+    return ColumnValue(aPayback, payback_, c);
+}
+double TKelEnergyProjectAnalysis::DriveCostByYear(int c, int y) {
+    return YearValue(aSums, driveCostByYear_, c, y);
+}
 double TKelEnergyProjectAnalysis::InstallCostByYear(int c, int y) {
     return YearValue(aSums, installCostByYear_, c, y);
 }
@@ -307,8 +350,12 @@ double TKelEnergyProjectAnalysis::EnergySavingsByYear(int c, int y) {
 double TKelEnergyProjectAnalysis::DemandSavingsByYear(int c, int y) {
     return YearValue(aSums, demandSavingsByYear_, c, y);
 }
-double TKelEnergyProjectAnalysis::RebatesByYear(int c, int y) { return YearValue(aRebates, rebatesByYear_, c, y); }
-double TKelEnergyProjectAnalysis::NetByYear(int c, int y) { return YearValue(aNet, netByYear_, c, y); }
+double TKelEnergyProjectAnalysis::RebatesByYear(int c, int y) {
+    return YearValue(aRebates, rebatesByYear_, c, y);
+}
+double TKelEnergyProjectAnalysis::NetByYear(int c, int y) {
+    return YearValue(aNet, netByYear_, c, y);
+}
 
 // ---- start-up -------------------------------------------------------------------------------
 

@@ -7,9 +7,21 @@ namespace KelEnergy {
 
 bool ClearsResults(int code) {
     switch (code) {
-    case 6: case 7: case 8: case 9: case 10: case 12: case 14: case 16: case 17: case 19: case 20: case 37:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 14:
+    case 16:
+    case 17:
+    case 19:
+    case 20:
+    case 37:
         return true;
-    default: return code >= 22 && code <= 35;
+    default:
+        return code >= 22 && code <= 35;
     }
 }
 
@@ -17,7 +29,9 @@ bool ClearsResults(int code) {
 
 namespace {
 
-bool ValidPoint(int j) { return j >= 1 && j <= kPoints; }
+bool ValidPoint(int j) {
+    return j >= 1 && j <= kPoints;
+}
 
 } // namespace
 
@@ -55,41 +69,79 @@ void TKelEnergySystem::SetFloat(float& field, float value, int code) {
 
 // ---- notified fields ------------------------------------------------------------------------
 
-bool TKelEnergySystem::AcrossTheLine() const { return Ready() && acrossTheLine_; }
-void TKelEnergySystem::SetAcrossTheLine(bool v) { SetNotified(acrossTheLine_, v, ccAcrossTheLine); }
+bool TKelEnergySystem::AcrossTheLine() const {
+    return Ready() && acrossTheLine_;
+}
+void TKelEnergySystem::SetAcrossTheLine(bool v) {
+    SetNotified(acrossTheLine_, v, ccAcrossTheLine);
+}
 
-bool TKelEnergySystem::UseAltRate(int j) const { return Ready() && ValidPoint(j) && useAltRate_[j - 1]; }
+bool TKelEnergySystem::UseAltRate(int j) const {
+    return Ready() && ValidPoint(j) && useAltRate_[j - 1];
+}
 void TKelEnergySystem::SetUseAltRate(int j, bool v) {
     if (ValidPoint(j)) SetNotified(useAltRate_[j - 1], v, ccUseAltRate);
 }
 
-int32_t TKelEnergySystem::AppType() const { return Ready() ? appType_ : 0; }
-void TKelEnergySystem::SetAppType(int32_t v) { SetNotified(appType_, v, ccAppType); }
+int32_t TKelEnergySystem::AppType() const {
+    return Ready() ? appType_ : 0;
+}
+void TKelEnergySystem::SetAppType(int32_t v) {
+    SetNotified(appType_, v, ccAppType);
+}
 
-int32_t TKelEnergySystem::FlowControl() const { return Ready() ? flowControl_ : 0; }
-void TKelEnergySystem::SetFlowControl(int32_t v) { SetNotified(flowControl_, v, ccFlowControl); }
+int32_t TKelEnergySystem::FlowControl() const {
+    return Ready() ? flowControl_ : 0;
+}
+void TKelEnergySystem::SetFlowControl(int32_t v) {
+    SetNotified(flowControl_, v, ccFlowControl);
+}
 
-int32_t TKelEnergySystem::DemandUnit() const { return Ready() ? demandUnit_ : 0; }
-void TKelEnergySystem::SetDemandUnit(int32_t v) { SetNotified(demandUnit_, v, ccDemandUnit); }
+int32_t TKelEnergySystem::DemandUnit() const {
+    return Ready() ? demandUnit_ : 0;
+}
+void TKelEnergySystem::SetDemandUnit(int32_t v) {
+    SetNotified(demandUnit_, v, ccDemandUnit);
+}
 
-int32_t TKelEnergySystem::IncentiveUnit() const { return Ready() ? incentiveUnit_ : 0; }
-void TKelEnergySystem::SetIncentiveUnit(int32_t v) { SetNotified(incentiveUnit_, v, ccIncentiveUnit); }
+int32_t TKelEnergySystem::IncentiveUnit() const {
+    return Ready() ? incentiveUnit_ : 0;
+}
+void TKelEnergySystem::SetIncentiveUnit(int32_t v) {
+    SetNotified(incentiveUnit_, v, ccIncentiveUnit);
+}
 
-float TKelEnergySystem::InstallCost() const { return Ready() ? installCost_ : 0.0f; }
-void TKelEnergySystem::SetInstallCost(float v) { SetFloat(installCost_, v, ccInstallCost); }
+float TKelEnergySystem::InstallCost() const {
+    return Ready() ? installCost_ : 0.0f;
+}
+void TKelEnergySystem::SetInstallCost(float v) {
+    SetFloat(installCost_, v, ccInstallCost);
+}
 
-float TKelEnergySystem::DriveMotorEfficiency() const { return Ready() ? driveMotorEfficiency_ : 0.0f; }
+float TKelEnergySystem::DriveMotorEfficiency() const {
+    return Ready() ? driveMotorEfficiency_ : 0.0f;
+}
 void TKelEnergySystem::SetDriveMotorEfficiency(float v) {
     SetFloat(driveMotorEfficiency_, v, ccDriveMotorEfficiency);
 }
 
-float TKelEnergySystem::DriveCost() const { return Ready() ? driveCost_ : 0.0f; }
-void TKelEnergySystem::SetDriveCost(float v) { SetFloat(driveCost_, v, ccDriveCost); }
+float TKelEnergySystem::DriveCost() const {
+    return Ready() ? driveCost_ : 0.0f;
+}
+void TKelEnergySystem::SetDriveCost(float v) {
+    SetFloat(driveCost_, v, ccDriveCost);
+}
 
-float TKelEnergySystem::MotorEfficiency() const { return Ready() ? motorEfficiency_ : 0.0f; }
-void TKelEnergySystem::SetMotorEfficiency(float v) { SetFloat(motorEfficiency_, v, ccMotorEfficiency); }
+float TKelEnergySystem::MotorEfficiency() const {
+    return Ready() ? motorEfficiency_ : 0.0f;
+}
+void TKelEnergySystem::SetMotorEfficiency(float v) {
+    SetFloat(motorEfficiency_, v, ccMotorEfficiency);
+}
 
-float TKelEnergySystem::MotorHp() const { return Ready() ? motorHp_ : 0.0f; }
+float TKelEnergySystem::MotorHp() const {
+    return Ready() ? motorHp_ : 0.0f;
+}
 void TKelEnergySystem::SetMotorHp(float v) {
     if (!Ready() || v < 0 || v == motorHp_) return;
     motorHp_ = v;
@@ -97,7 +149,9 @@ void TKelEnergySystem::SetMotorHp(float v) {
     Notify(ccMotorHp);
 }
 
-float TKelEnergySystem::MotorKw() const { return Ready() ? motorKw_ : 0.0f; }
+float TKelEnergySystem::MotorKw() const {
+    return Ready() ? motorKw_ : 0.0f;
+}
 void TKelEnergySystem::SetMotorKw(float v) {
     if (!Ready() || v < 0 || v == motorKw_) return;
     motorKw_ = v;
@@ -112,20 +166,40 @@ void TKelEnergySystem::SetMotorPower(float value, bool metricPower) {
         SetMotorHp(value);
 }
 
-float TKelEnergySystem::AltRate() const { return Ready() ? altRate_ : 0.0f; }
-void TKelEnergySystem::SetAltRate(float v) { SetFloat(altRate_, v, ccAltRate); }
+float TKelEnergySystem::AltRate() const {
+    return Ready() ? altRate_ : 0.0f;
+}
+void TKelEnergySystem::SetAltRate(float v) {
+    SetFloat(altRate_, v, ccAltRate);
+}
 
-float TKelEnergySystem::DemandCharge() const { return Ready() ? demandCharge_ : 0.0f; }
-void TKelEnergySystem::SetDemandCharge(float v) { SetFloat(demandCharge_, v, ccDemandCharge); }
+float TKelEnergySystem::DemandCharge() const {
+    return Ready() ? demandCharge_ : 0.0f;
+}
+void TKelEnergySystem::SetDemandCharge(float v) {
+    SetFloat(demandCharge_, v, ccDemandCharge);
+}
 
-float TKelEnergySystem::DemandRebate() const { return Ready() ? demandRebate_ : 0.0f; }
-void TKelEnergySystem::SetDemandRebate(float v) { SetFloat(demandRebate_, v, ccDemandRebate); }
+float TKelEnergySystem::DemandRebate() const {
+    return Ready() ? demandRebate_ : 0.0f;
+}
+void TKelEnergySystem::SetDemandRebate(float v) {
+    SetFloat(demandRebate_, v, ccDemandRebate);
+}
 
-float TKelEnergySystem::Incentive() const { return Ready() ? incentive_ : 0.0f; }
-void TKelEnergySystem::SetIncentive(float v) { SetFloat(incentive_, v, ccIncentive); }
+float TKelEnergySystem::Incentive() const {
+    return Ready() ? incentive_ : 0.0f;
+}
+void TKelEnergySystem::SetIncentive(float v) {
+    SetFloat(incentive_, v, ccIncentive);
+}
 
-float TKelEnergySystem::UtilityRate() const { return Ready() ? utilityRate_ : 0.0f; }
-void TKelEnergySystem::SetUtilityRate(float v) { SetFloat(utilityRate_, v, ccUtilityRate); }
+float TKelEnergySystem::UtilityRate() const {
+    return Ready() ? utilityRate_ : 0.0f;
+}
+void TKelEnergySystem::SetUtilityRate(float v) {
+    SetFloat(utilityRate_, v, ccUtilityRate);
+}
 
 std::string TKelEnergySystem::PointLabel(int j) const {
     return Ready() && ValidPoint(j) ? pointLabel_[j - 1] : std::string{};
@@ -134,80 +208,130 @@ void TKelEnergySystem::SetPointLabel(int j, const std::string& v) {
     if (ValidPoint(j)) SetNotified(pointLabel_[j - 1], v, ccPointLabel);
 }
 
-uint16_t TKelEnergySystem::FlowPercent(int j) const { return Ready() && ValidPoint(j) ? flowPercent_[j - 1] : 0; }
+uint16_t TKelEnergySystem::FlowPercent(int j) const {
+    return Ready() && ValidPoint(j) ? flowPercent_[j - 1] : 0;
+}
 void TKelEnergySystem::SetFlowPercent(int j, uint16_t v) {
     if (ValidPoint(j)) SetNotified(flowPercent_[j - 1], v, ccFlowPercent);
 }
 
-uint16_t TKelEnergySystem::TimePercent(int j) const { return Ready() && ValidPoint(j) ? timePercent_[j - 1] : 0; }
+uint16_t TKelEnergySystem::TimePercent(int j) const {
+    return Ready() && ValidPoint(j) ? timePercent_[j - 1] : 0;
+}
 void TKelEnergySystem::SetTimePercent(int j, uint16_t v) {
     if (ValidPoint(j)) SetNotified(timePercent_[j - 1], v, ccTimePercent);
 }
 
-uint16_t TKelEnergySystem::Quantity() const { return Ready() ? quantity_ : 0; }
-void TKelEnergySystem::SetQuantity(uint16_t v) { SetNotified(quantity_, v, ccQuantity); }
+uint16_t TKelEnergySystem::Quantity() const {
+    return Ready() ? quantity_ : 0;
+}
+void TKelEnergySystem::SetQuantity(uint16_t v) {
+    SetNotified(quantity_, v, ccQuantity);
+}
 
-uint16_t TKelEnergySystem::IncentiveOneTime() const { return Ready() ? incentiveOneTime_ : 0; }
-void TKelEnergySystem::SetIncentiveOneTime(uint16_t v) { SetNotified(incentiveOneTime_, v, ccIncentiveOneTime); }
+uint16_t TKelEnergySystem::IncentiveOneTime() const {
+    return Ready() ? incentiveOneTime_ : 0;
+}
+void TKelEnergySystem::SetIncentiveOneTime(uint16_t v) {
+    SetNotified(incentiveOneTime_, v, ccIncentiveOneTime);
+}
 
-uint16_t TKelEnergySystem::DaysPerWeek() const { return Ready() ? daysPerWeek_ : 0; }
-void TKelEnergySystem::SetDaysPerWeek(uint16_t v) { SetNotified(daysPerWeek_, v, ccDaysPerWeek); }
+uint16_t TKelEnergySystem::DaysPerWeek() const {
+    return Ready() ? daysPerWeek_ : 0;
+}
+void TKelEnergySystem::SetDaysPerWeek(uint16_t v) {
+    SetNotified(daysPerWeek_, v, ccDaysPerWeek);
+}
 
-uint16_t TKelEnergySystem::HoursPerDay() const { return Ready() ? hoursPerDay_ : 0; }
-void TKelEnergySystem::SetHoursPerDay(uint16_t v) { SetNotified(hoursPerDay_, v, ccHoursPerDay); }
+uint16_t TKelEnergySystem::HoursPerDay() const {
+    return Ready() ? hoursPerDay_ : 0;
+}
+void TKelEnergySystem::SetHoursPerDay(uint16_t v) {
+    SetNotified(hoursPerDay_, v, ccHoursPerDay);
+}
 
-uint16_t TKelEnergySystem::HoursPerYear() const { return Ready() ? hoursPerYear_ : 0; }
-void TKelEnergySystem::SetHoursPerYear(uint16_t v) { SetNotified(hoursPerYear_, v, ccHoursPerYear); }
+uint16_t TKelEnergySystem::HoursPerYear() const {
+    return Ready() ? hoursPerYear_ : 0;
+}
+void TKelEnergySystem::SetHoursPerYear(uint16_t v) {
+    SetNotified(hoursPerYear_, v, ccHoursPerYear);
+}
 
-uint16_t TKelEnergySystem::HoursMode() const { return Ready() ? hoursMode_ : 0; }
-void TKelEnergySystem::SetHoursMode(uint16_t v) { SetNotified(hoursMode_, v, ccHoursMode); }
+uint16_t TKelEnergySystem::HoursMode() const {
+    return Ready() ? hoursMode_ : 0;
+}
+void TKelEnergySystem::SetHoursMode(uint16_t v) {
+    SetNotified(hoursMode_, v, ccHoursMode);
+}
 
-uint16_t TKelEnergySystem::WeeksPerYear() const { return Ready() ? weeksPerYear_ : 0; }
-void TKelEnergySystem::SetWeeksPerYear(uint16_t v) { SetNotified(weeksPerYear_, v, ccWeeksPerYear); }
+uint16_t TKelEnergySystem::WeeksPerYear() const {
+    return Ready() ? weeksPerYear_ : 0;
+}
+void TKelEnergySystem::SetWeeksPerYear(uint16_t v) {
+    SetNotified(weeksPerYear_, v, ccWeeksPerYear);
+}
 
 // ---- plain fields ---------------------------------------------------------------------------
 
-bool TKelEnergySystem::CatalogOverride() const { return Ready() && catalogOverride_; }
+bool TKelEnergySystem::CatalogOverride() const {
+    return Ready() && catalogOverride_;
+}
 void TKelEnergySystem::SetCatalogOverride(bool v) {
     if (Ready()) catalogOverride_ = v;
 }
 
-bool TKelEnergySystem::AutoCatalog() const { return Ready() && autoCatalog_; }
+bool TKelEnergySystem::AutoCatalog() const {
+    return Ready() && autoCatalog_;
+}
 void TKelEnergySystem::SetAutoCatalog(bool v) {
     if (Ready()) autoCatalog_ = v;
 }
 
-int32_t TKelEnergySystem::VoltageClass() const { return Ready() ? voltageClass_ : 0; }
+int32_t TKelEnergySystem::VoltageClass() const {
+    return Ready() ? voltageClass_ : 0;
+}
 void TKelEnergySystem::SetVoltageClass(int32_t v) {
     if (Ready()) voltageClass_ = v;
 }
 
-float TKelEnergySystem::MinHead() const { return Ready() ? minHead_ : 0.0f; }
+float TKelEnergySystem::MinHead() const {
+    return Ready() ? minHead_ : 0.0f;
+}
 void TKelEnergySystem::SetMinHead(float v) {
     if (Ready()) minHead_ = v;
 }
 
-float TKelEnergySystem::MotorFla() const { return Ready() ? motorFla_ : 0.0f; }
+float TKelEnergySystem::MotorFla() const {
+    return Ready() ? motorFla_ : 0.0f;
+}
 void TKelEnergySystem::SetMotorFla(float v) {
     if (Ready()) motorFla_ = v;
 }
 
-std::string TKelEnergySystem::SystemName() const { return Ready() ? systemName_ : std::string{}; }
+std::string TKelEnergySystem::SystemName() const {
+    return Ready() ? systemName_ : std::string{};
+}
 void TKelEnergySystem::SetSystemName(const std::string& v) {
     if (Ready()) systemName_ = v;
 }
 
-std::string TKelEnergySystem::CatalogNumber() const { return Ready() ? catalogNumber_ : std::string{}; }
+std::string TKelEnergySystem::CatalogNumber() const {
+    return Ready() ? catalogNumber_ : std::string{};
+}
 void TKelEnergySystem::SetCatalogNumber(const std::string& v) {
     if (Ready()) catalogNumber_ = v;
 }
 
-std::string TKelEnergySystem::UtilityName() const { return Ready() ? utilityName_ : std::string{}; }
+std::string TKelEnergySystem::UtilityName() const {
+    return Ready() ? utilityName_ : std::string{};
+}
 void TKelEnergySystem::SetUtilityName(const std::string& v) {
     if (Ready()) utilityName_ = v;
 }
 
-uint16_t TKelEnergySystem::BypassRequired() const { return Ready() ? bypassRequired_ : 0; }
+uint16_t TKelEnergySystem::BypassRequired() const {
+    return Ready() ? bypassRequired_ : 0;
+}
 void TKelEnergySystem::SetBypassRequired(uint16_t v) {
     if (Ready()) bypassRequired_ = v;
 }
@@ -303,18 +427,19 @@ bool TKelEnergySystem::Equals(const TKelEnergySystem& o, bool& equal) const {
     equal = false;
     if (!Ready() || !o.Ready()) return false;
     equal = acrossTheLine_ == o.acrossTheLine_ && useAltRate_ == o.useAltRate_ &&
-            catalogOverride_ == o.catalogOverride_ && autoCatalog_ == o.autoCatalog_ && appType_ == o.appType_ &&
-            flowControl_ == o.flowControl_ && demandUnit_ == o.demandUnit_ && voltageClass_ == o.voltageClass_ &&
-            incentiveUnit_ == o.incentiveUnit_ && installCost_ == o.installCost_ &&
-            driveMotorEfficiency_ == o.driveMotorEfficiency_ && driveCost_ == o.driveCost_ &&
-            minHead_ == o.minHead_ && motorEfficiency_ == o.motorEfficiency_ && motorFla_ == o.motorFla_ &&
-            motorHp_ == o.motorHp_ && motorKw_ == o.motorKw_ && altRate_ == o.altRate_ &&
-            demandCharge_ == o.demandCharge_ && demandRebate_ == o.demandRebate_ && incentive_ == o.incentive_ &&
-            utilityRate_ == o.utilityRate_ && systemName_ == o.systemName_ && catalogNumber_ == o.catalogNumber_ &&
-            pointLabel_ == o.pointLabel_ && utilityName_ == o.utilityName_ &&
-            bypassRequired_ == o.bypassRequired_ && flowPercent_ == o.flowPercent_ &&
-            timePercent_ == o.timePercent_ && quantity_ == o.quantity_ && incentiveOneTime_ == o.incentiveOneTime_ &&
-            daysPerWeek_ == o.daysPerWeek_ && hoursPerDay_ == o.hoursPerDay_ && hoursPerYear_ == o.hoursPerYear_ &&
+            catalogOverride_ == o.catalogOverride_ && autoCatalog_ == o.autoCatalog_ &&
+            appType_ == o.appType_ && flowControl_ == o.flowControl_ && demandUnit_ == o.demandUnit_ &&
+            voltageClass_ == o.voltageClass_ && incentiveUnit_ == o.incentiveUnit_ &&
+            installCost_ == o.installCost_ && driveMotorEfficiency_ == o.driveMotorEfficiency_ &&
+            driveCost_ == o.driveCost_ && minHead_ == o.minHead_ && motorEfficiency_ == o.motorEfficiency_ &&
+            motorFla_ == o.motorFla_ && motorHp_ == o.motorHp_ && motorKw_ == o.motorKw_ &&
+            altRate_ == o.altRate_ && demandCharge_ == o.demandCharge_ && demandRebate_ == o.demandRebate_ &&
+            incentive_ == o.incentive_ && utilityRate_ == o.utilityRate_ && systemName_ == o.systemName_ &&
+            catalogNumber_ == o.catalogNumber_ && pointLabel_ == o.pointLabel_ &&
+            utilityName_ == o.utilityName_ && bypassRequired_ == o.bypassRequired_ &&
+            flowPercent_ == o.flowPercent_ && timePercent_ == o.timePercent_ && quantity_ == o.quantity_ &&
+            incentiveOneTime_ == o.incentiveOneTime_ && daysPerWeek_ == o.daysPerWeek_ &&
+            hoursPerDay_ == o.hoursPerDay_ && hoursPerYear_ == o.hoursPerYear_ &&
             hoursMode_ == o.hoursMode_ && weeksPerYear_ == o.weeksPerYear_;
     return true;
 }

@@ -4,11 +4,17 @@
 
 namespace KelUnitConversion {
 
-double KwPerHp(int code) { return code == kEnergyFactorCode ? kKwPerHpEnergy : kKwPerHpRating; }
+double KwPerHp(int code) {
+    return code == kEnergyFactorCode ? kKwPerHpEnergy : kKwPerHpRating;
+}
 
-double HpToKw(int code, double hp) { return hp * KwPerHp(code); }
+double HpToKw(int code, double hp) {
+    return hp * KwPerHp(code);
+}
 
-double KwToHp(int code, double kw) { return kw / KwPerHp(code); }
+double KwToHp(int code, double kw) {
+    return kw / KwPerHp(code);
+}
 
 double SafeDivide(double dividend, double divisor) {
     if (divisor == 0.0) return std::numeric_limits<double>::quiet_NaN();
