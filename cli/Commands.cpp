@@ -1,0 +1,353 @@
+#include "Commands.h"
+
+#include "JsonWriter.h"
+#include "ProjectOpen.h"
+
+#include "engine/KelEnergy.h"
+#include "settings/Mult.h"
+#include "settings/VarG5.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+const char* const kUsage =
+    "Usage:\n"
+    "  vantoro-cli check FILE [--settings PATH]\n"
+    "      Reads FILE as the desktop Open command does; prints nothing and exits 0 when\n"
+    "      it opens, else prints the reason to stderr and exits 1.\n"
+    "  vantoro-cli results FILE --json [--settings PATH]\n"
+    "      Opens FILE and prints every input and result of its systems and the project\n"
+    "      totals as one JSON document.\n"
+    "\n"
+    "  --settings PATH  read the settings from the INI file PATH (a missing file gives the\n"
+    "                   factory settings) instead of the user's own; neither is ever written.\n";
+
+void PrintLine(FILE* stream, const QString& text) {
+    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
+}
+
+struct Options {
+    QString command;
+    QString file;
+    QString settingsPath;
+    bool hasSettings = false;
+    bool json = false;
+    bool help = false;
+};
+
+// False with an error text for arguments that do not form a command.
+bool ParseArgs(const QStringList& args, Options& o, QString& error) {
+    if (args.isEmpty()) {
+        error = QStringLiteral("no command given");
+        return false;
+    }
+    o.command = args.first();
+    if (o.command == QLatin1String("--help") || o.command == QLatin1String("-h") ||
+        o.command == QLatin1String("help")) {
+        o.help = true;
+        return true;
+    }
+    if (o.command != QLatin1String("check") && o.command != QLatin1String("results")) {
+        error = QStringLiteral("unknown command \"%1\"").arg(o.command);
+        return false;
+    }
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+        } else if (a == QLatin1String("--settings")) {
+            if (i + 1 >= args.size()) {
+                error = QStringLiteral("--settings needs a path");
+                return false;
+            }
+            o.settingsPath = args[++i];
+            o.hasSettings = true;
+        } else if (a == QLatin1String("--json") && o.command == QLatin1String("results")) {
+            o.json = true;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            error = QStringLiteral("unknown option \"%1\"").arg(a);
+            return false;
+        } else if (o.file.isEmpty()) {
+            o.file = a;
+        } else {
+            error = QStringLiteral("more than one file given");
+            return false;
+        }
+    }
+    if (o.help) return true;
+    if (o.file.isEmpty()) {
+        error = QStringLiteral("no project file given");
+        return false;
+    }
+    if (o.command == QLatin1String("results") && !o.json) {
+        error = QStringLiteral("results needs --json");
+        return false;
+    }
+    return true;
+}
+
+// A session on the chosen settings that never writes them: what it would store stays in memory.
+std::unique_ptr<Session> MakeSession(const Options& o, MessageService* messages) {
+    std::unique_ptr<ISettingsStore> base = o.hasSettings ? std::make_unique<QtSettingsStore>(o.settingsPath)
+                                                         : std::make_unique<QtSettingsStore>();
+    auto session =
+        std::make_unique<Session>(std::make_unique<OverlaySettingsStore>(std::move(base)), messages);
+    Load_OPT2(*session);
+    return session;
+}
+
+// Opens the file; on failure prints the box text (or the reason) and gives false.
+bool Open(Session& session, ScriptedMessageService& messages, const QString& file) {
+    const OpenResult r = OpenProject(session, file);
+    if (r.ok) return true;
+    PrintLine(stderr, messages.Messages().empty() ? r.message : messages.LastText());
+    return false;
+}
+
+std::vector<double> Row(int count, const std::function<double(int)>& value) {
+    std::vector<double> v;
+    v.reserve(static_cast<size_t>(count));
+    for (int i = 1; i <= count; ++i) v.push_back(value(i));
+    return v;
+}
+
+void WriteInputs(JsonWriter& w, const TKelEnergySystem& s) {
+    using namespace KelEnergy;
+    auto text = [](const std::string& t) { return QString::fromStdString(t); };
+    w.BeginObject("inputs");
+    w.Bool("AcrossTheLine", s.AcrossTheLine());
+    w.BeginArray("UseAltRate");
+    for (int j = 1; j <= kPoints; ++j) w.Bool(nullptr, s.UseAltRate(j));
+    w.EndArray();
+    w.Bool("CatalogOverride", s.CatalogOverride());
+    w.Bool("AutoCatalog", s.AutoCatalog());
+    w.Int("AppType", s.AppType());
+    w.Int("FlowControl", s.FlowControl());
+    w.Int("DemandUnit", s.DemandUnit());
+    w.Int("VoltageClass", s.VoltageClass());
+    w.Int("IncentiveUnit", s.IncentiveUnit());
+    w.Number("InstallCost", s.InstallCost());
+    w.Number("DriveMotorEfficiency", s.DriveMotorEfficiency());
+    w.Number("DriveCost", s.DriveCost());
+    w.Number("MinHead", s.MinHead());
+    w.Number("MotorEfficiency", s.MotorEfficiency());
+    w.Number("MotorFla", s.MotorFla());
+    w.Number("MotorHp", s.MotorHp());
+    w.Number("MotorKw", s.MotorKw());
+    w.Number("AltRate", s.AltRate());
+    w.Number("DemandCharge", s.DemandCharge());
+    w.Number("DemandRebate", s.DemandRebate());
+    w.Number("Incentive", s.Incentive());
+    w.Number("UtilityRate", s.UtilityRate());
+    w.String("SystemName", text(s.SystemName()));
+    w.String("CatalogNumber", text(s.CatalogNumber()));
+    w.BeginArray("PointLabel");
+    for (int j = 1; j <= kPoints; ++j) w.String(nullptr, text(s.PointLabel(j)));
+    w.EndArray();
+    w.String("UtilityName", text(s.UtilityName()));
+    w.Int("BypassRequired", s.BypassRequired());
+    w.Numbers("FlowPercent", Row(kPoints, [&](int j) { return s.FlowPercent(j); }));
+    w.Numbers("TimePercent", Row(kPoints, [&](int j) { return s.TimePercent(j); }));
+    w.Int("Quantity", s.Quantity());
+    w.Int("IncentiveOneTime", s.IncentiveOneTime());
+    w.Int("DaysPerWeek", s.DaysPerWeek());
+    w.Int("HoursPerDay", s.HoursPerDay());
+    w.Int("HoursPerYear", s.HoursPerYear());
+    w.Int("HoursMode", s.HoursMode());
+    w.Int("WeeksPerYear", s.WeeksPerYear());
+    w.EndObject();
+}
+
+void WriteSystemColumn(JsonWriter& w, TKelEnergySystemAnalysis& s, int c) {
+    using namespace KelEnergy;
+    w.BeginObject();
+    w.Int("column", c);
+    w.BeginArray("points");
+    for (int j = 1; j <= kPoints; ++j) {
+        w.BeginObject();
+        w.Number("flow", s.FlowAt(c, j));
+        w.Number("time", s.TimeAt(c, j));
+        w.Number("hours", s.HoursAt(c, j));
+        w.Number("shaftHp", s.ShaftHp(c, j));
+        w.Number("inputKw", s.InputKw(c, j));
+        w.Number("costPerHour", s.CostPerHour(c, j));
+        w.Number("energy", s.EnergyAt(c, j));
+        w.Number("cost", s.CostAt(c, j));
+        w.Number("co2", s.Co2At(c, j));
+        w.Number("energySaving", s.EnergySavingAt(c, j));
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Number("annualEnergy", s.AnnualEnergy(c));
+    w.Number("annualCost", s.AnnualCost(c));
+    w.Number("co2", s.Co2(c));
+    w.Number("energySavings", s.EnergySavings(c));
+    w.Number("costSavings", s.CostSavings(c));
+    w.Number("co2Savings", s.Co2Savings(c));
+    w.Number("demandKwReduction", s.DemandKwReduction(c));
+    w.Number("demandSavings", s.DemandSavings(c));
+    w.Number("demandRebateAmount", s.DemandRebateAmount(c));
+    w.Number("totalSavings", s.TotalSavings(c));
+    w.Number("payback", s.Payback(c));
+    w.BeginObject("byYear");
+    auto years = [&](const char* key, double (TKelEnergySystemAnalysis::*q)(int, int)) {
+        w.Numbers(key, Row(kYears, [&](int y) { return (s.*q)(c, y); }));
+    };
+    years("driveCost", &TKelEnergySystemAnalysis::DriveCostByYear);
+    years("installCost", &TKelEnergySystemAnalysis::InstallCostByYear);
+    years("investment", &TKelEnergySystemAnalysis::InvestmentByYear);
+    years("energySavings", &TKelEnergySystemAnalysis::EnergySavingsByYear);
+    years("demandSavings", &TKelEnergySystemAnalysis::DemandSavingsByYear);
+    years("rebates", &TKelEnergySystemAnalysis::RebatesByYear);
+    years("totalSavings", &TKelEnergySystemAnalysis::TotalSavingsByYear);
+    years("net", &TKelEnergySystemAnalysis::NetByYear);
+    w.EndObject();
+    w.EndObject();
+}
+
+void WriteProjectColumn(JsonWriter& w, TKelEnergyProjectAnalysis& p, int c) {
+    using namespace KelEnergy;
+    w.BeginObject();
+    w.Int("column", c);
+    w.Number("co2", p.Co2(c));
+    w.Number("annualEnergy", p.AnnualEnergy(c));
+    w.Number("costSavings", p.CostSavings(c));
+    w.Number("energySavings", p.EnergySavings(c));
+    w.Number("co2Savings", p.Co2Savings(c));
+    w.Number("totalSavings", p.TotalSavings(c));
+    w.Number("payback", p.Payback(c));
+    w.BeginObject("byYear");
+    auto years = [&](const char* key, double (TKelEnergyProjectAnalysis::*q)(int, int)) {
+        w.Numbers(key, Row(kYears, [&](int y) { return (p.*q)(c, y); }));
+    };
+    years("driveCost", &TKelEnergyProjectAnalysis::DriveCostByYear);
+    years("installCost", &TKelEnergyProjectAnalysis::InstallCostByYear);
+    years("investment", &TKelEnergyProjectAnalysis::InvestmentByYear);
+    years("energySavings", &TKelEnergyProjectAnalysis::EnergySavingsByYear);
+    years("demandSavings", &TKelEnergyProjectAnalysis::DemandSavingsByYear);
+    years("rebates", &TKelEnergyProjectAnalysis::RebatesByYear);
+    years("net", &TKelEnergyProjectAnalysis::NetByYear);
+    w.EndObject();
+    w.EndObject();
+}
+
+void WriteCustomer(JsonWriter& w, const TLoadedProjectInfo& i) {
+    w.BeginObject("customer");
+    w.String("ProjectName", i.ProjectName);
+    w.String("Contact", i.Contact);
+    w.String("Company", i.Company);
+    w.String("Title", i.Title);
+    w.String("Address", i.Address);
+    w.String("City", i.City);
+    w.String("StateCode", i.StateCode);
+    w.String("Zip", i.Zip);
+    w.String("Country", i.Country);
+    w.String("TelArea", i.TelArea);
+    w.String("TelNumber", i.TelNumber);
+    w.String("FaxNumber", i.FaxNumber);
+    w.String("Email", i.Email);
+    w.String("UtilityName", i.UtilityName);
+    w.Number("UtilityRate", i.UtilityRate);
+    w.Number("AltRate", i.AltRate);
+    w.Number("DemandCharge", i.DemandCharge);
+    w.Number("DemandRebate", i.DemandRebate);
+    w.Number("ProjectRebate", i.ProjectRebate);
+    w.Number("Incentive", i.Incentive);
+    w.Int("RebateOneTime", i.RebateOneTime);
+    w.Int("IncentiveOneTime", i.IncentiveOneTime);
+    w.Int("IncentiveUnit", i.IncentiveUnit);
+    w.Int("DemandUnit", i.DemandUnit);
+    w.Int("ProjectType", i.ProjectType);
+    w.EndObject();
+}
+
+std::string ResultsJson(Session& session) {
+    using namespace KelEnergy;
+    TKelEnergyProjectAnalysis& p = session.Project;
+    const int count = p.SystemCount();
+    // Each system as the desktop calculates it when shown: with the project's utility values.
+    for (int k = 1; k <= count; ++k) {
+        ApplyProjectUtilityValues(session, k);
+        p.ReloadSystem(k);
+    }
+
+    JsonWriter w;
+    w.BeginObject();
+    w.Int("projectType", session.ProjectType);
+    w.Int("systemCount", count);
+    w.Bool("metricPower", p.MetricPower());
+    w.Bool("metricUnits", session.Settings.MetricUnits);
+    w.Int("currencyMode", session.Settings.CurrencyMode);
+    w.String("currencySymbol", session.Settings.CurrencySymbol);
+    w.Int("co2Source", p.Co2Source());
+    w.BeginObject("co2Factors");
+    w.Number("coal", p.Co2FactorCoal());
+    w.Number("gas", p.Co2FactorGas());
+    w.Number("oil", p.Co2FactorOil());
+    w.Number("user", p.Co2FactorUser());
+    w.EndObject();
+    w.Bool("cumulativePayback", p.CumulativePayback());
+    w.Number("powerFactor", p.PowerFactor());
+    w.Number("projectRebate", p.ProjectRebate());
+    w.Int("rebateOneTime", p.RebateOneTime());
+    WriteCustomer(w, session.LoadedProjectInfo);
+    w.BeginArray("systems");
+    for (int k = 1; k <= count; ++k) {
+        TKelEnergySystemAnalysis& s = *p.System(k);
+        w.BeginObject();
+        w.Int("index", k);
+        w.String("displayName", SystemDisplayName(session, k));
+        WriteInputs(w, s);
+        w.Int("annualHours", s.AnnualHours());
+        w.Number("co2Factor", s.Co2Factor());
+        w.Number("incentiveAmount", s.IncentiveAmount());
+        w.BeginArray("columns");
+        for (int c = 1; c <= kColumns; ++c) WriteSystemColumn(w, s, c);
+        w.EndArray();
+        w.EndObject();
+    }
+    w.EndArray();
+    w.BeginObject("project");
+    w.BeginArray("columns");
+    for (int c = 1; c <= kColumns; ++c) WriteProjectColumn(w, p, c);
+    w.EndArray();
+    w.EndObject();
+    w.EndObject();
+    return w.Text();
+}
+
+} // namespace
+
+int RunCli(const QStringList& args) {
+    Options o;
+    QString error;
+    if (!ParseArgs(args, o, error)) {
+        PrintLine(stderr, QStringLiteral("vantoro-cli: ") + error);
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+
+    ScriptedMessageService messages;
+    std::unique_ptr<Session> session = MakeSession(o, &messages);
+    if (!session->StartupError.isEmpty()) {
+        PrintLine(stderr, session->StartupError);
+        return kExitFailed;
+    }
+    if (!Open(*session, messages, o.file)) return kExitFailed;
+    if (o.command == QLatin1String("results")) {
+        const std::string json = ResultsJson(*session);
+        std::fwrite(json.data(), 1, json.size(), stdout);
+    }
+    return kExitOk;
+}
