@@ -1,7 +1,7 @@
 #include "Commands.h"
 
 #include "JsonWriter.h"
-#include "ProjectOpen.h"
+#include "files/FileG5Open.h"
 
 #include "engine/KelEnergy.h"
 #include "settings/Mult.h"

@@ -1,4 +1,4 @@
-#include "ProjectOpen.h"
+#include "files/FileG5Open.h"
 
 #include "settings/VarG5.h"
 
