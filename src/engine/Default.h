@@ -72,6 +72,10 @@ struct NumberSeparators {
 // Replaces the decimal separator by '.', removes the thousands separator, then parses a plain number.
 bool ParseNumber(const std::string& text, const NumberSeparators& separators, double& value);
 
+// A number in an edit the program filled: its own form ("0.1767") first, then as the user types it.
+// Where the user's thousands separator is a point, ParseNumber alone reads "0.1767" as 1767.
+bool ParseEditNumber(const std::string& text, const NumberSeparators& separators, double& value);
+
 // ---- parameter registry ----------------------------------------------------------------------
 
 enum class ParamForm { None, ProjectForm, SetupDialog };

@@ -23,7 +23,8 @@ bool ApplyEfficiency(const TEfficiencyContext& ctx, int type, int source) {
             ParsePlainNumber(params.ParamDefaultText(n), v);
             break;
         case esDialog:
-            if (!ctx.Edits || !ParseNumber(ctx.Edits->EfficiencyText(type, j), ctx.Separators, v)) continue;
+            if (!ctx.Edits || !ParseEditNumber(ctx.Edits->EfficiencyText(type, j), ctx.Separators, v))
+                continue;
             break;
         case esShow:
             if (ctx.Edits) ctx.Edits->SetEfficiencyText(type, j, FormatFixed(v, params.ParamDecimals(n)));

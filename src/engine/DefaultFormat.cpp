@@ -131,4 +131,8 @@ bool ParseNumber(const std::string& text, const NumberSeparators& separators, do
     return ParsePlainNumber(plain, value);
 }
 
+bool ParseEditNumber(const std::string& text, const NumberSeparators& separators, double& value) {
+    return ParsePlainNumber(text, value) || ParseNumber(text, separators, value);
+}
+
 } // namespace Default

@@ -5,8 +5,10 @@
 MessageResult FirstButton(MessageButtons buttons) {
     switch (buttons) {
     case MessageButtons::YesNo:
-    case MessageButtons::YesNoCancel: return MessageResult::Yes;
-    default: return MessageResult::Ok;
+    case MessageButtons::YesNoCancel:
+        return MessageResult::Yes;
+    default:
+        return MessageResult::Ok;
     }
 }
 

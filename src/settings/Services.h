@@ -15,7 +15,8 @@ enum class MessageResult { Ok, Cancel, Yes, No };
 class MessageService {
 public:
     virtual ~MessageService() = default;
-    virtual MessageResult Show(MessageKind kind, const QString& text, MessageButtons buttons = MessageButtons::Ok) = 0;
+    virtual MessageResult Show(MessageKind kind, const QString& text,
+                               MessageButtons buttons = MessageButtons::Ok) = 0;
 };
 
 // Records every box and answers from a script (then with the first button).

@@ -50,17 +50,29 @@ QtSettingsStore::QtSettingsStore(const QString& iniPath) : impl_(std::make_uniqu
     impl_->settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
 }
 
-QtSettingsStore::~QtSettingsStore() { Flush(); }
+QtSettingsStore::~QtSettingsStore() {
+    Flush();
+}
 
 bool QtSettingsStore::Read(const QString& group, const QString& name, QString& value) {
     QSettings& s = *impl_->settings;
     const QString key = group + QChar('/') + name;
-    if (s.status() == QSettings::AccessError || !s.contains(key)) return false;
+    // The status is not asked: it stays AccessError after one failed sync, while the values
+    // held in memory remain readable.
+    if (!s.contains(key)) return false;
     const QVariant v = s.value(key);
-    // Only plain strings count; anything else reads as missing.
-    if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray) return false;
-    value = v.toString();
-    return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        value = v.toString();
+        return true;
+    case QMetaType::QStringList:
+        // An INI file written by another program may hold "0,8" unquoted, which QSettings splits.
+        value = v.toStringList().join(QLatin1Char(','));
+        return true;
+    default:
+        return false; // not a string (a registry number, say): reads as missing
+    }
 }
 
 bool QtSettingsStore::Write(const QString& group, const QString& name, const QString& value) {
@@ -74,4 +86,6 @@ bool QtSettingsStore::Flush() {
     return impl_->settings->status() == QSettings::NoError;
 }
 
-QString QtSettingsStore::Location() const { return impl_->settings->fileName(); }
+QString QtSettingsStore::Location() const {
+    return impl_->settings->fileName();
+}

@@ -52,7 +52,7 @@ public:
     // The key below HKEY_CURRENT_USER on Windows.
     static constexpr const char* kSettingsKey = "SOFTWARE\\KORVALE\\ENERGY\\SETUP";
 
-    QtSettingsStore();                           // the user's own store
+    QtSettingsStore();                                // the user's own store
     explicit QtSettingsStore(const QString& iniPath); // an INI file
     ~QtSettingsStore() override;
     bool Read(const QString& group, const QString& name, QString& value) override;

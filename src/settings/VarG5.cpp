@@ -49,7 +49,8 @@ void TSetupModel::SetEfficiencyText(int type, int point, const std::string& text
 }
 
 std::string TEfficiencyStore::ReadEfficiency(const std::string& name, const std::string& defaultText) {
-    return reg_.ReadString(QStringLiteral("EFF"), QString::fromStdString(name), QString::fromStdString(defaultText))
+    return reg_
+        .ReadString(QStringLiteral("EFF"), QString::fromStdString(name), QString::fromStdString(defaultText))
         .toStdString();
 }
 
@@ -61,7 +62,8 @@ Session::Session(std::unique_ptr<ISettingsStore> store, MessageService* messages
     : store_(std::move(store)), messages_(messages) {
     Regist.SetStore(store_.get());
     KelEnergy::ApplyStartupDefaults(Project);
-    Params.InitParameters([this](const std::string& message) { StartupError = QString::fromStdString(message); });
+    Params.InitParameters(
+        [this](const std::string& message) { StartupError = QString::fromStdString(message); });
     const QLocale locale;
     Separators = Default::NumberSeparators::Resolve(locale.decimalPoint().toStdString(),
                                                     locale.groupSeparator().toStdString());

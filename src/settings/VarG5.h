@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,8 +56,8 @@ struct TSetupModel : Default::IEfficiencyEdits {
     // Carbon footprint.
     bool Cfp01 = true, Cfp02 = false, Cfp03 = false, Cfp04 = false;
     bool CfpLbsEnabled = true; // the four factor edits
-    QString CfpLbs = QStringLiteral("1.000"), CfpLbs1 = QStringLiteral("1.000"), CfpLbs2 = QStringLiteral("1.000"),
-            CfpLbs3 = QStringLiteral("1.000");
+    QString CfpLbs = QStringLiteral("1.000"), CfpLbs1 = QStringLiteral("1.000"),
+            CfpLbs2 = QStringLiteral("1.000"), CfpLbs3 = QStringLiteral("1.000");
     QString CfpDes;
     QString WeightLabel = QStringLiteral("Lbs");
     // Report layout.
@@ -148,6 +149,12 @@ public:
     bool NewProjectPending = false;
     int NewProjectApplication = 0;
     std::vector<int> SystemDisplayOrder; // system indexes in tree order
+
+    // Set by the project form: confirming Program Setup renames items of its lists. The first gives the
+    // texts of the flow-control items carrying codes 2 and 3 (Custom 1, Custom 2), the second those of
+    // the incentive unit items carrying 0 (per power unit) and 1 (per system).
+    std::function<void(const QString& custom1, const QString& custom2)> OnCustomMethodNamesChanged;
+    std::function<void(const QString& perPowerUnit, const QString& perSystem)> OnIncentiveUnitTextsChanged;
 
     int SystemCount() const { return Project.SystemCount(); }
     MessageService& Messages() { return *messages_; }

@@ -2,13 +2,21 @@
 
 #include "engine/Default.h"
 
-bool TReg::OpenStore() { return store_ != nullptr; }
+bool TReg::OpenStore() {
+    return store_ != nullptr;
+}
 
 void TReg::CloseStore() {
     if (store_) store_->Flush();
 }
 
 bool TReg::ParseWholeNumber(const QString& text, int& value) {
+    // Decimal digits only: QString::toInt would also take blanks around the number.
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
+    if (i == text.size()) return false;
+    for (qsizetype k = i; k < text.size(); ++k)
+        if (text[k] < QLatin1Char('0') || text[k] > QLatin1Char('9')) return false;
     bool ok = false;
     const int v = text.toInt(&ok, 10);
     if (!ok) return false;

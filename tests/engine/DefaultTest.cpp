@@ -286,6 +286,11 @@ TEST_F(Curves, DialogShowAndStore) {
     EXPECT_EQ(project.Efficiency(1, 3, 6), 0.3);
     EXPECT_EQ(project.Efficiency(1, 3, 7), before);
 
+    // What the program showed reads back the same where the point groups thousands.
+    ASSERT_TRUE(ApplyEfficiency(Ctx(), mtOutletDamper, esShow));
+    ASSERT_TRUE(ApplyEfficiency(Ctx(NumberSeparators{",", "."}), mtOutletDamper, esDialog));
+    EXPECT_EQ(project.Efficiency(1, 4, 2), 0.7683);
+
     ASSERT_TRUE(StoreEfficiency(Ctx(), mtInletVane, 0));
     EXPECT_EQ(store.values["IVE50"], "0,3");
     ASSERT_TRUE(StoreEfficiency(Ctx(), mtDrive, 1));
