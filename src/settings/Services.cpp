@@ -25,3 +25,48 @@ MessageResult StderrMessageService::Show(MessageKind, const QString& text, Messa
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     return FirstButton(buttons);
 }
+
+QString ScriptedFileDialogService::Next() {
+    if (answers_.empty()) return {};
+    const QString r = answers_.front();
+    answers_.pop_front();
+    return r;
+}
+
+QString ScriptedFileDialogService::OpenFile(const QString& title, const QString& folder,
+                                            const QString& filter) {
+    asked_.push_back({QStringLiteral("open"), title, folder, filter, {}});
+    return Next();
+}
+
+QString ScriptedFileDialogService::SaveFile(const QString& title, const QString& folder,
+                                            const QString& filter, const QString& proposedName) {
+    asked_.push_back({QStringLiteral("save"), title, folder, filter, proposedName});
+    return Next();
+}
+
+QString ScriptedFileDialogService::PictureFile(const QString& title, const QString& folder) {
+    asked_.push_back({QStringLiteral("picture"), title, folder, {}, {}});
+    return Next();
+}
+
+QString ScriptedFileDialogService::Folder(const QString& title, const QString& folder) {
+    asked_.push_back({QStringLiteral("folder"), title, folder, {}, {}});
+    return Next();
+}
+
+bool ScriptedDesktopService::OpenUrl(const QString& url) {
+    urls.push_back(url);
+    return true;
+}
+
+bool ScriptedDesktopService::StartProgram(const QString& program, const QStringList& arguments) {
+    programs.emplace_back(program, arguments);
+    return programStarts;
+}
+
+MailResult ScriptedDesktopService::SendMail(const QString& subject, const QString& body,
+                                            const QString& attachment, const QString& address) {
+    mails.push_back({subject, body, attachment, address});
+    return mailResult;
+}

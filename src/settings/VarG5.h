@@ -159,6 +159,11 @@ public:
     int SystemCount() const { return Project.SystemCount(); }
     MessageService& Messages() { return *messages_; }
     void SetMessages(MessageService* messages) { messages_ = messages; }
+    // Until the program sets real ones, file dialogs are cancelled and the desktop does nothing.
+    FileDialogService& FileDialogs() { return fileDialogs_ ? *fileDialogs_ : noFileDialogs_; }
+    void SetFileDialogs(FileDialogService* dialogs) { fileDialogs_ = dialogs; }
+    DesktopService& Desktop() { return desktop_ ? *desktop_ : noDesktop_; }
+    void SetDesktop(DesktopService* desktop) { desktop_ = desktop; }
     ISettingsStore& Store() { return *store_; }
 
     // The context in which the curves are loaded, shown and stored.
@@ -174,4 +179,8 @@ public:
 private:
     std::unique_ptr<ISettingsStore> store_;
     MessageService* messages_;
+    FileDialogService* fileDialogs_ = nullptr;
+    DesktopService* desktop_ = nullptr;
+    ScriptedFileDialogService noFileDialogs_;
+    ScriptedDesktopService noDesktop_;
 };
