@@ -28,3 +28,13 @@ sanitize:
 
 clean:
 	rm -rf build build-asan
+
+# The project file reader under libFuzzer for FUZZ_SECONDS (60 unless given), seeded with the test files.
+.PHONY: fuzz
+fuzz:
+	./scripts/install-deps --fuzz
+	cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz -j $(JOBS)
+	mkdir -p build-fuzz/corpus
+	./build-fuzz/project_file_fuzzer -max_total_time=$(or $(FUZZ_SECONDS),60) -dict=fuzz/project_file.dict \
+		-artifact_prefix=build-fuzz/ build-fuzz/corpus tests/data

@@ -2,6 +2,7 @@
 
 #include "JsonWriter.h"
 #include "files/FileG5Open.h"
+#include "results/SystemTexts.h"
 
 #include "engine/KelEnergy.h"
 #include "settings/Mult.h"

@@ -104,10 +104,3 @@ void ApplyProjectUtilityValues(Session& session, int k) {
     s.SetDemandUnit(d.DemandUnit);
     s.SetUtilityRate(p.ParamValue(4));
 }
-
-QString SystemDisplayName(Session& session, int k) {
-    const TKelEnergySystemAnalysis* s = session.Project.System(k);
-    const QString name = s ? QString::fromStdString(s->SystemName()) : QString();
-    if (!name.isEmpty()) return name;
-    return QStringLiteral("<No Name>: %1").arg(k, 3, 10, QChar('0'));
-}

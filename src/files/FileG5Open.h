@@ -26,6 +26,3 @@ void LoadCustomerInfo(Session& session);
 // rebate) as a calculation of system k uses them: in a multi-system project they apply to every
 // system.
 void ApplyProjectUtilityValues(Session& session, int k);
-
-// System k's name, or "<No Name>: " and k in three digits.
-QString SystemDisplayName(Session& session, int k);

@@ -1,0 +1,45 @@
+#pragma once
+
+// The project file: its writer and its reader with the content checks.
+
+#include <QByteArray>
+#include <QString>
+
+class Session;
+
+enum class ReadMode { CheckOnly = 0, Load = 1 };
+
+// Why a read failed. Only FileError, ContentError and ItemNotClosed show a box.
+enum class ReadFailure {
+    None,
+    FileError,           // the file could not be opened or read
+    ContentError,        // a value broke its rule; message and line say which
+    ItemNotClosed,       // the file ended inside a system item
+    TooManyItems,        // more than 250 system items
+    PartialUnitSections, // only some of CURRENCY MODE, DIMENSION MODE and POWER
+    SystemRefused,       // the project refused a system when its parameters were loaded
+};
+
+struct ReadResult {
+    bool ok = false;
+    ReadFailure failure = ReadFailure::None;
+    QString message; // the text of the box shown, if any
+    int line = 0;    // the line of a content error, else 0
+    int items = 0;   // system items ended when the read stopped
+
+    explicit operator bool() const { return ok; }
+};
+
+// A short English reason for a failed read ("more than 250 system items"), empty when it succeeded.
+QString ReadFailureReason(const ReadResult& result);
+
+// Writes the project to `path`, replacing the file only once everything is written.
+// False after a "FILE ERROR !" box; the previous file is then left as it was.
+bool WriteProjectFile(Session& session, const QString& path);
+
+// Reads the project file at `path`; CheckOnly reports the same errors as Load but leaves the
+// project's systems, the stored settings and the parameters untouched.
+ReadResult ReadProjectFile(Session& session, const QString& path, ReadMode mode);
+
+// The same read over the bytes of a file.
+ReadResult ReadProjectData(Session& session, const QByteArray& bytes, ReadMode mode);

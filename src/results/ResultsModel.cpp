@@ -1,0 +1,371 @@
+#include "results/ResultsModel.h"
+
+#include "results/ResultsFormat.h"
+#include "results/SetupCaptions.h"
+#include "results/SystemTexts.h"
+
+#include "files/FileG5Open.h"
+#include "settings/VarG5.h"
+
+namespace {
+
+// Calculation columns and year indexes of the engine.
+constexpr int kDrive = 1;
+constexpr int kPresent = 3;
+constexpr int kFirstYear = 2; // year 1
+constexpr int kFiveYears = 7; // the five-year total
+constexpr int kYearCount = 5;
+
+const QString kNotAvailable = QStringLiteral("N/A");
+
+int YearIndex(int year) {
+    return kFirstYear + year - 1;
+}
+
+QString Numbered(const char* stem, int n, const char* tail) {
+    return QLatin1String(stem) + QString::number(n) + QLatin1String(tail);
+}
+
+QString Co2SourceName(const Session& session) {
+    switch (session.Project.Co2Source()) {
+    case 1:
+        return SetupCaptions::Cfp02;
+    case 2:
+        return SetupCaptions::Cfp03;
+    case 3:
+        return session.Setup.CfpDes.isEmpty() ? SetupCaptions::Cfp04 : session.Setup.CfpDes;
+    default:
+        return SetupCaptions::Cfp01;
+    }
+}
+
+// Writes the labels of one fill; every text goes through here so names stay the form's names.
+class ResultsWriter {
+public:
+    ResultsWriter(Session& session, int k, TResultsModel& model)
+        : session_(session), project_(session.Project), system_(*session.Project.System(k)), k_(k),
+          model_(model), separators_(session.Separators) {}
+
+    void Fill() {
+        Panels();
+        Co2Caption();
+        SystemData();
+        DutyCycleRows();
+        Hours();
+        // The charts read the engine themselves; the caller loads them after a fill.
+        OperatingHours();
+        SystemEnergy();
+        ProjectEnergy();
+        SystemCo2();
+        ProjectCo2();
+        Costs();
+        CashFlow();
+    }
+
+private:
+    void Set(const QString& name, const QString& text) { model_.Texts[name] = text; }
+    void Set(std::initializer_list<QString> names, const QString& text) {
+        for (const QString& name : names) Set(name, text);
+    }
+    void Money(std::initializer_list<QString> names, double amount) {
+        Set(names, CurrencyText(session_.Settings.CurrencySymbol, amount, separators_));
+    }
+    void Payback(const QString& name, double years) {
+        const TPaybackText payback = PaybackText(years);
+        Set(name, payback.Text);
+        model_.Colours[name] = payback.Colour;
+    }
+
+    void Panels() { model_.Visible[kYearlyRebatePanel] = system_.IncentiveOneTime() == 0; }
+
+    void Co2Caption() {
+        Set(QStringLiteral("Co2LabelMain"), SetupCaptions::Co2Label + QLatin1Char(' ') +
+                                                Co2SourceName(session_) + QStringLiteral(" at ") +
+                                                FormatGroupedLocal(3, system_.Co2Factor(), separators_) +
+                                                QStringLiteral(" of CO2/") + session_.Setup.WeightLabel);
+        Set(QStringLiteral("WeightLabelMain"),
+            QStringLiteral("Weight Units: ") +
+                (session_.Settings.MetricUnits ? QStringLiteral("Metric") : QStringLiteral("English")));
+    }
+
+    void SystemData() {
+        const QString flowControl = GetSystemFlowControl(session_, k_);
+        Set({QStringLiteral("SystemIdLabel"), QStringLiteral("lblStp3_ProjMgmt_SystIden_Valu")},
+            SystemDisplayName(session_, k_));
+        Set({QStringLiteral("SystemType"), QStringLiteral("lblStp3_ProjMgmt_ApplType_Valu")},
+            GetSystemType(session_, k_));
+        Set({QStringLiteral("FlowType"), QStringLiteral("lblStp3_ProjMgmt_FlowType_Valu")}, flowControl);
+        Set(QStringLiteral("FlowControlLabel2"),
+            flowControl.isEmpty() ? QString() : QStringLiteral("Flow Control:"));
+        Set({QStringLiteral("CmLabel"), QStringLiteral("CmLabel2")},
+            project_.CumulativePayback()
+                ? QStringLiteral("Cumulative (Zero-crossing indicates breakeven point)")
+                : QStringLiteral("Non-Cumulative (Red Circle indicates breakeven point)"));
+        Payback(QStringLiteral("PaybackLabel02"), system_.Payback(kPresent));
+        Payback(QStringLiteral("PaybackLabel023"), project_.Payback(kPresent));
+
+        const QString powerUnit = GetPowerUnits(session_);
+        const double power = project_.MetricPower() ? system_.MotorKw() : system_.MotorHp();
+        Set(QStringLiteral("lblStp3_ProjMgmt_FlowMiniHead_Valu"),
+            PlainNumber(system_.MinHead(), {}, GetPressureUnits(session_)));
+        Set(QStringLiteral("lblStp3_ProjMgmt_MotrPowr_Valu"), PlainNumber(power, {}, powerUnit));
+        Set(QStringLiteral("lblStp3_ProjMgmt_MotrVltg_Valu"),
+            PlainNumber(GetSystemVoltageValue(session_, k_), {}, QStringLiteral("V")));
+        Set(QStringLiteral("lblStp3_ProjMgmt_MotrFla_Valu"),
+            PlainNumber(system_.MotorFla(), {}, QStringLiteral("A.")));
+        Set(QStringLiteral("lblStp3_ProjMgmt_MotrEffc_Valu"),
+            PlainNumber(system_.MotorEfficiency(), {}, QStringLiteral("%")));
+        Set(QStringLiteral("lblStp3_ProjMgmt_DrivMotrEffc_Valu"),
+            PlainNumber(system_.DriveMotorEfficiency(), {}, QStringLiteral("%")));
+        Set(QStringLiteral("lblStp3_ProjMgmt_NumbOfSyst_Valu"), PlainNumber(system_.Quantity()));
+        Set(QStringLiteral("lblStp3_ProjMgmt_CataNumb_Valu"), GetSystemCatalogNumber(session_, k_));
+
+        const QString per = system_.IncentiveUnit() == 0 ? powerUnit : QStringLiteral("system");
+        const QString interval =
+            system_.IncentiveOneTime() == 0 ? QStringLiteral("Yearly") : QStringLiteral("One-time");
+        Set(QStringLiteral("lblStp3_ProjMgmt_UtilMotrPowrRebt_Valu"),
+            PlainNumber(system_.Incentive(), session_.Settings.CurrencySymbol,
+                        QStringLiteral("per ") + per + QStringLiteral("; ") + interval));
+    }
+
+    void DutyCycleRows() {
+        for (int n = 1; n <= KelEnergy::kPoints; ++n) {
+            Set(DutyRateLabel(n),
+                system_.UseAltRate(n) ? QStringLiteral("Off-Peak/Alternate") : QStringLiteral("Normal"));
+            Set(DutyFlowLabel(n), QString::number(system_.FlowPercent(n)));
+            Set(DutyPointNameLabel(n), QString::fromStdString(system_.PointLabel(n)));
+            Set(DutyTimeLabel(n), QString::number(system_.TimePercent(n)));
+        }
+    }
+
+    void Hours() {
+        const bool yearly = system_.HoursMode() == 1;
+        Set(QStringLiteral("lblStp3_ProjMgmt_HorsPerDayOrYear"),
+            yearly ? QStringLiteral("Hours per Year:") : QStringLiteral("Hours per Day:"));
+        Set(QStringLiteral("lblStp3_ProjMgmt_HorsPerDayOrYear_Valu"),
+            PlainNumber(yearly ? system_.HoursPerYear() : system_.HoursPerDay(), {},
+                        QStringLiteral("hours")));
+        Set(QStringLiteral("lblStp3_ProjMgmt_DaysPerWeek_Valu"),
+            PlainNumber(system_.DaysPerWeek(), {}, QStringLiteral("days")));
+        Set(QStringLiteral("lblStp3_ProjMgmt_WeekPerYear_Valu"),
+            PlainNumber(system_.WeeksPerYear(), {}, QStringLiteral("weeks")));
+    }
+
+    void OperatingHours() {
+        Set(QStringLiteral("Opr_Hours"), HoursText(system_.AnnualHours(), separators_));
+        Set(QStringLiteral("Tot_Opr_Hours"), HoursText(system_.AnnualHoursQty(), separators_));
+    }
+
+    void Energy(const QString& name, double kwh, const TUnitScale& scale) {
+        Set(name, EnergyText(kwh, scale, separators_));
+    }
+
+    // One unit's present energy decides the unit of all six system labels.
+    void SystemEnergy() {
+        const TUnitScale scale = EnergyScale(system_.AnnualEnergy(kPresent), session_.Settings.AutoPowerUnit);
+        Energy(QStringLiteral("Present_Kw"), system_.AnnualEnergy(kPresent), scale);
+        Energy(QStringLiteral("Kw_System"), system_.AnnualEnergy(kDrive), scale);
+        Energy(QStringLiteral("Kw_Saved"), system_.EnergySavings(kPresent), scale);
+        Energy(QStringLiteral("Tot_Present_Kw"), system_.AnnualEnergyQty(kPresent), scale);
+        Energy(QStringLiteral("Tot_Kw_System"), system_.AnnualEnergyQty(kDrive), scale);
+        Energy(QStringLiteral("Tot_Kw_Saved"), system_.EnergySavingsQty(kPresent), scale);
+    }
+
+    void ProjectEnergy() {
+        const TUnitScale scale =
+            EnergyScale(project_.AnnualEnergy(kPresent), session_.Settings.AutoPowerUnit);
+        Energy(QStringLiteral("Tot_Present_Kw3"), project_.AnnualEnergy(kPresent), scale);
+        Energy(QStringLiteral("Tot_Kw_System3"), project_.AnnualEnergy(kDrive), scale);
+        Energy(QStringLiteral("Tot_Kw_Saved3"), project_.EnergySavings(kPresent), scale);
+    }
+
+    TUnitScale Co2Scale(double decidingWeight) const {
+        return WeightScale(decidingWeight, session_.Settings.MetricUnits, session_.Setup.WeightLabel,
+                           SetupCaptions::WeightLabelTons);
+    }
+    void Co2(const QString& name, double weight, const TUnitScale& scale) {
+        Set(name, WeightText(weight, scale, separators_));
+    }
+
+    void SystemCo2() {
+        const TUnitScale scale = Co2Scale(system_.Co2(kPresent));
+        Co2(QStringLiteral("Present_Co2"), system_.Co2(kPresent), scale);
+        Co2(QStringLiteral("Co2_System"), system_.Co2(kDrive), scale);
+        Co2(QStringLiteral("Co2_Saved"), system_.Co2Savings(kPresent), scale);
+        Co2(QStringLiteral("Tot_Present_Co2"), system_.Co2Qty(kPresent), scale);
+        Co2(QStringLiteral("Tot_Co2_System"), system_.Co2Qty(kDrive), scale);
+        Co2(QStringLiteral("Tot_Co2_Saved"), system_.Co2SavingsQty(kPresent), scale);
+    }
+
+    void ProjectCo2() {
+        const TUnitScale scale = Co2Scale(project_.Co2(kPresent));
+        Co2(QStringLiteral("Tot_Present_Co23"), project_.Co2(kPresent), scale);
+        Co2(QStringLiteral("Tot_Co2_System3"), project_.Co2(kDrive), scale);
+        Co2(QStringLiteral("Tot_Co2_Saved3"), project_.Co2Savings(kPresent), scale);
+    }
+
+    void Costs() {
+        Money({QStringLiteral("Equipment_Cost"), QStringLiteral("lblStp3_ProjMgmt_DrivPric_Valu")},
+              system_.DriveCost());
+        Money({QStringLiteral("Install_Cost"), QStringLiteral("lblStp3_ProjMgmt_DrivInstCost_Valu")},
+              system_.InstallCost());
+        Money({QStringLiteral("Util_Rebate"), QStringLiteral("lblStp3_ProjMgmt_UtilDmndChrgRebt_Valu")},
+              project_.ProjectRebate());
+        Money({QStringLiteral("Energy_Saved")}, system_.CostSavings(kPresent));
+        Money({QStringLiteral("Tot_Energy_Saved")}, system_.CostSavingsQty(kPresent));
+        Money({QStringLiteral("Tot_Single")}, system_.TotalSavings(kPresent));
+        Money({QStringLiteral("Tot_Multi")}, system_.TotalSavingsQty(kPresent));
+        Money({QStringLiteral("Demand_Saved")}, system_.DemandSavings(kPresent));
+        Money({QStringLiteral("Tot_Demand_Saved")}, system_.DemandSavingsQty(kPresent));
+    }
+
+    void CashFlow() {
+        for (int year = 1; year <= kYearCount; ++year) {
+            const int y = YearIndex(year);
+            Money({Numbered("Net_Cash_Flow_Year", year, "")}, system_.NetByYearQty(kPresent, y));
+            Money({Numbered("Tot_Energy_Saved_Year", year, "")}, system_.EnergySavingsByYearQty(kPresent, y));
+            Money(
+                {year == 1 ? QStringLiteral("Tot_Util_Rebate") : Numbered("Tot_Util_Rebate_Year", year, "")},
+                system_.RebatesByYearQty(kPresent, y));
+        }
+        Money({QStringLiteral("Net_Cash_Flow_Total_5Year")}, system_.NetByYearQty(kPresent, kFiveYears));
+        Money({QStringLiteral("Tot_Energy_Saved_After_5Years")},
+              system_.EnergySavingsByYearQty(kPresent, kFiveYears));
+        Money({QStringLiteral("Tot_Util_Rebate_5Years")}, system_.RebatesByYearQty(kPresent, kFiveYears));
+        Money({QStringLiteral("Tot_Install_Cost")}, system_.InstallCostByYearQty(kPresent, kFirstYear));
+        Money({QStringLiteral("Tot_Install_Cost_5Years")},
+              system_.InstallCostByYearQty(kPresent, kFiveYears));
+        Money({QStringLiteral("Tot_Equipment_Cost")}, system_.DriveCostByYearQty(kPresent, kFirstYear));
+        Money({QStringLiteral("Tot_Equipment_Cost_5Years")},
+              system_.DriveCostByYearQty(kPresent, kFiveYears));
+        Money({QStringLiteral("lblStp5_PaybPerYear_Expn_FlowCtrl_Year1")},
+              system_.InvestmentByYear(kPresent, kFirstYear));
+        Money({QStringLiteral("lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_Year1")},
+              system_.InvestmentByYearQty(kPresent, kFirstYear));
+        Money({QStringLiteral("lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_5YearSum")},
+              system_.InvestmentByYearQty(kPresent, kFiveYears));
+
+        Money({QStringLiteral("Tot_Equipment_Cost3")}, project_.DriveCostByYear(kPresent, kFiveYears));
+        Money({QStringLiteral("Tot_Install_Cost3")}, project_.InstallCostByYear(kPresent, kFiveYears));
+        Money({QStringLiteral("lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_5YearSum_Proj")},
+              project_.InvestmentByYear(kPresent, kFiveYears));
+        Money({QStringLiteral("Tot_Util_Rebate3")}, project_.RebatesByYear(kPresent, kFiveYears));
+        Money({QStringLiteral("Tot_Energy_Saved3")}, project_.EnergySavingsByYear(kPresent, kFirstYear));
+        Money({QStringLiteral("Tot_Demand_Saved3")}, project_.DemandSavingsByYear(kPresent, kFirstYear));
+        Money({QStringLiteral("Tot_Multi3")}, project_.TotalSavings(kPresent));
+    }
+
+    Session& session_;
+    TKelEnergyProjectAnalysis& project_;
+    TKelEnergySystemAnalysis& system_;
+    const int k_;
+    TResultsModel& model_;
+    const Default::NumberSeparators& separators_;
+};
+
+QStringList BuildResultLabelNames() {
+    QStringList names = {
+        // the carbon footprint captions
+        QStringLiteral("Co2LabelMain"), QStringLiteral("WeightLabelMain"),
+        // system data and their twins on the results page
+        QStringLiteral("SystemIdLabel"), QStringLiteral("lblStp3_ProjMgmt_SystIden_Valu"),
+        QStringLiteral("SystemType"), QStringLiteral("lblStp3_ProjMgmt_ApplType_Valu"),
+        QStringLiteral("FlowType"), QStringLiteral("lblStp3_ProjMgmt_FlowType_Valu"),
+        QStringLiteral("FlowControlLabel2"), QStringLiteral("CmLabel"), QStringLiteral("CmLabel2"),
+        QStringLiteral("PaybackLabel02"), QStringLiteral("PaybackLabel023"),
+        QStringLiteral("lblStp3_ProjMgmt_FlowMiniHead_Valu"),
+        QStringLiteral("lblStp3_ProjMgmt_MotrPowr_Valu"), QStringLiteral("lblStp3_ProjMgmt_MotrVltg_Valu"),
+        QStringLiteral("lblStp3_ProjMgmt_MotrFla_Valu"), QStringLiteral("lblStp3_ProjMgmt_MotrEffc_Valu"),
+        QStringLiteral("lblStp3_ProjMgmt_DrivMotrEffc_Valu"),
+        QStringLiteral("lblStp3_ProjMgmt_NumbOfSyst_Valu"), QStringLiteral("lblStp3_ProjMgmt_CataNumb_Valu"),
+        QStringLiteral("lblStp3_ProjMgmt_UtilMotrPowrRebt_Valu"),
+        // hours of operation
+        QStringLiteral("lblStp3_ProjMgmt_HorsPerDayOrYear"),
+        QStringLiteral("lblStp3_ProjMgmt_HorsPerDayOrYear_Valu"),
+        QStringLiteral("lblStp3_ProjMgmt_DaysPerWeek_Valu"),
+        QStringLiteral("lblStp3_ProjMgmt_WeekPerYear_Valu"), QStringLiteral("Opr_Hours"),
+        QStringLiteral("Tot_Opr_Hours"),
+        // energy and CO2
+        QStringLiteral("Present_Kw"), QStringLiteral("Kw_System"), QStringLiteral("Kw_Saved"),
+        QStringLiteral("Tot_Present_Kw"), QStringLiteral("Tot_Kw_System"), QStringLiteral("Tot_Kw_Saved"),
+        QStringLiteral("Tot_Present_Kw3"), QStringLiteral("Tot_Kw_System3"), QStringLiteral("Tot_Kw_Saved3"),
+        QStringLiteral("Present_Co2"), QStringLiteral("Co2_System"), QStringLiteral("Co2_Saved"),
+        QStringLiteral("Tot_Present_Co2"), QStringLiteral("Tot_Co2_System"), QStringLiteral("Tot_Co2_Saved"),
+        QStringLiteral("Tot_Present_Co23"), QStringLiteral("Tot_Co2_System3"),
+        QStringLiteral("Tot_Co2_Saved3"),
+        // money
+        QStringLiteral("Equipment_Cost"), QStringLiteral("lblStp3_ProjMgmt_DrivPric_Valu"),
+        QStringLiteral("Install_Cost"), QStringLiteral("lblStp3_ProjMgmt_DrivInstCost_Valu"),
+        QStringLiteral("Util_Rebate"), QStringLiteral("lblStp3_ProjMgmt_UtilDmndChrgRebt_Valu"),
+        QStringLiteral("Energy_Saved"), QStringLiteral("Tot_Energy_Saved"), QStringLiteral("Tot_Single"),
+        QStringLiteral("Tot_Multi"), QStringLiteral("Demand_Saved"), QStringLiteral("Tot_Demand_Saved"),
+        QStringLiteral("Net_Cash_Flow_Total_5Year"), QStringLiteral("Tot_Energy_Saved_After_5Years"),
+        QStringLiteral("Tot_Util_Rebate"), QStringLiteral("Tot_Util_Rebate_5Years"),
+        QStringLiteral("Tot_Install_Cost"), QStringLiteral("Tot_Install_Cost_5Years"),
+        QStringLiteral("Tot_Equipment_Cost"), QStringLiteral("Tot_Equipment_Cost_5Years"),
+        QStringLiteral("lblStp5_PaybPerYear_Expn_FlowCtrl_Year1"),
+        QStringLiteral("lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_Year1"),
+        QStringLiteral("lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_5YearSum"),
+        QStringLiteral("Tot_Equipment_Cost3"), QStringLiteral("Tot_Install_Cost3"),
+        QStringLiteral("lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_5YearSum_Proj"),
+        QStringLiteral("Tot_Util_Rebate3"), QStringLiteral("Tot_Energy_Saved3"),
+        QStringLiteral("Tot_Demand_Saved3"), QStringLiteral("Tot_Multi3"),
+        // the aggregates of the application tab
+        QStringLiteral("lblApplTypeAggr_NumbOfSyst_Valu"), QStringLiteral("lblApplTypeAggr_TotlPowr_Valu")};
+    for (int year = 1; year <= kYearCount; ++year) {
+        names << Numbered("Net_Cash_Flow_Year", year, "") << Numbered("Tot_Energy_Saved_Year", year, "");
+        if (year > 1) names << Numbered("Tot_Util_Rebate_Year", year, "");
+    }
+    return names;
+}
+
+} // namespace
+
+QString TResultsModel::Text(const QString& name) const {
+    const auto it = Texts.find(name);
+    return it == Texts.end() ? QString() : it->second;
+}
+
+std::optional<QColor> TResultsModel::Colour(const QString& name) const {
+    const auto it = Colours.find(name);
+    if (it == Colours.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<bool> TResultsModel::IsVisible(const QString& name) const {
+    const auto it = Visible.find(name);
+    if (it == Visible.end()) return std::nullopt;
+    return it->second;
+}
+
+QString DutyRateLabel(int n) {
+    return Numbered("lblStp3_ProjMgmt_UtilAltrRate", n, "_Valu");
+}
+QString DutyFlowLabel(int n) {
+    return Numbered("lblStp3_ProjMgmt_FlowPerc", n, "_Valu");
+}
+QString DutyPointNameLabel(int n) {
+    return Numbered("lblStp3_ProjMgmt_FlowPercLabl", n, "_Valu");
+}
+QString DutyTimeLabel(int n) {
+    return Numbered("lblStp3_ProjMgmt_FlowTime", n, "_Valu");
+}
+
+const QStringList& ResultLabelNames() {
+    static const QStringList names = BuildResultLabelNames();
+    return names;
+}
+
+bool Fill_System_Results(Session& session, int k, TResultsModel& model) {
+    TKelEnergyProjectAnalysis& project = session.Project;
+    if (!project.IsValidSystem(k) || !project.System(k)->Ready()) return false;
+    // The desktop's calculation request: the utility values of Step 2 apply to the system shown.
+    ApplyProjectUtilityValues(session, k);
+    if (!project.ReloadSystem(k)) return false;
+    ResultsWriter(session, k, model).Fill();
+    return true;
+}
+
+void Reset_Results(TResultsModel& model) {
+    for (const QString& name : ResultLabelNames()) model.Texts[name] = kNotAvailable;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "files/FileG5.h"
+#include "files/FileG5Codec.h"
+#include "settings/VarG5.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A fresh session on a memory store, with the boxes recorded.
+class FileTest : public ::testing::Test {
+protected:
+    FileTest() { session = NewSession(store); }
+
+    std::unique_ptr<Session> NewSession(MemorySettingsStore*& memory) {
+        auto owned = std::make_unique<MemorySettingsStore>();
+        memory = owned.get();
+        return std::make_unique<Session>(std::move(owned), &messages);
+    }
+
+    // Lines joined with CR LF (also after the last), in Windows-1252.
+    static QByteArray Bytes(const QStringList& lines) {
+        QByteArray bytes;
+        for (const QString& line : lines) bytes += FileG5::EncodeCp1252(line) + "\r\n";
+        return bytes;
+    }
+
+    ReadResult Read(const QStringList& lines, ReadMode mode = ReadMode::Load) {
+        return ReadProjectData(*session, Bytes(lines), mode);
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    static QString DataFile(const char* name) { return QStringLiteral(VANTORO_TEST_DATA_DIR "/") + name; }
+
+    // The three unit sections of a current file: lines 1..6.
+    static QStringList Units() { return {"[CURRENCY MODE]", "1", "[DIMENSION MODE]", "0", "[POWER]", "HP"}; }
+
+    static QStringList Item(const QStringList& keys) {
+        return QStringList{"[SYSTEM ITEM START]"} + keys + QStringList{"[SYSTEM ITEM END]"};
+    }
+
+    // The keys of an item as the writer writes them: 36 lines, 34 of them counting.
+    static QStringList WriterKeys() {
+        return {"APP=Supply fan",
+                "ATP=0",
+                "MHR=10.0",
+                "FLW=1",
+                "MHP=20.0",
+                "MEF=95.0",
+                "MVL=2",
+                "MFL=4.0",
+                "UNM=City Power",
+                "URT=0.10",
+                "ART=0.10",
+                "DCH=0.00",
+                "DMR=0.00",
+                "CHU=0",
+                "BYR=0",
+                "CAT=VFD-20",
+                "SPR=3000",
+                "NSY=1",
+                "INC=0",
+                "URB=0.0",
+                "ASD=0",
+                "ASC=0",
+                "PRS=0,0,0,0,0,0,0,0,0,0;",
+                "FTC=100,90,80,70,60,50,40,30,20,10;",
+                "DTC=1,2,9,17,24,17,13,11,6,0;",
+                "HPD=24",
+                "DPW=7",
+                "WPY=52",
+                "HSL=0",
+                "HPY=8760",
+                "URI=1",
+                "UMR=0.0",
+                "DME=0.0",
+                "UMI=1",
+                "URP=0",
+                "FPL=,,,,,,,,,;"};
+    }
+
+    ScriptedMessageService messages;
+    MemorySettingsStore* store = nullptr;
+    std::unique_ptr<Session> session;
+    QTemporaryDir dir;
+};

@@ -1,0 +1,145 @@
+#include "ChartTestSession.h"
+
+#include "results/ChartDraw.h"
+#include "results/ChartPictures.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Charts draw through widgets' graphics items, which need a QApplication; the program has one, the
+// test binary makes one unless some other environment already did.
+class ChartApplication : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!QCoreApplication::instance()) app_ = new QApplication(argc_, argv_);
+        ASSERT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr)
+            << "charts need a QApplication, not a QCoreApplication or QGuiApplication";
+    }
+    void TearDown() override {
+        delete app_;
+        app_ = nullptr;
+    }
+
+private:
+    int argc_ = 1;
+    char name_[14] = "results_tests";
+    char* argv_[2] = {name_, nullptr};
+    QApplication* app_ = nullptr;
+};
+
+[[maybe_unused]] ::testing::Environment* const kChartApplication =
+    ::testing::AddGlobalTestEnvironment(new ChartApplication);
+
+bool Near(QRgb pixel, const QColor& colour, int tolerance) {
+    return std::abs(qRed(pixel) - colour.red()) <= tolerance &&
+           std::abs(qGreen(pixel) - colour.green()) <= tolerance &&
+           std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
+}
+
+int CountPixels(const QImage& image, const QColor& colour, int tolerance = 6) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += Near(image.pixel(x, y), colour, tolerance) ? 1 : 0;
+    return count;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ChartPictures : public ChartSession {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+    QString Picture(int graph) const { return QDir(folder_.path()).filePath(ChartPictureName(graph)); }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(ChartPictures, SaveChartPicturesWritesSevenVectorPicturesOverOlderOnes) {
+    {
+        QFile stale(Picture(3));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("not a picture");
+    }
+    session_.Project.ReloadSystem(1);
+    ASSERT_TRUE(Save_Chart_Pictures(session_, 1, folder_.path()));
+
+    const char* names[] = {"001VNT.svg", "002VNT.svg", "003VNT.svg", "004VNT.svg",
+                           "005VNT.svg", "006VNT.svg", "007VNT.svg"};
+    for (int graph = 1; graph <= 7; ++graph) {
+        SCOPED_TRACE(graph);
+        EXPECT_EQ(ChartPictureName(graph), Q(names[graph - 1]));
+        const QString path = Picture(graph);
+        ASSERT_GT(QFileInfo(path).size(), 0);
+        QSvgRenderer svg(path);
+        EXPECT_TRUE(svg.isValid());
+        EXPECT_FALSE(svg.defaultSize().isEmpty());
+    }
+    // Texts stay texts, escaped where the system's name needs it.
+    EXPECT_TRUE(ReadAll(Picture(1)).contains("Simple Payback: &lt;No Name&gt;: 001"));
+    EXPECT_TRUE(ReadAll(Picture(3)).contains("Power (kW)"));
+}
+
+TEST_F(ChartPictures, AFolderThatCannotBeWrittenStopsTheWritesWithoutAMessage) {
+    session_.Project.ReloadSystem(1);
+    const QString missing = QDir(folder_.path()).filePath(Q("missing"));
+    EXPECT_FALSE(Save_Chart_Pictures(session_, 1, missing));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_TRUE(messages_.Messages().empty());
+}
+
+TEST_F(ChartSession, BarsAreDrawnInTheDriveColourOnAWhiteChart) {
+    const TSystemCharts charts = Charts();
+    const QImage duty = RenderChartImage(charts.Duty, QSize(640, 400));
+    ASSERT_EQ(duty.size(), QSize(640, 400));
+    EXPECT_EQ(QColor(duty.pixel(2, 2)), QColor(Qt::white));
+    // The gradient ends in the drive colour at the foot of every bar.
+    EXPECT_GT(CountPixels(duty, kDriveColour), 100);
+
+    // Beside the drive, the present control takes another colour.
+    const QImage power = RenderChartImage(charts.Power, QSize(640, 400));
+    EXPECT_GT(CountPixels(power, kDriveColour), 50);
+    EXPECT_GT(CountPixels(power, ChartColour(TChartColour::Automatic, 0)), 50);
+
+    // The payback charts are flat: a blue line over a red zero line.
+    const QImage payback = RenderChartImage(charts.Payback, QSize(640, 400));
+    EXPECT_GT(CountPixels(payback, ChartColour(TChartColour::Blue), 0), 500);
+    EXPECT_GT(CountPixels(payback, ChartColour(TChartColour::Red), 0), 200);
+    EXPECT_EQ(CountPixels(payback, kDriveColour), 0);
+}
+
+TEST_F(ChartSession, AChartKeepsItsProportionsOnADeviceOfAnyResolution) {
+    const TChartData chart = Charts().Power;
+    const QImage screen = RenderChartImage(chart, QSize(800, 500));
+    QImage print(2400, 1500, QImage::Format_ARGB32);
+    const int dotsPerMeter = int(288 / 0.0254);
+    print.setDotsPerMeterX(dotsPerMeter);
+    print.setDotsPerMeterY(dotsPerMeter);
+    print.fill(Qt::white);
+    QPainter painter(&print);
+    RenderChart(chart, painter, QRectF(0, 0, 2400, 1500));
+    painter.end();
+
+    // Three times the resolution on three times the pixels: the same picture, only finer.
+    const QImage reduced = print.scaled(screen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int differing = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            differing += Near(screen.pixel(x, y), reduced.pixel(x, y), 64) ? 0 : 1;
+    EXPECT_LT(differing, screen.width() * screen.height() / 50);
+}
+
+} // namespace
