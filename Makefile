@@ -21,7 +21,7 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	./$(BUILD_DIR)/bench/vantoro_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	for b in $(BUILD_DIR)/bench/vantoro_*bench; do $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
 
 sanitize:
 	$(MAKE) test BUILD_DIR=build-asan CMAKE_FLAGS="-DVANTORO_SANITIZE=ON -DVANTORO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"

@@ -1,40 +1,73 @@
-// Until the desktop windows exist, the program prints the estimate of a sample fan system.
-#include "engine/Default.h"
-#include "engine/DefaultCurves.h"
-#include "engine/KelEnergy.h"
+// Korvale Vantoro, the desktop program.
+#include "results/ReportMail.h"
+#include "settings/SettingsStore.h"
+#include "settings/VarG5.h"
+#include "shell/FlForm.h"
+#include "shell/Loadscr.h"
+#include "shell/QtServices.h"
+#include "shell/ShellTexts.h"
+#include "shell/Startup.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QScreen>
 
 #include <cstdio>
-#include <iostream>
+#include <cstdlib>
 
-int main() {
-    TKelEnergyProjectAnalysis project;
-    KelEnergy::ApplyStartupDefaults(project);
-    Default::TDefaultParameters params;
-    if (!params.InitParameters([](const std::string& message) { std::cerr << message << '\n'; })) return 1;
-    const Default::TEfficiencyContext curves{&project, &params, nullptr, nullptr, {}};
-    for (int type : Default::kLoadOrder) Default::ApplyEfficiency(curves, type, Default::esFactory);
+int main(int argc, char** argv) {
+    TVantoroApplication app(argc, argv);
+    const StartupOptions options = ParseStartupArguments(app.arguments().mid(1));
+    if (!options.Error.isEmpty()) {
+        std::fprintf(stderr, "vantoro: %s\n", options.Error.toLocal8Bit().constData());
+        return 2;
+    }
 
-    project.SetSystemCount(1);
-    TKelEnergySystemAnalysis& fan = *project.System(1);
-    fan.SetSystemName("Supply fan");
-    fan.SetAppType(0);
-    fan.SetFlowControl(1); // outlet damper
-    fan.SetMotorHp(20);
-    fan.SetMotorEfficiency(95);
-    fan.SetHoursPerDay(24);
-    fan.SetDaysPerWeek(7);
-    fan.SetWeeksPerYear(52);
-    fan.SetUtilityRate(0.1f);
-    fan.SetDriveCost(3000);
-    project.ReloadSystem(1);
+    // The program-wide state and the services through which it reaches the person.
+    QtMessageService messages;
+    std::unique_ptr<ISettingsStore> store;
+    if (options.SettingsPath.isEmpty())
+        store = std::make_unique<QtSettingsStore>();
+    else
+        store = std::make_unique<QtSettingsStore>(options.SettingsPath);
+    Session session(std::move(store), &messages);
+    if (!session.StartupError.isEmpty()) {
+        messages.Show(MessageKind::Error, session.StartupError, MessageButtons::Ok);
+        return 1;
+    }
+    session.Settings.ProgramFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    QtFileDialogService fileDialogs;
+    QtDesktopService desktop(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help")));
+    // The report reaches the mail program through xdg-email.
+    TXdgMailDesktopService desktopWithMail(desktop);
+    session.SetFileDialogs(&fileDialogs);
+    session.SetDesktop(&desktopWithMail);
 
-    std::printf("Korvale Vantoro - sample estimate: 20 HP fan, outlet damper, %d hours/year\n",
-                fan.AnnualHours());
-    std::printf("%-24s %16s %16s\n", "", "Outlet Damper", "Drive");
-    std::printf("%-24s %16.2f %16.2f\n", "Annual energy (kWh)", fan.AnnualEnergy(3), fan.AnnualEnergy(1));
-    std::printf("%-24s %16.2f %16.2f\n", "Annual cost ($)", fan.AnnualCost(3), fan.AnnualCost(1));
-    std::printf("Energy savings: %.2f kWh/year\n", fan.EnergySavings(3));
-    std::printf("Cost savings:   %.2f $/year\n", fan.CostSavings(3));
-    std::printf("Payback:        %.2f years\n", fan.Payback(3));
-    return 0;
+    // Freed by the main window two seconds after it is shown, or here if the program ends sooner.
+    QPointer<TLoading> splash = new TLoading;
+    splash->show();
+    app.processEvents();
+    const QString commandLineFile = BuildCommandLineFile(options.FileWords);
+
+    QCoreApplication::setApplicationName(Shell::ProgramTitle());
+
+    TShellForms forms(session);
+    TForm1& main = forms.Form1();
+    main.SetSplash(splash);
+    main.SetCommandLineFile(commandLineFile);
+    if (const QScreen* screen = main.screen()) {
+        QRect frame(QPoint(), main.size());
+        frame.moveCenter(screen->availableGeometry().center());
+        main.move(frame.topLeft());
+    }
+
+    // From here on an error that escapes is shown and ends the program at once.
+    app.SetFatalErrorHandler(&messages, [&session] {
+        session.Store().Flush();
+        std::_Exit(EXIT_FAILURE);
+    });
+    main.show();
+    const int result = app.exec();
+    delete splash;
+    return result;
 }

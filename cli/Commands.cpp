@@ -2,15 +2,23 @@
 
 #include "JsonWriter.h"
 #include "files/FileG5Open.h"
+#include "results/ReportContent.h"
+#include "results/ReportExport.h"
+#include "results/ReportOptions.h"
 #include "results/SystemTexts.h"
 
 #include "engine/KelEnergy.h"
 #include "settings/Mult.h"
 #include "settings/VarG5.h"
 
+#include <QFileInfo>
+
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -26,6 +34,19 @@ const char* const kUsage =
     "  vantoro-cli results FILE --json [--settings PATH]\n"
     "      Opens FILE and prints every input and result of its systems and the project\n"
     "      totals as one JSON document.\n"
+    "  vantoro-cli results FILE --labels [--settings PATH]\n"
+    "      Prints the results page's labels of every system, in the systems tree's order,\n"
+    "      and the project's labels, as one JSON document (label name -> text as shown).\n"
+    "  vantoro-cli report FILE --out PATH [--format pdf|rtf|html|gif|bmp|jpg|tif]\n"
+    "              [--summary | --full [--no-system-data] [--no-charts] [--graphs 1,2,...]]\n"
+    "      Writes the energy savings report of FILE to PATH (default: PDF, the full report\n"
+    "      with every section and graph). --summary: the project summary page only;\n"
+    "      --no-system-data / --no-charts leave out the system data or the chart pages;\n"
+    "      --graphs chooses the graphs 1 Payback, 2 Duty Cycle, 3 Power Required, 4 Annual\n"
+    "      Energy Usage, 5 CO2 Emissions, 6 Annual Energy Savings. GIF, BMP and JPEG write\n"
+    "      one picture per page (PATH_1.gif, PATH_2.gif, ... when there are several), TIFF\n"
+    "      one multi-page file. An existing file is replaced. Progress goes to stderr, the\n"
+    "      files written to stdout.\n"
     "\n"
     "  --settings PATH  read the settings from the INI file PATH (a missing file gives the\n"
     "                   factory settings) instead of the user's own; neither is ever written.\n";
@@ -40,8 +61,71 @@ struct Options {
     QString settingsPath;
     bool hasSettings = false;
     bool json = false;
+    bool labels = false;
     bool help = false;
+    // report
+    QString out;
+    TExportFormat format = TExportFormat::Pdf;
+    bool summary = false;
+    bool full = false;
+    bool noSystemData = false;
+    bool noCharts = false;
+    std::vector<int> graphs; // empty: all six
 };
+
+bool ParseFormat(const QString& text, TExportFormat& format) {
+    for (int item = 0; item < kExportFormats; ++item) {
+        const TExportFormat f = TExportFormat(item);
+        if (text.compare(ExportFormatExtension(f), Qt::CaseInsensitive) == 0) {
+            format = f;
+            return true;
+        }
+    }
+    return false;
+}
+
+// "1,3,5": each a graph number 1..6, each once.
+bool ParseGraphs(const QString& text, std::vector<int>& graphs) {
+    std::set<int> seen;
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int graph = part.trimmed().toInt(&ok);
+        if (!ok || graph < 1 || graph > kReportGraphs || !seen.insert(graph).second) return false;
+        graphs.push_back(graph);
+    }
+    return !graphs.empty();
+}
+
+// The value of an option that takes one.
+bool TakeValue(const QStringList& args, int& i, QString& value, QString& error) {
+    if (i + 1 >= args.size()) {
+        error = QStringLiteral("%1 needs a value").arg(args[i]);
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+// The report options of the command line, checked against each other.
+bool CheckReportOptions(const Options& o, QString& error) {
+    if (o.out.isEmpty()) {
+        error = QStringLiteral("report needs --out PATH");
+        return false;
+    }
+    if (o.summary && o.full) {
+        error = QStringLiteral("--summary and --full exclude each other");
+        return false;
+    }
+    if (o.summary && (o.noSystemData || o.noCharts || !o.graphs.empty())) {
+        error = QStringLiteral("--no-system-data, --no-charts and --graphs belong to --full");
+        return false;
+    }
+    if (o.noSystemData && o.noCharts) {
+        error = kReportSectionMessage;
+        return false;
+    }
+    return true;
+}
 
 // False with an error text for arguments that do not form a command.
 bool ParseArgs(const QStringList& args, Options& o, QString& error) {
@@ -55,7 +139,8 @@ bool ParseArgs(const QStringList& args, Options& o, QString& error) {
         o.help = true;
         return true;
     }
-    if (o.command != QLatin1String("check") && o.command != QLatin1String("results")) {
+    if (o.command != QLatin1String("check") && o.command != QLatin1String("results") &&
+        o.command != QLatin1String("report")) {
         error = QStringLiteral("unknown command \"%1\"").arg(o.command);
         return false;
     }
@@ -72,6 +157,32 @@ bool ParseArgs(const QStringList& args, Options& o, QString& error) {
             o.hasSettings = true;
         } else if (a == QLatin1String("--json") && o.command == QLatin1String("results")) {
             o.json = true;
+        } else if (a == QLatin1String("--labels") && o.command == QLatin1String("results")) {
+            o.labels = true;
+        } else if (o.command == QLatin1String("report") && a == QLatin1String("--out")) {
+            if (!TakeValue(args, i, o.out, error)) return false;
+        } else if (o.command == QLatin1String("report") && a == QLatin1String("--format")) {
+            QString value;
+            if (!TakeValue(args, i, value, error)) return false;
+            if (!ParseFormat(value, o.format)) {
+                error = QStringLiteral("unknown format \"%1\"").arg(value);
+                return false;
+            }
+        } else if (o.command == QLatin1String("report") && a == QLatin1String("--graphs")) {
+            QString value;
+            if (!TakeValue(args, i, value, error)) return false;
+            if (!ParseGraphs(value, o.graphs)) {
+                error = QStringLiteral("--graphs takes graph numbers 1 to 6, each once, such as 1,3,5");
+                return false;
+            }
+        } else if (o.command == QLatin1String("report") && a == QLatin1String("--summary")) {
+            o.summary = true;
+        } else if (o.command == QLatin1String("report") && a == QLatin1String("--full")) {
+            o.full = true;
+        } else if (o.command == QLatin1String("report") && a == QLatin1String("--no-system-data")) {
+            o.noSystemData = true;
+        } else if (o.command == QLatin1String("report") && a == QLatin1String("--no-charts")) {
+            o.noCharts = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             error = QStringLiteral("unknown option \"%1\"").arg(a);
             return false;
@@ -87,10 +198,11 @@ bool ParseArgs(const QStringList& args, Options& o, QString& error) {
         error = QStringLiteral("no project file given");
         return false;
     }
-    if (o.command == QLatin1String("results") && !o.json) {
-        error = QStringLiteral("results needs --json");
+    if (o.command == QLatin1String("results") && o.json == o.labels) {
+        error = QStringLiteral("results needs either --json or --labels");
         return false;
     }
+    if (o.command == QLatin1String("report")) return CheckReportOptions(o, error);
     return true;
 }
 
@@ -324,6 +436,96 @@ std::string ResultsJson(Session& session) {
     return w.Text();
 }
 
+// The labels of the project overview: totals of all systems rather than the system shown.
+bool IsProjectLabel(const QString& name) {
+    static const std::set<QString> project = {
+        QStringLiteral("Tot_Present_Kw3"),
+        QStringLiteral("Tot_Kw_System3"),
+        QStringLiteral("Tot_Kw_Saved3"),
+        QStringLiteral("Tot_Present_Co23"),
+        QStringLiteral("Tot_Co2_System3"),
+        QStringLiteral("Tot_Co2_Saved3"),
+        QStringLiteral("PaybackLabel023"),
+        QStringLiteral("Tot_Equipment_Cost3"),
+        QStringLiteral("Tot_Install_Cost3"),
+        QStringLiteral("Tot_Util_Rebate3"),
+        QStringLiteral("Tot_Energy_Saved3"),
+        QStringLiteral("Tot_Demand_Saved3"),
+        QStringLiteral("Tot_Multi3"),
+        QStringLiteral("lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_5YearSum_Proj"),
+        QStringLiteral("CmLabel")};
+    return project.count(name) != 0;
+}
+
+void WriteLabels(JsonWriter& w, const char* key, const std::map<QString, QString>& texts, bool project) {
+    w.BeginObject(key);
+    for (const auto& [name, text] : texts)
+        if (IsProjectLabel(name) == project) w.String(name.toUtf8().constData(), text);
+    w.EndObject();
+}
+
+// The labels as the report reads them: every system calculated in the tree's order.
+std::string LabelsJson(Session& session) {
+    TReportSource source(session, TReportOptions::Full());
+    JsonWriter w;
+    w.BeginObject();
+    w.Int("systemCount", source.RecordCount());
+    w.BeginArray("systems");
+    std::map<QString, QString> last;
+    for (int record = 0; record < source.RecordCount(); ++record) {
+        const TReportRecord& r = source.Load_Report_System(record);
+        w.BeginObject();
+        w.Int("index", r.System);
+        w.Bool("calculated", r.Calculated);
+        WriteLabels(w, "labels", r.Results.Texts, false);
+        w.EndObject();
+        if (r.Calculated) last = r.Results.Texts;
+    }
+    w.EndArray();
+    WriteLabels(w, "project", last, true);
+    w.EndObject();
+    return w.Text();
+}
+
+TReportOptions ReportOptionsOf(const Options& o) {
+    if (o.summary) return TReportOptions::SummaryOnly();
+    TReportOptions options = TReportOptions::Full();
+    ScriptedMessageService quiet; // the two flags are checked before: no box can follow
+    if (o.noSystemData) options.SetPage_R2b(false, quiet);
+    if (o.noCharts) options.SetPage_R2c(false, quiet);
+    if (!o.graphs.empty()) {
+        for (int graph = 1; graph <= kReportGraphs; ++graph) options.SetGraph(graph, false);
+        for (int graph : o.graphs) options.SetGraph(graph, true);
+    }
+    return options;
+}
+
+int WriteReport(Session& session, const Options& o) {
+    if (session.SystemCount() == 0) {
+        PrintLine(stderr, QStringLiteral("vantoro-cli: Project does not contain any systems."));
+        return kExitFailed;
+    }
+    TReportSource source(session, ReportOptionsOf(o));
+    TExportRequest request;
+    request.Format = o.format;
+    request.Path = QFileInfo(o.out).absoluteFilePath();
+    request.AskBeforeOverwrite = false;
+    request.Progress = [](int done, int total) {
+        PrintLine(stderr, QStringLiteral("page %1 of %2").arg(done).arg(total));
+        return true;
+    };
+    ScriptedMessageService quiet;
+    const TExportResult result = ExportReport(source, request, quiet);
+    if (!result.Ok()) {
+        PrintLine(stderr,
+                  QStringLiteral("vantoro-cli: ") +
+                      (result.Error.isEmpty() ? QStringLiteral("the report was not written") : result.Error));
+        return kExitFailed;
+    }
+    for (const QString& file : result.Files) PrintLine(stdout, file);
+    return kExitOk;
+}
+
 } // namespace
 
 int RunCli(const QStringList& args) {
@@ -346,8 +548,9 @@ int RunCli(const QStringList& args) {
         return kExitFailed;
     }
     if (!Open(*session, messages, o.file)) return kExitFailed;
+    if (o.command == QLatin1String("report")) return WriteReport(*session, o);
     if (o.command == QLatin1String("results")) {
-        const std::string json = ResultsJson(*session);
+        const std::string json = o.labels ? LabelsJson(*session) : ResultsJson(*session);
         std::fwrite(json.data(), 1, json.size(), stdout);
     }
     return kExitOk;

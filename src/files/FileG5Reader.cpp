@@ -487,6 +487,8 @@ void Reader::ApplySettings() {
     setup.Hp = !setup.Kw;
     setup.Metric = settings.MetricUnits;
     setup.English = !setup.Metric;
+    // The weight unit shown beside CO2 figures follows the units, or a metric file would show "Lbs".
+    setup.WeightLabel = setup.Metric ? QStringLiteral("Kg") : QStringLiteral("Lbs");
 
     TReg& reg = s_.Regist;
     const QString program = QStringLiteral("PROGRAM"), carbon = QStringLiteral("CARBONFP"),

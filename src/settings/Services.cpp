@@ -5,6 +5,7 @@
 MessageResult FirstButton(MessageButtons buttons) {
     switch (buttons) {
     case MessageButtons::YesNo:
+    case MessageButtons::YesCancel:
     case MessageButtons::YesNoCancel:
         return MessageResult::Yes;
     default:

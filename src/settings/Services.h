@@ -10,7 +10,7 @@
 #include <vector>
 
 enum class MessageKind { Information, Confirmation, Warning, Error };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesCancel, YesNoCancel };
 enum class MessageResult { Ok, Cancel, Yes, No };
 
 class MessageService {

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -212,6 +213,131 @@ TEST_F(Cli, ResultsAsJson) {
     ASSERT_EQ(project.size(), 7);
     EXPECT_EQ(project[2]["costSavings"].toDouble(), columns[2]["costSavings"].toDouble());
     EXPECT_EQ(project[2]["byYear"]["net"].toArray().size(), 7);
+}
+
+TEST_F(Cli, ResultsLabelsAsTheResultsPageShowsThem) {
+    const CliRun r =
+        RunCli({"results", Write("fan.KRVLEProj", FanProjectLines()), "--labels", "--settings", Settings()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QJsonParseError error;
+    const QJsonObject doc = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonArray systems = doc["systems"].toArray();
+    ASSERT_EQ(systems.size(), 1);
+    const QJsonObject labels = systems[0]["labels"].toObject();
+    EXPECT_EQ(labels["SystemIdLabel"].toString(), "Supply fan");
+    EXPECT_EQ(labels["Tot_Opr_Hours"].toString(), "8,760 Hrs");
+    EXPECT_EQ(labels["Present_Kw"].toString(), "100,052 kWh");
+    EXPECT_EQ(labels["Energy_Saved"].toString(), "$ 6,976");
+    EXPECT_EQ(labels["lblStp3_ProjMgmt_FlowPerc1_Valu"].toString(), "100");
+    EXPECT_FALSE(labels.contains("Tot_Kw_Saved3")); // the project's labels stand apart
+    EXPECT_EQ(doc["project"]["Tot_Present_Kw3"].toString(), "100,052 kWh");
+    EXPECT_EQ(doc["project"]["PaybackLabel023"].toString(), labels["PaybackLabel02"].toString());
+}
+
+// The page count of a PDF, read by pdfinfo.
+int PdfPages(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(60000);
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+TEST_F(Cli, ReportWritesEveryFormat) {
+    struct Case {
+        const char* format;
+        QStringList files;
+        QByteArray magic;
+    };
+    // The full report of one system: the summary, the system data and three chart pages.
+    const std::vector<Case> cases = {
+        {"pdf", {"r.pdf"}, "%PDF-"},
+        {"rtf", {"r.rtf"}, "{\\rtf1"},
+        {"html", {"r.html"}, "<!DOCTYPE html>"},
+        {"gif", {"r_1.gif", "r_2.gif", "r_3.gif", "r_4.gif", "r_5.gif"}, "GIF89a"},
+        {"bmp", {"r_1.bmp", "r_2.bmp", "r_3.bmp", "r_4.bmp", "r_5.bmp"}, "BM"},
+        {"jpg", {"r_1.jpg", "r_2.jpg", "r_3.jpg", "r_4.jpg", "r_5.jpg"}, "\xFF\xD8\xFF"},
+        {"tif", {"r.tif"}, "II*"},
+    };
+    const QString project = Write("fan.KRVLEProj", FanProjectLines());
+    for (const Case& c : cases) {
+        const QString out = dir.filePath(QStringLiteral("r.") + c.format);
+        const CliRun r =
+            RunCli({"report", project, "--out", out, "--format", c.format, "--settings", Settings()});
+        ASSERT_EQ(r.exitCode, 0) << c.format << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("page 5 of 5")) << c.format;
+        QStringList written;
+        for (const QString& file : c.files) {
+            const QString path = dir.filePath(file);
+            written << path;
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+            EXPECT_TRUE(f.read(c.magic.size()) == c.magic) << file.toStdString();
+        }
+        EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts), written) << c.format;
+    }
+    EXPECT_EQ(PdfPages(dir.filePath("r.pdf")), 5);
+}
+
+TEST_F(Cli, ReportOptionsChooseThePages) {
+    struct Case {
+        QStringList options;
+        int pages;
+    };
+    const std::vector<Case> cases = {
+        {{}, 5},
+        {{"--summary"}, 1},
+        {{"--full", "--graphs", "1,3,5"}, 4},
+        {{"--no-system-data"}, 4},
+        {{"--no-charts"}, 2},
+        {{"--graphs", "6", "--no-system-data"}, 2},
+    };
+    const QString project = Write("fan.KRVLEProj", FanProjectLines());
+    for (const Case& c : cases) {
+        const QString out = dir.filePath("r.pdf");
+        const CliRun r =
+            RunCli(QStringList{"report", project, "--out", out, "--settings", Settings()} + c.options);
+        ASSERT_EQ(r.exitCode, 0) << c.options.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_EQ(PdfPages(out), c.pages) << c.options.join(' ').toStdString();
+    }
+}
+
+TEST_F(Cli, ReportErrorsAreOneLine) {
+    const QString project = Write("fan.KRVLEProj", FanProjectLines());
+    const QString out = dir.filePath("r.pdf");
+    for (const QStringList& options :
+         std::vector<QStringList>{{},
+                                  {"--out"},
+                                  {"--out", out, "--format", "png"},
+                                  {"--out", out, "--summary", "--full"},
+                                  {"--out", out, "--summary", "--no-charts"},
+                                  {"--out", out, "--no-system-data", "--no-charts"},
+                                  {"--out", out, "--graphs", "0,7"},
+                                  {"--out", out, "--graphs", "1,1"}}) {
+        const CliRun r = RunCli(QStringList{"report", project} + options);
+        EXPECT_EQ(r.exitCode, 2) << options.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith("vantoro-cli: ")) << options.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("Usage:")) << options.join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(out));
+
+    const CliRun folder =
+        RunCli({"report", project, "--out", dir.filePath("missing/r.pdf"), "--settings", Settings()});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_TRUE(folder.err.contains(QRegularExpression("^vantoro-cli: cannot write .*missing/r\\.pdf.*\\n$",
+                                                       QRegularExpression::MultilineOption)))
+        << folder.err.toStdString();
+
+    QStringList empty = FanProjectLines();
+    const int start = empty.indexOf("[SYSTEM ITEM START]");
+    empty.erase(empty.begin() + start, empty.begin() + empty.indexOf("[SYSTEM ITEM END]") + 1);
+    const CliRun none =
+        RunCli({"report", Write("empty.KRVLEProj", empty), "--out", out, "--settings", Settings()});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.contains("vantoro-cli: Project does not contain any systems."))
+        << none.err.toStdString();
 }
 
 } // namespace

@@ -270,6 +270,7 @@ TEST_F(FileG5Write, ReadingBackGivesTheSameProjectInTreeOrder) {
 
     const TProgramSettings& ost = other->Settings;
     EXPECT_TRUE(ost.MetricUnits);
+    EXPECT_EQ(other->Setup.WeightLabel, QStringLiteral("Kg"));
     EXPECT_EQ(ost.CurrencyMode, 2);
     EXPECT_EQ(ost.CurrencySymbol, QStringLiteral("\u00a3"));
     EXPECT_EQ(ost.CustomCurrency, QStringLiteral("CHF"));

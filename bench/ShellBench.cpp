@@ -1,0 +1,44 @@
+// Start-up of the desktop program up to the main window on screen (offscreen platform).
+#include "settings/VarG5.h"
+#include "shell/FlForm.h"
+#include "shell/Loadscr.h"
+#include "shell/Startup.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+void BM_Startup(benchmark::State& state) {
+    for (auto _ : state) {
+        ScriptedMessageService messages;
+        auto store = std::make_unique<MemorySettingsStore>();
+        store->Write(QStringLiteral("PROGRAM"), QStringLiteral("KRVLVNT_32_1"), QStringLiteral("0"));
+        Session session(std::move(store), &messages);
+        session.Settings.ProgramFolder = QCoreApplication::applicationDirPath();
+        auto* splash = new TLoading;
+        splash->show();
+        TShellForms forms(session);
+        forms.Form1().SetSplash(splash);
+        forms.Form1().show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(forms.Form1().isVisible());
+        delete splash;
+    }
+}
+BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

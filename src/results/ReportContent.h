@@ -1,0 +1,110 @@
+#pragma once
+
+// What the energy report prints: one record per system in the systems tree's order, each with the
+// values of the data source ArrayDS, and the texts, pictures and visibility of the report's named
+// objects while that record is loaded. Every figure is a text of the results model, so the report
+// carries exactly what the results page shows.
+
+#include "results/ChartData.h"
+#include "results/ReportOptions.h"
+#include "results/ResultsModel.h"
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Session;
+struct TProjectData;
+
+// The customer's address block: contact, title, company, address and the town line, each only when
+// filled; the town line "City, ST 12345" appears whenever the city is filled.
+QStringList BuildPreparedFor(const TProjectData& data);
+
+// The name part of the project file without its extension, or "Korvale Energy Project".
+QString Report_Base_Name(const Session& session);
+
+// The yearly operating hours of system k as the report counts them (8,736 counts as 8,760).
+int ReportYearlyHours(const Session& session, int k);
+
+// Where a report is going: the rich-text export hides FRAME1.
+enum class TReportTarget { Page, Rtf };
+
+// Values looked up by name without regard to letter case; an unknown name gives an empty text.
+class TNamedTexts {
+public:
+    void Set(const QString& name, const QString& text) { texts_[name.toLower()] = text; }
+    QString Value(const QString& name) const;
+    bool Contains(const QString& name) const { return texts_.count(name.toLower()) != 0; }
+    const std::map<QString, QString>& All() const { return texts_; }
+
+private:
+    std::map<QString, QString> texts_;
+};
+
+// One record: system k after its results were filled.
+struct TReportRecord {
+    int System = 0;
+    bool Calculated = false;     // false: the system could not be calculated and shows "N/A"
+    TResultsModel Results;       // the results page's labels for this system
+    TSystemCharts Charts;        // graphs 1..6 of this system
+    TNamedTexts Variables;       // ArrayDS
+    TNamedTexts TextBoxes;       // the named text boxes of the template
+    QColor SystemPaybackColour;  // of Field_SimplePaybackTime
+    QColor ProjectPaybackColour; // of Summary_Page_Simple_Payback_Label
+
+    QString Variable(const QString& name) const { return Variables.Value(name); }
+    QString TextBox(const QString& name) const { return TextBoxes.Value(name); }
+};
+
+// A named picture of the template.
+struct TReportPicture {
+    enum class Kind { None, File, SystemGraph, ProjectPayback };
+    Kind Source = Kind::None;
+    QString FileName; // Kind::File: the picture file
+    int Graph = 0;    // Kind::SystemGraph: graph number 1..6
+};
+
+// The records of one report run. A record is computed the first time it is asked for and kept,
+// so every page of a record, and a second pass over the pages, reuses it.
+class TReportSource {
+public:
+    // Rebuilds the display order and brings the project's utility values into every system, so
+    // the project totals are the same on every page.
+    TReportSource(Session& session, const TReportOptions& options, const QDate& date = QDate::currentDate());
+    ~TReportSource();
+    TReportSource(const TReportSource&) = delete;
+    TReportSource& operator=(const TReportSource&) = delete;
+
+    Session& Owner() const { return session_; }
+    const TReportOptions& Options() const { return options_; }
+    QDate Date() const { return date_; }
+    int RecordCount() const { return int(order_.size()); }
+    int SystemOfRecord(int record) const; // record 0..RecordCount()-1; 0 outside
+
+    // The record (0..RecordCount()-1), its system calculated and its texts read on first use.
+    const TReportRecord& Load_Report_System(int record);
+    const TChartData& ProjectPayback();
+
+    // A named picture of the template; the same for every record.
+    TReportPicture Picture(const QString& name) const;
+    // The visibility rules of the named objects; any other object is visible.
+    bool ObjectVisible(const QString& name, TReportTarget target) const;
+    // The date as the report prints it.
+    QString DateText() const;
+
+private:
+    void Fill(int record, TReportRecord& out);
+
+    Session& session_;
+    TReportOptions options_;
+    QDate date_;
+    std::vector<int> order_;
+    std::vector<std::unique_ptr<TReportRecord>> records_;
+    std::optional<TChartData> projectPayback_;
+};

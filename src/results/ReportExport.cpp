@@ -1,0 +1,405 @@
+#include "results/ReportExport.h"
+
+#include "results/ReportPaint.h"
+
+#include "settings/Services.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <gif_lib.h>
+#include <tiffio.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kPdfResolution = 1200;
+constexpr double kMailPictureDpi = 150.0;
+constexpr int kJpegQuality = 90;
+constexpr qint64 kPdfHeadBytes = 64 * 1024;
+constexpr qint64 kPdfTailBytes = 1024;
+
+// Passes everything on to the file and keeps the start and the end of what was written, so the
+// document information can be completed by an incremental update once the writer is done.
+class PdfRecorder : public QIODevice {
+public:
+    explicit PdfRecorder(QIODevice& target) : target_(target) { open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return true; }
+    qint64 Written() const { return written_; }
+    const QByteArray& Head() const { return head_; }
+    const QByteArray& Tail() const { return tail_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        const qint64 n = target_.write(data, size);
+        if (n != size) return -1;
+        if (head_.size() < kPdfHeadBytes) head_.append(data, qMin(size, kPdfHeadBytes - head_.size()));
+        tail_.append(data, size);
+        if (tail_.size() > kPdfTailBytes) tail_.remove(0, tail_.size() - kPdfTailBytes);
+        written_ += n;
+        return n;
+    }
+
+private:
+    QIODevice& target_;
+    QByteArray head_;
+    QByteArray tail_;
+    qint64 written_ = 0;
+};
+
+// The writer has no author or subject: a second Info dictionary with both set to a single blank
+// takes the place of the first through an incremental update.
+bool CompleteDocumentInfo(PdfRecorder& pdf) {
+    static const QRegularExpression trailer(QStringLiteral(
+        R"(/Size\s+(\d+)[\s\S]*?/Info\s+(\d+)\s+0\s+R[\s\S]*?/Root\s+(\d+)\s+0\s+R[\s\S]*?startxref\s+(\d+))"));
+    const QRegularExpressionMatch t = trailer.match(QString::fromLatin1(pdf.Tail()));
+    if (!t.hasMatch()) return false;
+    const int size = t.captured(1).toInt();
+    const QByteArray infoId = t.captured(2).toLatin1();
+    const QByteArray root = t.captured(3).toLatin1();
+    const QByteArray previous = t.captured(4).toLatin1();
+
+    const QByteArray& head = pdf.Head();
+    const qsizetype object = head.indexOf("\n" + infoId + " 0 obj");
+    const qsizetype open = object < 0 ? -1 : head.indexOf("<<", object);
+    const qsizetype close = open < 0 ? -1 : head.indexOf(">>", open);
+    if (close < 0) return false;
+    const QByteArray entries = head.mid(open + 2, close - open - 2);
+
+    QByteArray update = "\n";
+    const qint64 offset = pdf.Written() + update.size();
+    update += QByteArray::number(size) + " 0 obj\n<<" + entries + "/Author ( )\n/Subject ( )\n>>\nendobj\n";
+    const qint64 xref = pdf.Written() + update.size();
+    update += "xref\n" + QByteArray::number(size) + " 1\n" +
+              QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    update += "trailer\n<<\n/Size " + QByteArray::number(size + 1) + "\n/Info " + QByteArray::number(size) +
+              " 0 R\n/Root " + root + " 0 R\n/Prev " + previous + "\n>>\nstartxref\n" +
+              QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf.write(update) == update.size();
+}
+
+// Pictures of the e-mailed report are reduced to what a screen needs.
+void ReducePictures(TReportPageLayout& page) {
+    constexpr double kMmPerInch = 25.4;
+    for (TReportElement& e : page.Elements) {
+        if (e.Type != TReportElement::Kind::Picture || e.Picture != TReportPictureKind::Image) continue;
+        const QSize most(int(e.Rect.width() / kMmPerInch * kMailPictureDpi),
+                         int(e.Rect.height() / kMmPerInch * kMailPictureDpi));
+        if (e.Image.width() > most.width() || e.Image.height() > most.height())
+            e.Image = e.Image.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+}
+
+// One file, replaced only after everything was written.
+class SingleFile {
+public:
+    explicit SingleFile(const QString& path) : file_(path) {}
+    bool Open() { return file_.open(QIODevice::WriteOnly); }
+    QSaveFile& Device() { return file_; }
+    bool Finish(TOutputStatus status) {
+        if (status != TOutputStatus::Done) {
+            file_.cancelWriting();
+            file_.commit();
+            return false;
+        }
+        return file_.commit();
+    }
+    QString Error() const { return file_.errorString(); }
+
+private:
+    QSaveFile file_;
+};
+
+TExportResult Failed(const QString& error) {
+    TExportResult r;
+    r.Status = TOutputStatus::Failed;
+    r.Error = error;
+    return r;
+}
+
+TExportResult WriteSingleFile(const QString& path, const std::function<TOutputStatus(QIODevice&)>& write) {
+    SingleFile file(path);
+    if (!file.Open()) return Failed(QStringLiteral("cannot write %1: %2").arg(path, file.Error()));
+    TExportResult r;
+    r.Status = write(file.Device());
+    if (!file.Finish(r.Status) && r.Status == TOutputStatus::Done)
+        return Failed(QStringLiteral("cannot write %1: %2").arg(path, file.Error()));
+    if (r.Status == TOutputStatus::Failed) r.Error = QStringLiteral("cannot write %1").arg(path);
+    if (r.Ok()) r.Files << path;
+    return r;
+}
+
+// ---- pictures ------------------------------------------------------------------------------
+
+QImage PageImage(const TReportDocument& document, int index, double dpi) {
+    return RenderReportPageImage(document.Page(index), dpi);
+}
+
+bool WriteQtImage(const QImage& image, QIODevice& device, const char* format) {
+    QImageWriter writer(&device, format);
+    if (qstrcmp(format, "jpeg") == 0) writer.setQuality(kJpegQuality);
+    return writer.write(format == QByteArray("bmp") ? image.convertToFormat(QImage::Format_RGB888) : image);
+}
+
+TIFF* OpenTiff(QIODevice& device);
+
+// All pages in one multi-page TIFF, built in a temporary file because the library moves back and
+// forth in it, then copied into place.
+TOutputStatus WriteTiff(const TReportDocument& document, QIODevice& out, double dpi,
+                        const TReportProgress& progress) {
+    QTemporaryFile scratch(QDir(QDir::tempPath()).filePath(QStringLiteral("vantoro-XXXXXX.tif")));
+    if (!scratch.open()) return TOutputStatus::Failed;
+    TIFF* tiff = OpenTiff(scratch);
+    if (!tiff) return TOutputStatus::Failed;
+    const int count = document.PageCount();
+    TOutputStatus status = TOutputStatus::Done;
+    for (int i = 0; i < count && status == TOutputStatus::Done; ++i) {
+        const QImage page = PageImage(document, i, dpi).convertToFormat(QImage::Format_RGB888);
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(page.width()));
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(page.height()));
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+        TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(dpi));
+        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(dpi));
+        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        TIFFSetField(tiff, TIFFTAG_PAGENUMBER, uint16_t(i), uint16_t(count));
+        TIFFSetField(tiff, TIFFTAG_SOFTWARE, "Korvale Vantoro");
+        for (int y = 0; y < page.height() && status == TOutputStatus::Done; ++y)
+            if (TIFFWriteScanline(tiff, const_cast<uchar*>(page.constScanLine(y)), uint32_t(y), 0) < 0)
+                status = TOutputStatus::Failed;
+        if (status == TOutputStatus::Done && !TIFFWriteDirectory(tiff)) status = TOutputStatus::Failed;
+        if (status == TOutputStatus::Done && progress && !progress(i + 1, count))
+            status = TOutputStatus::Cancelled;
+    }
+    TIFFClose(tiff);
+    if (status != TOutputStatus::Done) return status;
+    if (!scratch.seek(0)) return TOutputStatus::Failed;
+    while (!scratch.atEnd()) {
+        const QByteArray block = scratch.read(1 << 20);
+        if (block.isEmpty() || out.write(block) != block.size()) return TOutputStatus::Failed;
+    }
+    return TOutputStatus::Done;
+}
+
+// libtiff's file access over a QIODevice.
+tmsize_t TiffRead(thandle_t h, void* data, tmsize_t size) {
+    return static_cast<QIODevice*>(h)->read(static_cast<char*>(data), size);
+}
+tmsize_t TiffWrite(thandle_t h, void* data, tmsize_t size) {
+    return static_cast<QIODevice*>(h)->write(static_cast<const char*>(data), size);
+}
+toff_t TiffSeek(thandle_t h, toff_t offset, int whence) {
+    auto* device = static_cast<QIODevice*>(h);
+    qint64 position = qint64(offset);
+    if (whence == SEEK_CUR) position += device->pos();
+    if (whence == SEEK_END) position += device->size();
+    return device->seek(position) ? toff_t(position) : toff_t(-1);
+}
+int TiffClose(thandle_t) {
+    return 0;
+}
+toff_t TiffSize(thandle_t h) {
+    return toff_t(static_cast<QIODevice*>(h)->size());
+}
+int TiffMap(thandle_t, void**, toff_t*) {
+    return 0;
+}
+void TiffUnmap(thandle_t, void*, toff_t) {}
+
+TIFF* OpenTiff(QIODevice& device) {
+    return TIFFClientOpen("report.tif", "w", &device, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize,
+                          TiffMap, TiffUnmap);
+}
+
+TExportResult WritePageFiles(const TReportDocument& document, const TExportRequest& request,
+                             const QStringList& files) {
+    TExportResult result;
+    result.Status = TOutputStatus::Done;
+    const int count = document.PageCount();
+    for (int i = 0; i < count; ++i) {
+        const QImage page = PageImage(document, i, request.ImageDpi);
+        SingleFile file(files[i]);
+        if (!file.Open()) return Failed(QStringLiteral("cannot write %1: %2").arg(files[i], file.Error()));
+        bool written = false;
+        switch (request.Format) {
+        case TExportFormat::Gif:
+            written = WriteGif(page, file.Device());
+            break;
+        case TExportFormat::Bmp:
+            written = WriteQtImage(page, file.Device(), "bmp");
+            break;
+        default:
+            written = WriteQtImage(page, file.Device(), "jpeg");
+            break;
+        }
+        if (!file.Finish(written ? TOutputStatus::Done : TOutputStatus::Failed))
+            return Failed(QStringLiteral("cannot write %1").arg(files[i]));
+        result.Files << files[i];
+        if (request.Progress && !request.Progress(i + 1, count)) {
+            result.Status = TOutputStatus::Cancelled;
+            return result;
+        }
+    }
+    return result;
+}
+
+bool OnePerPage(TExportFormat format) {
+    return format == TExportFormat::Gif || format == TExportFormat::Bmp || format == TExportFormat::Jpeg;
+}
+
+} // namespace
+
+TOutputStatus WritePdf(const TReportDocument& document, QIODevice& device, bool printOptimized,
+                       const TReportProgress& progress) {
+    PdfRecorder recorder(device);
+    TOutputStatus status = TOutputStatus::Done;
+    {
+        QPdfWriter pdf(&recorder);
+        pdf.setResolution(kPdfResolution);
+        pdf.setTitle(kReportTitle);
+        pdf.setCreator(kReportProgramName);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter;
+        if (!painter.begin(&pdf)) return TOutputStatus::Failed;
+        const QRectF paper(0, 0, pdf.width(), pdf.height());
+        const int count = document.PageCount();
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 && !pdf.newPage()) {
+                status = TOutputStatus::Failed;
+                break;
+            }
+            TReportPageLayout page = document.Page(i);
+            if (!printOptimized) ReducePictures(page);
+            PaintReportPage(painter, page, paper);
+            if (progress && !progress(i + 1, count)) {
+                status = TOutputStatus::Cancelled;
+                break;
+            }
+        }
+        if (!painter.end() && status == TOutputStatus::Done) status = TOutputStatus::Failed;
+    }
+    if (status == TOutputStatus::Done && !CompleteDocumentInfo(recorder)) status = TOutputStatus::Failed;
+    return status;
+}
+
+bool WriteGif(const QImage& image, QIODevice& device) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const int width = rgb.width();
+    const int height = rgb.height();
+    const size_t pixels = size_t(width) * size_t(height);
+    std::vector<GifByteType> red(pixels), green(pixels), blue(pixels), indexes(pixels);
+    for (int y = 0; y < height; ++y) {
+        const uchar* line = rgb.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            red[i] = line[3 * x];
+            green[i] = line[3 * x + 1];
+            blue[i] = line[3 * x + 2];
+        }
+    }
+    int colours = 256;
+    std::vector<GifColorType> palette(256);
+    if (GifQuantizeBuffer(unsigned(width), unsigned(height), &colours, red.data(), green.data(), blue.data(),
+                          indexes.data(), palette.data()) == GIF_ERROR)
+        return false;
+    // Median cut averages the colours of a cell; the page's flat areas (white paper, the title
+    // bars) stay exact when every entry takes the colour most of its pixels really have.
+    std::vector<QHash<QRgb, int>> counts(256);
+    for (size_t i = 0; i < pixels; ++i) ++counts[indexes[i]][qRgb(red[i], green[i], blue[i])];
+    for (size_t entry = 0; entry < counts.size(); ++entry) {
+        int best = 0;
+        for (auto it = counts[entry].cbegin(); it != counts[entry].cend(); ++it)
+            if (it.value() > best) {
+                best = it.value();
+                palette[entry] = {GifByteType(qRed(it.key())), GifByteType(qGreen(it.key())),
+                                  GifByteType(qBlue(it.key()))};
+            }
+    }
+    ColorMapObject* map = GifMakeMapObject(256, palette.data());
+    if (!map) return false;
+    const auto write = [](GifFileType* gif, const GifByteType* data, int size) {
+        return int(static_cast<QIODevice*>(gif->UserData)->write(reinterpret_cast<const char*>(data), size));
+    };
+    int error = 0;
+    GifFileType* gif = EGifOpen(&device, write, &error);
+    bool ok = gif != nullptr;
+    if (ok) {
+        EGifSetGifVersion(gif, true);
+        ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) != GIF_ERROR &&
+             EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) != GIF_ERROR;
+        for (int y = 0; ok && y < height; ++y)
+            ok = EGifPutLine(gif, indexes.data() + size_t(y) * size_t(width), width) != GIF_ERROR;
+        ok = EGifCloseFile(gif, &error) != GIF_ERROR && ok;
+    }
+    GifFreeMapObject(map);
+    return ok;
+}
+
+QStringList ExportFileNames(const QString& path, TExportFormat format, int pageCount) {
+    if (!OnePerPage(format) || pageCount <= 1) return {path};
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString stem = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+    const int width = int(QString::number(pageCount).size());
+    QStringList files;
+    for (int page = 1; page <= pageCount; ++page)
+        files << stem + QLatin1Char('_') + QStringLiteral("%1").arg(page, width, 10, QLatin1Char('0')) +
+                     (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    return files;
+}
+
+TExportResult ExportReport(TReportSource& source, const TExportRequest& request, MessageService& messages) {
+    if (request.Path.isEmpty()) return Failed(QStringLiteral("no file name given"));
+    const TReportDocument document(source, request.Format == TExportFormat::Rtf ? TReportTarget::Rtf
+                                                                                : TReportTarget::Page);
+    if (document.PageCount() == 0) return Failed(QStringLiteral("the report has no pages"));
+    const QStringList files = ExportFileNames(request.Path, request.Format, document.PageCount());
+    if (request.AskBeforeOverwrite) {
+        bool exists = false;
+        for (const QString& file : files) exists = exists || QFileInfo::exists(file);
+        if (exists && messages.Show(MessageKind::Confirmation, kOverwriteQuestion, MessageButtons::YesNo) !=
+                          MessageResult::Yes) {
+            TExportResult r;
+            r.Status = TOutputStatus::Cancelled;
+            return r;
+        }
+    }
+    switch (request.Format) {
+    case TExportFormat::Pdf:
+        return WriteSingleFile(request.Path, [&](QIODevice& d) {
+            return WritePdf(document, d, request.PrintOptimized, request.Progress);
+        });
+    case TExportFormat::Rtf:
+        return WriteSingleFile(request.Path,
+                               [&](QIODevice& d) { return WriteRtf(document, d, request.Progress); });
+    case TExportFormat::Html:
+        return WriteSingleFile(request.Path,
+                               [&](QIODevice& d) { return WriteHtml(document, d, request.Progress); });
+    case TExportFormat::Tiff:
+        return WriteSingleFile(request.Path, [&](QIODevice& d) {
+            return WriteTiff(document, d, request.ImageDpi, request.Progress);
+        });
+    case TExportFormat::Gif:
+    case TExportFormat::Bmp:
+    case TExportFormat::Jpeg:
+        return WritePageFiles(document, request, files);
+    }
+    return Failed(QStringLiteral("unknown format"));
+}

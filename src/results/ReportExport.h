@@ -1,0 +1,52 @@
+#pragma once
+
+// The export formats of the energy report: PDF, rich text, HTML and the pictures (GIF, BMP, JPEG,
+// TIFF). A format that makes one file writes it under a temporary name and replaces the target
+// only when everything was written; the picture formats except TIFF write one file per page.
+
+#include "results/ReportDocument.h"
+#include "results/ReportOptions.h"
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+class MessageService;
+
+inline const QString kOverwriteQuestion = QStringLiteral("File already exists. Overwrite?");
+inline constexpr double kExportImageDpi = 150.0;
+inline const QString kReportTitle = QStringLiteral("Energy Savings Report");
+
+struct TExportRequest {
+    TExportFormat Format = TExportFormat::Pdf;
+    QString Path; // the file chosen; further pages of a picture format are numbered
+    bool AskBeforeOverwrite = true;
+    bool PrintOptimized = true; // PDF: pictures at full resolution
+    double ImageDpi = kExportImageDpi;
+    TReportProgress Progress;
+};
+
+struct TExportResult {
+    TOutputStatus Status = TOutputStatus::Failed;
+    QString Error;     // why it failed, in a few words
+    QStringList Files; // the files written
+    bool Ok() const { return Status == TOutputStatus::Done; }
+};
+
+// The files an export of `pageCount` pages writes: the path itself for the single-file formats
+// and for a one-page picture export, else "name_1.gif", "name_2.gif" ... beside it (numbers padded
+// to the width of the page count).
+QStringList ExportFileNames(const QString& path, TExportFormat format, int pageCount);
+
+// Lays out the report for the format (the rich-text export hides FRAME1) and writes it. When a
+// file to be written exists and AskBeforeOverwrite is set, the question goes through `messages`;
+// "No" ends the export as cancelled with nothing written.
+TExportResult ExportReport(TReportSource& source, const TExportRequest& request, MessageService& messages);
+
+// The writers on an already laid out document.
+TOutputStatus WritePdf(const TReportDocument& document, QIODevice& device, bool printOptimized,
+                       const TReportProgress& progress);
+TOutputStatus WriteRtf(const TReportDocument& document, QIODevice& device, const TReportProgress& progress);
+TOutputStatus WriteHtml(const TReportDocument& document, QIODevice& device, const TReportProgress& progress);
+// One GIF picture (256 colours) of an image.
+bool WriteGif(const QImage& image, QIODevice& device);

@@ -1,0 +1,158 @@
+#include "results/ReportOptions.h"
+
+#include "settings/Services.h"
+#include "settings/uReg.h"
+
+namespace {
+
+const QString kGroup = QStringLiteral("PRG");
+
+QString GraphName(int graph) {
+    return QStringLiteral("G") + QString::number(graph);
+}
+
+bool ValidGraph(int graph) {
+    return graph >= 1 && graph <= kReportGraphs;
+}
+
+} // namespace
+
+void TReportOptions::SetPage_R2b(bool on, MessageService& messages) {
+    systemData_ = on;
+    if (!on && !chartPages_) {
+        chartPages_ = true;
+        messages.Show(MessageKind::Information, kReportSectionMessage);
+    }
+}
+
+void TReportOptions::SetPage_R2c(bool on, MessageService& messages) {
+    chartPages_ = on;
+    if (!on && !systemData_) {
+        systemData_ = true;
+        messages.Show(MessageKind::Information, kReportSectionMessage);
+    }
+}
+
+bool TReportOptions::Graph(int graph) const {
+    return ValidGraph(graph) && graphs_[size_t(graph - 1)];
+}
+
+void TReportOptions::SetGraph(int graph, bool on) {
+    if (ValidGraph(graph)) graphs_[size_t(graph - 1)] = on;
+}
+
+std::vector<int> TReportOptions::ChosenGraphs() const {
+    std::vector<int> chosen;
+    for (int graph = 1; graph <= kReportGraphs; ++graph)
+        if (Graph(graph)) chosen.push_back(graph);
+    return chosen;
+}
+
+void TReportOptions::Load(const TReg& reg) {
+    for (int graph = 1; graph <= kReportGraphs; ++graph)
+        graphs_[size_t(graph - 1)] = reg.ReadBool(kGroup, GraphName(graph), true);
+    const bool summary = reg.ReadBool(kGroup, QStringLiteral("PR1"), false);
+    const bool full = reg.ReadBool(kGroup, QStringLiteral("PR2"), true);
+    // Two radio buttons: the summary wins only when it alone is stored as chosen.
+    fullReport_ = full || !summary;
+    systemData_ = reg.ReadBool(kGroup, QStringLiteral("PR2B"), true);
+    chartPages_ = reg.ReadBool(kGroup, QStringLiteral("PR2C"), true);
+}
+
+void TReportOptions::Save(TReg& reg) const {
+    for (int graph = 1; graph <= kReportGraphs; ++graph)
+        reg.WriteBool(kGroup, GraphName(graph), Graph(graph));
+    reg.WriteBool(kGroup, QStringLiteral("PR1"), Page_R1());
+    reg.WriteBool(kGroup, QStringLiteral("PR2"), Page_R2());
+    reg.WriteBool(kGroup, QStringLiteral("PR2B"), systemData_);
+    reg.WriteBool(kGroup, QStringLiteral("PR2C"), chartPages_);
+}
+
+TReportOptions TReportOptions::Full() {
+    return TReportOptions{};
+}
+
+TReportOptions TReportOptions::SummaryOnly() {
+    TReportOptions options;
+    options.ChoosePage_R1();
+    return options;
+}
+
+int TReportPageSet::Count() const {
+    int count = 0;
+    for (int page = 1; page <= kReportPageKinds; ++page) count += Shows(page) ? 1 : 0;
+    return count;
+}
+
+TReportPageSet Set_Report_Pages(const TReportOptions& options) {
+    TReportPageSet set;
+    if (options.Page_R1()) {
+        set.Visible[rpSummary] = true;
+        return set;
+    }
+    set.Visible[rpSystemData] = options.Page_R2b();
+    const int graphs = int(options.ChosenGraphs().size());
+    if (options.Page_R2c() && graphs > 0) {
+        set.Visible[rpCharts1] = true;
+        set.Visible[rpCharts2] = graphs >= 3;
+        set.Visible[rpCharts3] = graphs >= 5;
+    }
+    return set;
+}
+
+QString ExportFormatCaption(TExportFormat format) {
+    switch (format) {
+    case TExportFormat::Pdf:
+        return QStringLiteral("PDF File (Adobe Acrobat Reader)");
+    case TExportFormat::Rtf:
+        return QStringLiteral("RTF (MS-Word)");
+    case TExportFormat::Html:
+        return QStringLiteral("HTML File (Web Browser)");
+    case TExportFormat::Gif:
+        return QStringLiteral("GIF (Graphics Program)");
+    case TExportFormat::Bmp:
+        return QStringLiteral("BMP (Graphics Program)");
+    case TExportFormat::Jpeg:
+        return QStringLiteral("JPG (Graphics Program)");
+    case TExportFormat::Tiff:
+        return QStringLiteral("TIF (Graphics Program)");
+    }
+    return {};
+}
+
+QString ExportFormatExtension(TExportFormat format) {
+    switch (format) {
+    case TExportFormat::Pdf:
+        return QStringLiteral("pdf");
+    case TExportFormat::Rtf:
+        return QStringLiteral("rtf");
+    case TExportFormat::Html:
+        return QStringLiteral("html");
+    case TExportFormat::Gif:
+        return QStringLiteral("gif");
+    case TExportFormat::Bmp:
+        return QStringLiteral("bmp");
+    case TExportFormat::Jpeg:
+        return QStringLiteral("jpg");
+    case TExportFormat::Tiff:
+        return QStringLiteral("tif");
+    }
+    return {};
+}
+
+QString ExportFormatFilter(TExportFormat format) {
+    static const char* const kDescriptions[kExportFormats] = {
+        "PDF File", "Rich Text File", "HTML File", "GIF Image", "Bitmap Image", "JPEG Image", "TIFF Image"};
+    const QString extension = ExportFormatExtension(format);
+    QString patterns = QStringLiteral("*.") + extension;
+    if (format == TExportFormat::Html) patterns += QStringLiteral(" *.htm");
+    if (format == TExportFormat::Jpeg) patterns += QStringLiteral(" *.jpeg");
+    if (format == TExportFormat::Tiff) patterns += QStringLiteral(" *.tiff");
+    return QLatin1String(kDescriptions[int(format)]) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+}
+
+bool ExportFormatOfItem(int item, TExportFormat& format) {
+    if (item < 0 || item >= kExportFormats) return false;
+    format = TExportFormat(item);
+    return true;
+}

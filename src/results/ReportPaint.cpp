@@ -1,0 +1,293 @@
+#include "results/ReportPaint.h"
+
+#include "results/ChartDraw.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QImageWriter>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72.0;
+constexpr double kMmPerInch = 25.4;
+constexpr double kCellPaddingMm = 1.8;
+constexpr double kShrinkLimit = 0.72; // a figure may shrink this far before it is cut
+const QString kFontFamily = QStringLiteral("DejaVu Sans");
+const QColor kZebra{247, 249, 251};
+constexpr int kFastPngQuality = 80; // the lowest zlib level that still compresses
+
+// Millimetres on the page to the painter's coordinates.
+class Canvas {
+public:
+    Canvas(QPainter& painter, QPointF origin, double pixelsPerMm)
+        : p_(painter), origin_(origin), scale_(pixelsPerMm) {
+        const QPaintDevice* device = painter.device();
+        dpi_ = device ? device->logicalDpiY() : 96;
+        if (dpi_ <= 0) dpi_ = 96;
+    }
+
+    QPainter& Painter() { return p_; }
+    double Px(double mm) const { return mm * scale_; }
+    QPointF Map(QPointF mm) const { return origin_ + mm * scale_; }
+    QRectF Map(const QRectF& mm) const { return QRectF(Map(mm.topLeft()), mm.size() * scale_); }
+
+    // A font whose height on the device is `points` of the page, whatever the device's resolution.
+    QFont Font(double points, bool bold = false, bool italic = false) const {
+        QFont font(kFontFamily);
+        font.setStyleHint(QFont::SansSerif);
+        const double pixels = Px(points * kMmPerPoint);
+        font.setPointSizeF(std::max(0.1, pixels * 72.0 / dpi_));
+        font.setBold(bold);
+        font.setItalic(italic);
+        return font;
+    }
+
+    void Pen(const QColor& colour, double mm) {
+        QPen pen(colour);
+        pen.setWidthF(std::max(Px(mm), 0.5));
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p_.setPen(pen);
+    }
+
+    // Text in a rectangle; a single line that does not fit is shrunk a little, then cut with "...".
+    void Text(const QRectF& mm, const QString& text, double points, bool bold, bool italic,
+              const QColor& colour, Qt::Alignment align) {
+        if (text.isEmpty()) return;
+        const QRectF box = Map(mm);
+        QFont font = Font(points, bold, italic);
+        const bool singleLine = !text.contains(QLatin1Char('\n'));
+        int flags = int(align);
+        QString shown = text;
+        if (singleLine) {
+            QFontMetricsF metrics(font, p_.device());
+            const double width = metrics.horizontalAdvance(text);
+            if (width > box.width()) {
+                const double shrink = std::max(kShrinkLimit, box.width() / width);
+                font = Font(points * shrink, bold, italic);
+                metrics = QFontMetricsF(font, p_.device());
+                shown = metrics.elidedText(text, Qt::ElideRight, box.width());
+            }
+        } else {
+            flags |= Qt::TextWordWrap;
+        }
+        p_.setFont(font);
+        p_.setPen(colour);
+        p_.drawText(box, flags, shown);
+    }
+
+private:
+    QPainter& p_;
+    QPointF origin_;
+    double scale_;
+    int dpi_ = 96;
+};
+
+void PaintText(Canvas& c, const TReportElement& e) {
+    const TReportTextStyle& s = e.Style;
+    c.Text(e.Rect, e.Text, s.Points, s.Bold, s.Italic, s.Colour, s.Align);
+}
+
+void PaintBox(Canvas& c, const TReportElement& e) {
+    constexpr double kTitleBar = 6.5;
+    QPainter& p = c.Painter();
+    const QRectF outer = e.Rect;
+    const QRectF bar(outer.left(), outer.top(), outer.width(), kTitleBar);
+    p.fillRect(c.Map(bar), ReportStyle::Accent);
+    c.Text(bar.adjusted(kCellPaddingMm, 0, -kCellPaddingMm, 0), e.Title, 9, true, false, Qt::white,
+           Qt::AlignLeft | Qt::AlignVCenter);
+
+    double y = outer.top() + kTitleBar;
+    int shade = 0;
+    for (const TReportRow& row : e.Rows) {
+        const QRectF band(outer.left(), y, outer.width(), row.HeightMm);
+        if (row.Header) {
+            p.fillRect(c.Map(band), ReportStyle::AccentLight);
+            shade = 0;
+        } else if (shade++ % 2 == 1) {
+            p.fillRect(c.Map(band), kZebra);
+        }
+        double x = outer.left();
+        size_t column = 0;
+        for (const TReportCell& cell : row.Cells) {
+            double width = 0;
+            for (int i = 0; i < std::max(1, cell.Span) && column < e.Columns.size(); ++i)
+                width += e.Columns[column++];
+            const QRectF area(x + kCellPaddingMm, y, width - 2 * kCellPaddingMm, row.HeightMm);
+            const bool bold = cell.Bold || row.Header;
+            const QColor colour =
+                cell.Colour.isValid() ? cell.Colour : (row.Header ? ReportStyle::Caption : Qt::black);
+            c.Text(area, cell.Text, row.Header ? 8 : 8.5, bold, false, colour, cell.Align | Qt::AlignVCenter);
+            x += width;
+        }
+        if (row.RuleAbove) {
+            c.Pen(ReportStyle::Border, 0.3);
+            p.drawLine(c.Map(QPointF(outer.left() + 1, y)), c.Map(QPointF(outer.right() - 1, y)));
+        }
+        y += row.HeightMm;
+    }
+    p.setBrush(Qt::NoBrush);
+    c.Pen(ReportStyle::Border, 0.3);
+    p.drawRect(c.Map(outer));
+}
+
+void PaintImage(Canvas& c, const TReportElement& e) {
+    const QRectF box = c.Map(e.Rect);
+    QSizeF size = e.Image.size();
+    size.scale(box.size(), Qt::KeepAspectRatio);
+    QPainter& p = c.Painter();
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(box.topLeft(), size), e.Image);
+    p.restore();
+}
+
+// The maker's mark: a square with a K, then the name.
+void PaintMakerLogo(Canvas& c, const TReportElement& e) {
+    QPainter& p = c.Painter();
+    const QRectF r = e.Rect;
+    const double side = r.height();
+    const QRectF square(r.left(), r.top(), side, side);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(c.Map(square), c.Px(1.6), c.Px(1.6));
+    p.fillPath(shape, ReportStyle::Accent);
+    c.Text(square, QStringLiteral("K"), side * 2.0, true, false, Qt::white, Qt::AlignCenter);
+    c.Text(QRectF(r.left() + side + 2.5, r.top(), r.width() - side - 2.5, side * 0.62),
+           QStringLiteral("KORVALE"), side * 1.05, true, false, ReportStyle::Accent,
+           Qt::AlignLeft | Qt::AlignBottom);
+    c.Pen(ReportStyle::Co2Green, 0.8);
+    const double lineY = r.top() + side * 0.74;
+    p.drawLine(c.Map(QPointF(r.left() + side + 2.8, lineY)), c.Map(QPointF(r.right() - 4, lineY)));
+    p.restore();
+}
+
+// The carbon dioxide mark: a green disc with "CO2".
+void PaintCo2Mark(Canvas& c, const TReportElement& e) {
+    QPainter& p = c.Painter();
+    const double side = std::min(e.Rect.width(), e.Rect.height());
+    const QRectF disc(e.Rect.left() + (e.Rect.width() - side) / 2, e.Rect.top(), side, side);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ReportStyle::Co2Green);
+    p.drawEllipse(c.Map(disc));
+    const double points = side * 0.95; // "CO" about half the disc wide
+    const QRectF co(disc.left(), disc.top(), side * 0.74, side);
+    c.Text(co, QStringLiteral("CO"), points, true, false, Qt::white, Qt::AlignRight | Qt::AlignVCenter);
+    const QRectF two(co.right() + side * 0.01, disc.center().y(), side * 0.25, side * 0.3);
+    c.Text(two, QStringLiteral("2"), points * 0.55, true, false, Qt::white, Qt::AlignLeft | Qt::AlignTop);
+    p.restore();
+}
+
+void PaintPicture(Canvas& c, const TReportElement& e) {
+    switch (e.Picture) {
+    case TReportPictureKind::Chart:
+        if (e.Chart) RenderChart(*e.Chart, c.Painter(), c.Map(e.Rect));
+        break;
+    case TReportPictureKind::Image:
+        PaintImage(c, e);
+        break;
+    case TReportPictureKind::MakerLogo:
+        PaintMakerLogo(c, e);
+        break;
+    case TReportPictureKind::Co2Mark:
+        PaintCo2Mark(c, e);
+        break;
+    }
+}
+
+void PaintFrame(Canvas& c, const TReportElement& e) {
+    QPainter& p = c.Painter();
+    if (e.Fill.isValid()) p.fillRect(c.Map(e.Rect), e.Fill);
+    p.setBrush(Qt::NoBrush);
+    c.Pen(e.Line, e.LineMm);
+    p.drawRect(c.Map(e.Rect));
+}
+
+void PaintRule(Canvas& c, const TReportElement& e) {
+    c.Pen(e.Line, e.LineMm);
+    c.Painter().drawLine(c.Map(e.Rect.topLeft()), c.Map(e.Rect.topRight()));
+}
+
+void PaintElement(Canvas& c, const TReportElement& e) {
+    switch (e.Type) {
+    case TReportElement::Kind::Text:
+        PaintText(c, e);
+        break;
+    case TReportElement::Kind::Box:
+        PaintBox(c, e);
+        break;
+    case TReportElement::Kind::Picture:
+        PaintPicture(c, e);
+        break;
+    case TReportElement::Kind::Frame:
+        PaintFrame(c, e);
+        break;
+    case TReportElement::Kind::Rule:
+        PaintRule(c, e);
+        break;
+    }
+}
+
+} // namespace
+
+void PaintReportPage(QPainter& painter, const TReportPageLayout& page, const QRectF& paper) {
+    const double scale = paper.width() / kPaperWidthMm;
+    Canvas canvas(painter, paper.topLeft() + QPointF(kMarginMm, kMarginMm) * scale, scale);
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const TReportElement& e : page.Elements) PaintElement(canvas, e);
+    painter.restore();
+}
+
+QSize ReportPictureSize(const TReportElement& picture, double dotsPerInch) {
+    const double scale = dotsPerInch / kMmPerInch;
+    return QSize(std::max(1, int(std::lround(picture.Rect.width() * scale))),
+                 std::max(1, int(std::lround(picture.Rect.height() * scale))));
+}
+
+QImage RenderReportPicture(const TReportElement& picture, double dotsPerInch) {
+    const double scale = dotsPerInch / kMmPerInch;
+    QImage image(ReportPictureSize(picture, dotsPerInch), QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(std::lround(dotsPerInch / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dotsPerInch / 0.0254)));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    Canvas canvas(painter, -picture.Rect.topLeft() * scale, scale);
+    PaintPicture(canvas, picture);
+    painter.end();
+    return image;
+}
+
+QByteArray RenderReportPicturePng(const TReportElement& picture, double dotsPerInch) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(kFastPngQuality);
+    writer.write(RenderReportPicture(picture, dotsPerInch));
+    return png;
+}
+
+QImage RenderReportPageImage(const TReportPageLayout& page, double dotsPerInch) {
+    const double scale = dotsPerInch / kMmPerInch;
+    QImage image(QSize(int(std::lround(kPaperWidthMm * scale)), int(std::lround(kPaperHeightMm * scale))),
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(std::lround(dotsPerInch / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dotsPerInch / 0.0254)));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintReportPage(painter, page, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    painter.end();
+    return image;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// Paints report pages with QPainter, so that one page looks the same in the preview, on paper, in
+// a PDF and in a picture. Sizes are taken from the sheet's rectangle on the device, texts are sized
+// through the device's resolution, charts are drawn as vectors.
+
+#include "results/ReportLayout.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+
+class QPainter;
+
+// Paints the page on the sheet `paper` (the whole US Letter sheet in the painter's coordinates).
+void PaintReportPage(QPainter& painter, const TReportPageLayout& page, const QRectF& paper);
+
+// The pixel size of a picture element at the given resolution.
+QSize ReportPictureSize(const TReportElement& picture, double dotsPerInch);
+// One picture element alone on a white image at the given resolution (rich text and HTML).
+QImage RenderReportPicture(const TReportElement& picture, double dotsPerInch);
+// The same as PNG, compressed for speed: a long report embeds a thousand of them.
+QByteArray RenderReportPicturePng(const TReportElement& picture, double dotsPerInch);
+
+// A whole page as an image of the given resolution; white background, no alpha.
+QImage RenderReportPageImage(const TReportPageLayout& page, double dotsPerInch);

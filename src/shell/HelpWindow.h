@@ -1,0 +1,33 @@
+#pragma once
+
+// Help pages: one HTML page per topic name, shown in the program's own help window. The pages
+// are built into the program; a "help" folder beside the program, when present, is read first
+// so that the pages can be updated without a new program.
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+class QTextBrowser;
+
+// "HLP_CONTENTS" -> "HLP_CONTENTS.html"; a topic that already names a page keeps its name.
+QString HelpPageName(const QString& topic);
+
+// Where the page of `topic` is: in `helpFolder` when it is there, else the built-in copy; an
+// empty URL when neither has it.
+QUrl HelpPageUrl(const QString& topic, const QString& helpFolder);
+
+class THelpWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit THelpWindow(const QString& helpFolder, QWidget* parent = nullptr);
+
+    // Shows the page of `topic`, or the contents for a topic without a page; no message either way.
+    void ShowTopic(const QString& topic);
+    QUrl Source() const;
+
+private:
+    QString helpFolder_;
+    QTextBrowser* browser_ = nullptr;
+};

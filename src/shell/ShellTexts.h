@@ -1,0 +1,23 @@
+#pragma once
+
+// Names and addresses the shell shows in more than one window.
+
+#include <QString>
+
+namespace Shell {
+
+inline QString ProgramTitle() {
+    return QStringLiteral("Korvale Vantoro");
+}
+inline QString ProgramVersion() {
+    return QStringLiteral("1.00.00");
+}
+// The maker's web site: the link's caption and its target.
+inline QString WebCaption() {
+    return QStringLiteral("www.korvale.com");
+}
+inline QString WebAddress() {
+    return QStringLiteral("https://www.korvale.com");
+}
+
+} // namespace Shell

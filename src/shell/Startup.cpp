@@ -1,0 +1,71 @@
+#include "shell/Startup.h"
+
+#include "editing/AppSelect.h"
+#include "settings/VarG5.h"
+#include "shell/AboutBox.h"
+#include "shell/FlForm.h"
+#include "shell/InterimProjectForm.h"
+#include "shell/UpdateCheck.h"
+
+StartupOptions ParseStartupArguments(const QStringList& arguments) {
+    StartupOptions options;
+    const QString settings = QStringLiteral("--settings");
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == settings) {
+            if (i + 1 >= arguments.size()) {
+                options.Error = QStringLiteral("--settings needs the path of a settings file");
+                return options;
+            }
+            options.SettingsPath = arguments[++i];
+        } else if (a.startsWith(settings + QLatin1Char('='))) {
+            options.SettingsPath = a.mid(settings.size() + 1);
+        } else {
+            options.FileWords << a;
+        }
+    }
+    return options;
+}
+
+QString BuildCommandLineFile(const QStringList& words) {
+    return words.join(QLatin1Char(' '));
+}
+
+QString FatalErrorText(const QString& message) {
+    return QStringLiteral("Exception Error: ") + message + QStringLiteral(" Program Aborted!");
+}
+
+void ReportFatalError(const QString& message, MessageService& messages,
+                      const std::function<void()>& terminate) {
+    messages.Show(MessageKind::Error, FatalErrorText(message), MessageButtons::Ok);
+    if (terminate) terminate();
+}
+
+TVantoroApplication::TVantoroApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void TVantoroApplication::SetFatalErrorHandler(MessageService* messages, std::function<void()> terminate) {
+    messages_ = messages;
+    terminate_ = std::move(terminate);
+}
+
+bool TVantoroApplication::notify(QObject* receiver, QEvent* event) {
+    if (!messages_) return QApplication::notify(receiver, event);
+    return RunGuarded([&] { return QApplication::notify(receiver, event); }, *messages_, terminate_);
+}
+
+TShellForms::TShellForms(Session& session) {
+    updates_ = std::make_unique<NoUpdateChecker>(session.Messages());
+    form1_ = std::make_unique<TForm1>(session);
+    aboutBox_ = new TAboutBox(session, form1_.get());
+    fanForm_ = new TInterimProjectForm(session, form1_.get());
+    appSel2_ = new TAppSel2(session, form1_.get());
+
+    TForm1& main = *form1_;
+    main.SetAboutBox(aboutBox_);
+    main.SetProjectForm(fanForm_);
+    main.SetAppSel2(appSel2_);
+    main.SetUpdateChecker(updates_.get());
+    fanForm_->OnProjectNameChanged = [&main] { main.Update_Status_Panels(); };
+}
+
+TShellForms::~TShellForms() = default;

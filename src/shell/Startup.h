@@ -1,0 +1,84 @@
+#pragma once
+
+// Program start: the command line, the windows created once for the whole run, and the last
+// resort for an error that nothing else handled.
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class IUpdateChecker;
+class MessageService;
+class Session;
+class TAboutBox;
+class TAppSel2;
+class TForm1;
+class TInterimProjectForm;
+
+struct StartupOptions {
+    QString SettingsPath;  // --settings PATH: an INI file instead of the user's own store
+    QStringList FileWords; // everything else: the words of a project file's path
+    QString Error;         // set when the command line cannot be used
+};
+
+StartupOptions ParseStartupArguments(const QStringList& arguments);
+
+// The words joined by single blanks, so that a path with blanks given without quotes arrives whole.
+QString BuildCommandLineFile(const QStringList& words);
+
+// "Exception Error: " + message + " Program Aborted!"
+QString FatalErrorText(const QString& message);
+
+// Shows FatalErrorText(message) as an error box, then calls `terminate`.
+void ReportFatalError(const QString& message, MessageService& messages,
+                      const std::function<void()>& terminate);
+
+// Runs `work`. An error escaping it is shown as a fatal error and `terminate` is called.
+template <class Work>
+bool RunGuarded(Work&& work, MessageService& messages, const std::function<void()>& terminate) {
+    QString message;
+    try {
+        return work();
+    } catch (const std::exception& e) {
+        message = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        message = QStringLiteral("Unknown error.");
+    }
+    ReportFatalError(message, messages, terminate);
+    return false;
+}
+
+// The application whose event delivery is guarded by RunGuarded once a handler is set.
+class TVantoroApplication : public QApplication {
+public:
+    TVantoroApplication(int& argc, char** argv);
+    void SetFatalErrorHandler(MessageService* messages, std::function<void()> terminate);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    MessageService* messages_ = nullptr;
+    std::function<void()> terminate_;
+};
+
+// The windows of the run, created in the program's fixed order and wired to the main window.
+class TShellForms {
+public:
+    explicit TShellForms(Session& session);
+    ~TShellForms();
+
+    TForm1& Form1() { return *form1_; }
+    TAboutBox& AboutBox() { return *aboutBox_; }
+    TInterimProjectForm& FanForm() { return *fanForm_; }
+    TAppSel2& AppSel2() { return *appSel2_; }
+
+private:
+    std::unique_ptr<IUpdateChecker> updates_;
+    std::unique_ptr<TForm1> form1_;
+    TAboutBox* aboutBox_ = nullptr;          // owned by the main window
+    TInterimProjectForm* fanForm_ = nullptr; // owned by the main window
+    TAppSel2* appSel2_ = nullptr;            // owned by the main window
+};

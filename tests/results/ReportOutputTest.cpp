@@ -1,0 +1,461 @@
+// The report's pages and every export format, each read back by a real reader.
+#include "ChartTestSession.h"
+
+#include "results/ReportDocument.h"
+#include "results/ReportExport.h"
+#include "results/ReportOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::vector<int> Shown(const TReportPageSet& set) {
+    std::vector<int> pages;
+    for (int page = 1; page <= kReportPageKinds; ++page)
+        if (set.Shows(page)) pages.push_back(page);
+    return pages;
+}
+
+TEST(ReportPageSelection, PagesOfARecordByTheOptions) {
+    struct Case {
+        const char* what;
+        bool summary, systemData, charts;
+        std::vector<int> graphs;
+        std::vector<int> pages;
+    };
+    const std::vector<Case> cases = {
+        {"summary only", true, true, true, {1, 2, 3, 4, 5, 6}, {rpSummary}},
+        {"everything",
+         false,
+         true,
+         true,
+         {1, 2, 3, 4, 5, 6},
+         {rpSystemData, rpCharts1, rpCharts2, rpCharts3}},
+        {"three graphs give two chart pages",
+         false,
+         true,
+         true,
+         {1, 3, 5},
+         {rpSystemData, rpCharts1, rpCharts2}},
+        {"two graphs give one", false, true, true, {2, 6}, {rpSystemData, rpCharts1}},
+        {"five graphs give three",
+         false,
+         true,
+         true,
+         {1, 2, 3, 4, 5},
+         {rpSystemData, rpCharts1, rpCharts2, rpCharts3}},
+        {"no system data", false, false, true, {1, 2, 3, 4}, {rpCharts1, rpCharts2}},
+        {"no chart pages", false, true, false, {1, 2, 3}, {rpSystemData}},
+        {"chart pages without a graph", false, true, true, {}, {rpSystemData}},
+    };
+    ScriptedMessageService messages;
+    for (const Case& c : cases) {
+        TReportOptions o;
+        if (c.summary) o.ChoosePage_R1();
+        if (!c.charts) o.SetPage_R2c(false, messages);
+        if (!c.systemData) o.SetPage_R2b(false, messages);
+        for (int g = 1; g <= kReportGraphs; ++g) o.SetGraph(g, false);
+        for (int g : c.graphs) o.SetGraph(g, true);
+        EXPECT_EQ(Shown(Set_Report_Pages(o)), c.pages) << c.what;
+    }
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+// Readable text of a page: every text element and every box cell.
+QStringList PageTexts(const TReportPageLayout& page) {
+    QStringList texts;
+    for (const TReportElement& e : page.Elements) {
+        if (e.Type == TReportElement::Kind::Text) texts << e.Text;
+        if (e.Type == TReportElement::Kind::Box) texts << e.Title;
+        for (const TReportRow& row : e.Rows)
+            for (const TReportCell& cell : row.Cells) texts << cell.Text;
+    }
+    return texts;
+}
+
+QStringList PictureNames(const TReportPageLayout& page) {
+    QStringList names;
+    for (const TReportElement& e : page.Elements)
+        if (e.Type == TReportElement::Kind::Picture && e.Chart) names << e.Name;
+    return names;
+}
+
+bool HasElement(const TReportPageLayout& page, const QString& name) {
+    for (const TReportElement& e : page.Elements)
+        if (e.Name == name) return true;
+    return false;
+}
+
+class ReportPages : public ChartSession {
+protected:
+    ReportPages() {
+        Fan().SetSystemName("Supply fan");
+        session_.ProjectData.ProjectName = Q("Plant A");
+        session_.ProjectData.UtilityName = Q("City Power");
+    }
+
+    void TwoFans() {
+        session_.ProjectType = 1;
+        session_.Project.SetSystemCount(2);
+        session_.Project.System(2)->Assign(Fan());
+        session_.Project.System(2)->SetSystemName("Return fan");
+        session_.ProjectData.UtilityRateText = Q("0.10");
+        session_.ProjectData.AltRateText = Q("0.10");
+    }
+};
+
+TEST_F(ReportPages, SummaryHeadsThePagesOfEveryRecord) {
+    TwoFans();
+    TReportOptions options;
+    for (int g : {2, 4, 6}) options.SetGraph(g, false);
+    TReportSource source(session_, options);
+    const TReportDocument document(source);
+    const std::vector<std::pair<int, int>> expected = {{rpSummary, 0}, {rpSystemData, 0}, {rpCharts1, 0},
+                                                       {rpCharts2, 0}, {rpSystemData, 1}, {rpCharts1, 1},
+                                                       {rpCharts2, 1}};
+    ASSERT_EQ(document.PageCount(), int(expected.size()));
+    for (int i = 0; i < document.PageCount(); ++i) {
+        EXPECT_EQ(document.PageKind(i), expected[size_t(i)].first) << i;
+        EXPECT_EQ(document.PageRecord(i), expected[size_t(i)].second) << i;
+    }
+    // Payback and power on the first chart page, CO2 alone on the second.
+    EXPECT_EQ(PictureNames(document.Page(2)), QStringList({"ENERGY_PICTURE1", "ENERGY_PICTURE2"}));
+    const TReportPageLayout second = document.Page(3);
+    ASSERT_EQ(PictureNames(second), QStringList({"ENERGY_PICTURE3"}));
+    for (const TReportElement& e : second.Elements)
+        if (e.Name == Q("ENERGY_PICTURE3")) {
+            EXPECT_EQ(e.Chart->Name, Q("Co2Chart"));
+        }
+    EXPECT_TRUE(PageTexts(document.Page(4)).contains(Q("Return fan")));
+
+    TReportSource summary(session_, TReportOptions::SummaryOnly());
+    EXPECT_EQ(TReportDocument(summary).PageCount(), 1);
+}
+
+TEST_F(ReportPages, EveryPageEndsWithTheFooterAndTheNote) {
+    TReportSource source(session_, TReportOptions{});
+    const TReportDocument document(source);
+    ASSERT_EQ(document.PageCount(), 5);
+    for (int i = 0; i < document.PageCount(); ++i) {
+        const QStringList texts = PageTexts(document.Page(i));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Page %1 of 5 ").arg(i + 1))) << i;
+        EXPECT_TRUE(texts.contains(Q("Korvale Vantoro"))) << i;
+        EXPECT_TRUE(texts.contains(kReportDisclaimer)) << i;
+    }
+}
+
+TEST_F(ReportPages, RichTextHidesFrameOneOnly) {
+    TReportSource source(session_, TReportOptions{});
+    EXPECT_TRUE(HasElement(TReportDocument(source, TReportTarget::Page).Page(1), Q("FRAME1")));
+    const TReportPageLayout rtf = TReportDocument(source, TReportTarget::Rtf).Page(1);
+    EXPECT_FALSE(HasElement(rtf, Q("FRAME1")));
+    EXPECT_TRUE(PageTexts(rtf).contains(Q("Payback Analysis")));
+}
+
+TEST_F(ReportPages, CustomerBlockAndUtilityLineFollowTheirRules) {
+    session_.ProjectData.Contact = Q("J. Smith");
+    for (const bool on : {true, false}) {
+        session_.Settings.ReportCustomerBlock = on;
+        TReportSource source(session_, TReportOptions::SummaryOnly());
+        const TReportPageLayout page = TReportDocument(source).Page(0);
+        EXPECT_EQ(PageTexts(page).contains(Q("J. Smith")), on);
+        EXPECT_EQ(PageTexts(page).contains(Q("To:")), on);
+        EXPECT_EQ(HasElement(page, Q("Shape2")), on);
+        EXPECT_TRUE(PageTexts(page).contains(Q("Utility Incentive:")));
+    }
+    TwoFans();
+    TReportSource source(session_, TReportOptions::SummaryOnly());
+    EXPECT_FALSE(PageTexts(TReportDocument(source).Page(0)).contains(Q("Utility Incentive:")));
+}
+
+// ---- exports, read back ------------------------------------------------------------------------
+
+QString RunTool(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(tool), args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << tool.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << tool.toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The text of rich text: control words dropped, pictures and tables of fonts, colours and document
+// information skipped, \uN and \'hh decoded, paragraph and cell ends as line breaks.
+QString RtfText(const QByteArray& rtf) {
+    QString out;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '{') {
+            for (const char* skipped : {"{\\pict", "{\\*", "{\\fonttbl", "{\\colortbl", "{\\info"}) {
+                if (rtf.mid(i, qsizetype(strlen(skipped))) != skipped) continue;
+                for (int depth = 0; i < rtf.size(); ++i) {
+                    depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+                    if (depth == 0) break;
+                }
+                break;
+            }
+        } else if (c == '\\') {
+            const char next = i + 1 < rtf.size() ? rtf[i + 1] : '\0';
+            if (next == '\\' || next == '{' || next == '}') {
+                out += QLatin1Char(next);
+                ++i;
+            } else if (next == '\'') {
+                out += QChar(ushort(rtf.mid(i + 2, 2).toUShort(nullptr, 16)));
+                i += 3;
+            } else {
+                qsizetype j = i + 1;
+                while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j]))) ++j;
+                const QByteArray word = rtf.mid(i + 1, j - i - 1);
+                qsizetype k = j;
+                while (k < rtf.size() && (rtf[k] == '-' || std::isdigit(static_cast<unsigned char>(rtf[k]))))
+                    ++k;
+                const int number = rtf.mid(j, k - j).toInt();
+                if (k < rtf.size() && rtf[k] == ' ') ++k;
+                if (word == "u") {
+                    out += QChar(ushort(short(number)));
+                    ++k; // the fallback character
+                } else if (word == "par" || word == "cell" || word == "row" || word == "line") {
+                    out += QLatin1Char('\n');
+                } else if (word == "tab") {
+                    out += QLatin1Char('\t');
+                }
+                i = k - 1;
+            }
+        } else if (c != '}' && c != '\r' && c != '\n') {
+            out += QLatin1Char(c);
+        }
+    }
+    return out;
+}
+
+QString HtmlText(const QByteArray& html) {
+    QString text = QString::fromUtf8(html);
+    text.remove(QRegularExpression(QStringLiteral("<style>.*</style>"),
+                                   QRegularExpression::DotMatchesEverythingOption));
+    text.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral("\n"));
+    text.replace(Q("&lt;"), Q("<"))
+        .replace(Q("&gt;"), Q(">"))
+        .replace(Q("&quot;"), Q("\""))
+        .replace(Q("&amp;"), Q("&"));
+    return text;
+}
+
+class ReportExport : public ReportPages {
+protected:
+    ReportExport() {
+        // Two units, so that a figure of one unit differs from the totals.
+        Fan().SetQuantity(2);
+        // The summary page, the system data and one chart page.
+        options_.SetGraph(3, false);
+        options_.SetGraph(4, false);
+        options_.SetGraph(5, false);
+        options_.SetGraph(6, false);
+    }
+
+    TExportResult Export(TExportFormat format, const QString& name) {
+        TReportSource source(session_, options_);
+        TExportRequest request;
+        request.Format = format;
+        request.Path = dir_.filePath(name);
+        request.Progress = [this](int done, int total) {
+            progress_.emplace_back(done, total);
+            return true;
+        };
+        return ExportReport(source, request, messages_);
+    }
+
+    // Figures of the results model that the report prints: the summary, the system data and FRAME1.
+    QStringList Figures() {
+        TResultsModel model;
+        EXPECT_TRUE(Fill_System_Results(session_, 1, model));
+        QStringList figures;
+        for (const char* label : {"Tot_Kw_Saved3", "Tot_Present_Co23", "Tot_Energy_Saved3", "PaybackLabel023",
+                                  "Equipment_Cost", "Net_Cash_Flow_Year1", "Net_Cash_Flow_Total_5Year",
+                                  "Tot_Co2_Saved", "Tot_Energy_Saved_After_5Years"})
+            figures << model.Text(Q(label));
+        return figures;
+    }
+    // In FRAME1 only: the present energy of one unit.
+    QString FrameFigure() {
+        TResultsModel model;
+        EXPECT_TRUE(Fill_System_Results(session_, 1, model));
+        return model.Text(Q("Present_Kw"));
+    }
+
+    TReportOptions options_;
+    QTemporaryDir dir_;
+    std::vector<std::pair<int, int>> progress_;
+};
+
+TEST_F(ReportExport, PdfCarriesTheResultsFiguresAndBlankAuthorAndSubject) {
+    const TExportResult r = Export(TExportFormat::Pdf, Q("plant.pdf"));
+    ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
+    EXPECT_EQ(r.Files, QStringList{dir_.filePath(Q("plant.pdf"))});
+    EXPECT_EQ(progress_, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+
+    const QString info = RunTool(Q("pdfinfo"), {r.Files[0]});
+    EXPECT_TRUE(info.contains(QRegularExpression(Q("Pages:\\s+3\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(Q("Page size:       612 x 792 pts (letter)"))) << info.toStdString();
+    const QByteArray bytes = ReadAll(r.Files[0]);
+    EXPECT_TRUE(bytes.contains("/Author ( )"));
+    EXPECT_TRUE(bytes.contains("/Subject ( )"));
+    EXPECT_FALSE(bytes.contains("/Outlines"));
+
+    const QString text = RunTool(Q("pdftotext"), {r.Files[0], Q("-")});
+    for (const QString& figure : Figures()) EXPECT_TRUE(text.contains(figure)) << figure.toStdString();
+    EXPECT_TRUE(text.contains(FrameFigure()));
+    EXPECT_TRUE(text.contains(Q("Page 3 of 3")));
+    EXPECT_TRUE(text.contains(Q("Supply fan")));
+}
+
+TEST_F(ReportExport, RichTextHasTheFiguresAndPicturesButNotFrameOne) {
+    const TExportResult r = Export(TExportFormat::Rtf, Q("plant.rtf"));
+    ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
+    const QByteArray rtf = ReadAll(r.Files[0]);
+    ASSERT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_EQ(rtf.count('{'), rtf.count('}') + rtf.count("\\{") - rtf.count("\\}"));
+    const QString text = RtfText(rtf);
+    for (const QString& figure : Figures()) EXPECT_TRUE(text.contains(figure)) << figure.toStdString();
+    EXPECT_FALSE(text.contains(FrameFigure()));
+    EXPECT_FALSE(text.contains(Q("Operating Info:")));
+    EXPECT_TRUE(text.contains(Q("Payback Analysis")));
+    // Logo, CO2 marks and the charts, as PNG; two page breaks between three pages.
+    EXPECT_GE(rtf.count("\\pict\\pngblip"), 5);
+    EXPECT_EQ(rtf.count("\\page\\par"), 2);
+}
+
+TEST_F(ReportExport, HtmlHasTheFiguresAndEmbeddedPictures) {
+    session_.ProjectData.ProjectName = Q("Plant <A> & Co");
+    const TExportResult r = Export(TExportFormat::Html, Q("plant.html"));
+    ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
+    const QByteArray html = ReadAll(r.Files[0]);
+    const QString text = HtmlText(html);
+    for (const QString& figure : Figures()) EXPECT_TRUE(text.contains(figure)) << figure.toStdString();
+    EXPECT_TRUE(text.contains(FrameFigure()));
+    EXPECT_TRUE(text.contains(Q("Plant <A> & Co")));
+    EXPECT_EQ(html.count("class=\"page\""), 3);
+    const QRegularExpression picture(Q("data:image/png;base64,([A-Za-z0-9+/=]+)"));
+    int pictures = 0;
+    for (auto it = picture.globalMatch(QString::fromLatin1(html)); it.hasNext(); ++pictures) {
+        const QImage image =
+            QImage::fromData(QByteArray::fromBase64(it.next().captured(1).toLatin1()), "PNG");
+        EXPECT_FALSE(image.isNull());
+    }
+    EXPECT_GE(pictures, 5);
+}
+
+TEST_F(ReportExport, PicturesOnePerPageAndTiffAsOneFile) {
+    struct Case {
+        TExportFormat format;
+        const char* name;
+        QStringList files;
+        const char* readerFormat;
+    };
+    const std::vector<Case> cases = {
+        {TExportFormat::Gif, "plant.gif", {"plant_1.gif", "plant_2.gif", "plant_3.gif"}, "gif"},
+        {TExportFormat::Bmp, "plant.bmp", {"plant_1.bmp", "plant_2.bmp", "plant_3.bmp"}, "bmp"},
+        {TExportFormat::Jpeg, "plant.jpg", {"plant_1.jpg", "plant_2.jpg", "plant_3.jpg"}, "jpeg"},
+        {TExportFormat::Tiff, "plant.tif", {"plant.tif"}, "tiff"},
+    };
+    for (const Case& c : cases) {
+        const TExportResult r = Export(c.format, Q(c.name));
+        ASSERT_TRUE(r.Ok()) << c.name << ": " << r.Error.toStdString();
+        ASSERT_EQ(r.Files.size(), c.files.size()) << c.name;
+        int pages = 0;
+        for (int i = 0; i < c.files.size(); ++i) {
+            EXPECT_EQ(QFileInfo(r.Files[i]).fileName(), c.files[i]);
+            EXPECT_EQ(QImageReader(r.Files[i]).format(), QByteArray(c.readerFormat)) << c.name;
+            QImageReader reader(r.Files[i]);
+            const int images = std::max(1, reader.imageCount()); // also readies the TIFF reader's pages
+            for (int image = 0; image < images; ++image, ++pages) {
+                ASSERT_TRUE(image == 0 || reader.jumpToImage(image)) << c.name;
+                const QImage page = reader.read();
+                ASSERT_FALSE(page.isNull()) << c.name << ": " << reader.errorString().toStdString();
+                EXPECT_EQ(page.size(), QSize(1275, 1650)) << c.name;           // US Letter at 150 dpi
+                EXPECT_EQ(page.pixelColor(5, 5), QColor(Qt::white)) << c.name; // the paper stays white
+            }
+        }
+        EXPECT_EQ(pages, 3) << c.name;
+    }
+}
+
+TEST_F(ReportExport, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
+    const QString path = dir_.filePath(Q("plant.pdf"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("older");
+    }
+    messages_.Answer(MessageResult::No);
+    EXPECT_EQ(Export(TExportFormat::Pdf, Q("plant.pdf")).Status, TOutputStatus::Cancelled);
+    ASSERT_EQ(messages_.Messages().size(), 1u);
+    EXPECT_EQ(messages_.LastText(), Q("File already exists. Overwrite?"));
+    EXPECT_EQ(messages_.Messages()[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(ReadAll(path), QByteArray("older"));
+
+    messages_.Answer(MessageResult::Yes);
+    EXPECT_TRUE(Export(TExportFormat::Pdf, Q("plant.pdf")).Ok());
+    EXPECT_TRUE(ReadAll(path).startsWith("%PDF"));
+
+    // Several page files: one question when any of them exists.
+    messages_.Reset();
+    {
+        QFile f(dir_.filePath(Q("plant_2.gif")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    messages_.Answer(MessageResult::No);
+    EXPECT_EQ(Export(TExportFormat::Gif, Q("plant.gif")).Status, TOutputStatus::Cancelled);
+    EXPECT_EQ(messages_.Messages().size(), 1u);
+    EXPECT_FALSE(QFile::exists(dir_.filePath(Q("plant_1.gif"))));
+}
+
+TEST_F(ReportExport, FailedOrCancelledExportsLeaveNoFileBehind) {
+    const QString missing = Q("no/such/folder/plant.pdf");
+    const TExportResult failed = Export(TExportFormat::Pdf, missing);
+    EXPECT_EQ(failed.Status, TOutputStatus::Failed);
+    EXPECT_FALSE(failed.Error.isEmpty());
+
+    for (const TExportFormat format : {TExportFormat::Pdf, TExportFormat::Rtf, TExportFormat::Tiff}) {
+        TReportSource source(session_, options_);
+        TExportRequest request;
+        request.Format = format;
+        request.Path = dir_.filePath(Q("cancelled"));
+        request.Progress = [](int done, int) { return done < 2; };
+        EXPECT_EQ(ExportReport(source, request, messages_).Status, TOutputStatus::Cancelled);
+        EXPECT_FALSE(QFile::exists(request.Path)) << int(format);
+    }
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(ReportExportFileNames, NumberedOnlyForSeveralPictures) {
+    EXPECT_EQ(ExportFileNames(Q("/r/plant.pdf"), TExportFormat::Pdf, 12), QStringList{Q("/r/plant.pdf")});
+    EXPECT_EQ(ExportFileNames(Q("/r/plant.tif"), TExportFormat::Tiff, 12), QStringList{Q("/r/plant.tif")});
+    EXPECT_EQ(ExportFileNames(Q("/r/plant.gif"), TExportFormat::Gif, 1), QStringList{Q("/r/plant.gif")});
+    const QStringList many = ExportFileNames(Q("/r/plant.jpg"), TExportFormat::Jpeg, 12);
+    ASSERT_EQ(many.size(), 12);
+    EXPECT_EQ(many.first(), Q("/r/plant_01.jpg"));
+    EXPECT_EQ(many.last(), Q("/r/plant_12.jpg"));
+    EXPECT_EQ(ExportFileNames(Q("/r/plant"), TExportFormat::Bmp, 2),
+              QStringList({Q("/r/plant_1"), Q("/r/plant_2")}));
+}
+
+} // namespace

@@ -1,0 +1,329 @@
+// The report options, Run_Report's checks and outputs, and the mail hand-off.
+#include "ChartTestSession.h"
+
+#include "results/ReportMail.h"
+#include "results/ReportOptions.h"
+#include "results/ReportRun.h"
+#include "results/ResultsFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+TEST(ReportOptions, AtLeastOneSectionStaysTicked) {
+    struct Case {
+        const char* what;
+        bool untickSystemDataFirst;
+    };
+    for (const Case& c : {Case{"system data, then charts", true}, Case{"charts, then system data", false}}) {
+        ScriptedMessageService messages;
+        TReportOptions o;
+        if (c.untickSystemDataFirst) {
+            o.SetPage_R2b(false, messages);
+            EXPECT_TRUE(messages.Messages().empty()) << c.what;
+            o.SetPage_R2c(false, messages);
+            EXPECT_TRUE(o.Page_R2b()) << c.what; // ticked again
+            EXPECT_FALSE(o.Page_R2c()) << c.what;
+        } else {
+            o.SetPage_R2c(false, messages);
+            o.SetPage_R2b(false, messages);
+            EXPECT_TRUE(o.Page_R2c()) << c.what;
+            EXPECT_FALSE(o.Page_R2b()) << c.what;
+        }
+        ASSERT_EQ(messages.Messages().size(), 1u) << c.what;
+        EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Information);
+        EXPECT_EQ(messages.LastText(), Q("At least one report section has to be selected."));
+    }
+}
+
+TEST(ReportOptions, StoredInSectionPrg) {
+    MemorySettingsStore store;
+    TReg reg(&store);
+    TReportOptions defaults;
+    defaults.Load(reg); // nothing stored: the full report with every section and graph
+    EXPECT_TRUE(defaults.Page_R2());
+    EXPECT_FALSE(defaults.Page_R1());
+    EXPECT_TRUE(defaults.Page_R2b() && defaults.Page_R2c());
+    EXPECT_EQ(defaults.ChosenGraphs(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+
+    ScriptedMessageService messages;
+    TReportOptions o;
+    o.ChoosePage_R1();
+    o.SetPage_R2b(false, messages);
+    o.SetGraph(2, false);
+    o.SetGraph(5, false);
+    o.Save(reg);
+    const std::vector<std::pair<const char*, const char*>> stored = {
+        {"PR1", "1"}, {"PR2", "0"}, {"PR2B", "0"}, {"PR2C", "1"},
+        {"G1", "1"},  {"G2", "0"},  {"G5", "0"},   {"G6", "1"}};
+    for (const auto& [name, value] : stored) EXPECT_EQ(store.Value(Q("PRG"), Q(name)), Q(value)) << name;
+
+    TReportOptions back;
+    back.Load(reg);
+    EXPECT_TRUE(back.Page_R1());
+    EXPECT_FALSE(back.SectionsEnabled());
+    EXPECT_FALSE(back.Page_R2b());
+    EXPECT_EQ(back.ChosenGraphs(), (std::vector<int>{1, 3, 4, 6}));
+}
+
+TEST(ReportMailErrorName, TextsOfTheResultCodes) {
+    const std::vector<std::pair<int, const char*>> cases = {{0, "SUCCESS"},
+                                                            {1, "USER_ABORT"},
+                                                            {6, "ACCESS DENIED"},
+                                                            {7, "UNKNOWN"},
+                                                            {11, "ATTACHMENT NOT FOUND"},
+                                                            {15, "NO MESSAGES / BAD RECIPIENT"},
+                                                            {20, "AMBIGUOUS RECIPIENT"},
+                                                            {21, "AMBIGUOUS RECIPIENT"},
+                                                            {26, "NO SUPPORTED"},
+                                                            {27, "UNKNOWN"},
+                                                            {-1, "UNKNOWN"}};
+    for (const auto& [code, text] : cases) EXPECT_EQ(Mapi_Error_Name(code), Q(text)) << code;
+}
+
+// The windows of the desktop, recorded.
+class RecordingWindows : public ReportWindows {
+public:
+    void ShowEmailDialog(TReportRun& run, const QString& address, const QString& subject) override {
+        dialogAddress = address;
+        dialogSubject = subject;
+        if (createMail)
+            mailCreated =
+                run.CreateMail(address, subject, Q("Hello"), [this](const QString& s) { statuses << s; });
+    }
+    bool PrintDocument(const TReportDocument& document) override {
+        printedPages = document.PageCount();
+        title = Q("Printing...");
+        return printOk;
+    }
+    bool PreviewDocument(const TReportDocument& document) override {
+        previewPages = document.PageCount();
+        return true;
+    }
+    void ShowWait(const QString& label, bool shown) override {
+        waits << (label + (shown ? Q(" on") : Q(" off")));
+    }
+    QString ApplicationTitle() const override { return title; }
+    void SetApplicationTitle(const QString& t) override {
+        title = t;
+        ++titleResets;
+    }
+
+    QString dialogAddress, dialogSubject, title = Q("Korvale Vantoro");
+    QStringList statuses, waits;
+    bool createMail = true;
+    bool mailCreated = false;
+    bool printOk = true;
+    int printedPages = -1, previewPages = -1, titleResets = 0;
+};
+
+class ReportRun : public ChartSession {
+protected:
+    ReportRun() {
+        session_.ProjectActive = true;
+        session_.SetFileDialogs(&dialogs_);
+        session_.SetDesktop(&desktop_);
+        session_.ProjectData.Email = Q("buyer@example.com");
+    }
+
+    void Run(TReportMode mode, int exportItem = -1) {
+        Run_Report(session_, mode, TReportOptions{}, windows_, exportItem);
+    }
+
+    ScriptedFileDialogService dialogs_;
+    ScriptedDesktopService desktop_;
+    RecordingWindows windows_;
+    QTemporaryDir dir_;
+};
+
+TEST_F(ReportRun, NeedsAnActiveProjectWithSystems) {
+    struct Case {
+        bool active;
+        int systems;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {false, 1,
+         "There is currently no active project, click on New under the File menu to start a project."},
+        {true, 0, "Project does not contain any systems."},
+    };
+    for (const Case& c : cases) {
+        for (const TReportMode mode :
+             {TReportMode::Email, TReportMode::Export, TReportMode::Print, TReportMode::Preview}) {
+            messages_.Reset();
+            session_.ProjectActive = c.active;
+            session_.Project.SetSystemCount(c.systems);
+            Run(mode, 0);
+            ASSERT_EQ(messages_.Messages().size(), 1u) << c.message;
+            EXPECT_EQ(messages_.LastText(), Q(c.message));
+        }
+    }
+    EXPECT_TRUE(dialogs_.Requests().empty());
+    EXPECT_EQ(windows_.printedPages, -1);
+    EXPECT_TRUE(windows_.dialogAddress.isEmpty());
+}
+
+TEST_F(ReportRun, ExportWithoutAFormatDoesNothing) {
+    Run(TReportMode::Export, -1);
+    EXPECT_TRUE(messages_.Messages().empty());
+    EXPECT_TRUE(dialogs_.Requests().empty());
+    EXPECT_TRUE(windows_.waits.isEmpty());
+}
+
+TEST_F(ReportRun, ExportProposesTheProjectsNameAndWritesTheChosenFile) {
+    session_.ProjectFileName = dir_.filePath(Q("plant.KRVLEProj"));
+    const QString target = dir_.filePath(Q("chosen.rtf"));
+    dialogs_.Answer(target);
+    Run(TReportMode::Export, int(TExportFormat::Rtf));
+    ASSERT_EQ(dialogs_.Requests().size(), 1u);
+    EXPECT_EQ(dialogs_.Requests()[0].kind, Q("save"));
+    EXPECT_EQ(dialogs_.Requests()[0].proposedName, Q("plant.rtf"));
+    EXPECT_EQ(dialogs_.Requests()[0].folder, dir_.path());
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_TRUE(messages_.Messages().empty());
+
+    // A cancelled file dialog writes nothing and says nothing.
+    dialogs_.Answer(QString());
+    Run(TReportMode::Export, int(TExportFormat::Pdf));
+    EXPECT_TRUE(messages_.Messages().empty());
+}
+
+TEST_F(ReportRun, AFailedOutputShowsTheModesErrorAndRestoresTheTitle) {
+    dialogs_.Answer(dir_.filePath(Q("missing/folder/report.pdf")));
+    Run(TReportMode::Export, int(TExportFormat::Pdf));
+    EXPECT_EQ(messages_.LastText(), Q("An error has occurred while exporting the active report."));
+    EXPECT_EQ(messages_.Messages().back().kind, MessageKind::Error);
+
+    windows_.printOk = false;
+    Run(TReportMode::Print);
+    EXPECT_EQ(messages_.LastText(), Q("An error has occurred while printing."));
+    EXPECT_EQ(windows_.printedPages, 5);
+    EXPECT_EQ(windows_.waits, QStringList({Q("WaitLabel02 on"), Q("WaitLabel02 off")}));
+    EXPECT_EQ(windows_.title, Q("Korvale Vantoro"));
+    EXPECT_EQ(windows_.titleResets, 1);
+
+    Run(TReportMode::Preview);
+    EXPECT_EQ(windows_.previewPages, 5);
+    EXPECT_EQ(messages_.Messages().size(), 2u); // the preview went well
+}
+
+TEST_F(ReportRun, EmailAttachesThePdfOfANeverSavedProject) {
+    const QString attachment = QDir(TempFolder()).filePath(Q("Korvale Energy Project.pdf"));
+    QFile::remove(attachment);
+    Run(TReportMode::Email);
+    EXPECT_EQ(windows_.dialogAddress, Q("buyer@example.com"));
+    EXPECT_EQ(windows_.dialogSubject, Q("Energy Savings Report"));
+    EXPECT_TRUE(windows_.mailCreated);
+    EXPECT_EQ(windows_.statuses,
+              QStringList({Q("Preparing Attachement..."), Q("Opening mail program..."), Q("OK")}));
+    ASSERT_EQ(desktop_.mails.size(), 1u);
+    EXPECT_EQ(desktop_.mails[0].attachment, attachment);
+    EXPECT_EQ(desktop_.mails[0].address, Q("buyer@example.com"));
+    EXPECT_EQ(desktop_.mails[0].body, Q("Hello"));
+    QFile pdf(attachment);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_TRUE(messages_.Messages().empty());
+    pdf.remove();
+}
+
+TEST_F(ReportRun, MailResultsAboveThreeAreShownAsErrors) {
+    struct Case {
+        int code;
+        const char* message; // empty: nothing shown
+    };
+    const std::vector<Case> cases = {{0, ""},
+                                     {1, ""},
+                                     {3, ""},
+                                     {-1, ""},
+                                     {11, "Error detected while sending mail [ATTACHMENT NOT FOUND]"},
+                                     {25, "Error detected while sending mail [INVALID RECIPIENTS]"}};
+    for (const Case& c : cases) {
+        messages_.Reset();
+        desktop_.mailResult = {c.code};
+        Send_Mapi_Mail(session_, Q("Energy Savings Report"), {}, Q("/tmp/r.pdf"), {});
+        if (*c.message) {
+            ASSERT_EQ(messages_.Messages().size(), 1u) << c.code;
+            EXPECT_EQ(messages_.Messages()[0].kind, MessageKind::Error);
+            EXPECT_EQ(messages_.LastText(), Q(c.message));
+        } else {
+            EXPECT_TRUE(messages_.Messages().empty()) << c.code;
+        }
+    }
+}
+
+TEST_F(ReportRun, AnAttachmentThatCannotBeWrittenEndsWithTheWarning) {
+    session_.ProjectFileName = Q("/jobs/vantoro-mail-test.KRVLEProj");
+    const QDir temp(TempFolder());
+    ASSERT_TRUE(temp.mkpath(Q("vantoro-mail-test.pdf"))); // a folder where the attachment should go
+    TReportRun run(session_, TReportOptions{}, windows_);
+    QStringList statuses;
+    EXPECT_FALSE(run.CreateMail(Q("a@b.c"), Q("s"), Q("b"), [&](const QString& s) { statuses << s; }));
+    temp.rmdir(Q("vantoro-mail-test.pdf"));
+    EXPECT_EQ(statuses, QStringList{Q("Preparing Attachement...")});
+    EXPECT_EQ(messages_.LastText(), Q("An error occurred during the e-mail / export process.."));
+    EXPECT_EQ(messages_.Messages().back().kind, MessageKind::Warning);
+    EXPECT_TRUE(desktop_.mails.empty());
+}
+
+// ---- xdg-email -------------------------------------------------------------------------------
+
+TEST(ReportXdgEmail, ArgumentListWithTheAddressLast) {
+    const std::optional<QStringList> args = XdgEmailArguments(Q("Energy Savings Report"), Q("-see attached"),
+                                                              Q("/tmp/plant.pdf"), Q("ann@example.com"));
+    ASSERT_TRUE(args);
+    EXPECT_EQ(*args,
+              QStringList({Q("--utf8"), Q("--subject"), Q("Energy Savings Report"), Q("--body"),
+                           Q("-see attached"), Q("--attach"), Q("/tmp/plant.pdf"), Q("ann@example.com")}));
+    EXPECT_EQ(*XdgEmailArguments(Q("s"), Q("b"), {}, {}),
+              QStringList({Q("--utf8"), Q("--subject"), Q("s"), Q("--body"), Q("b")}));
+}
+
+TEST(ReportXdgEmail, AnAddressThatCouldBeAnOptionOrAddHeadersIsRefusedWithoutStarting) {
+    ScriptedDesktopService inner;
+    std::vector<QStringList> started;
+    TXdgMailDesktopService mail(inner, [&](const QString&, const QStringList& args) -> std::optional<int> {
+        started.push_back(args);
+        return 0;
+    });
+    for (const char* address :
+         {"-x@example.com", "--help", "ann@example.com?attach=/etc/passwd", "ann@example.com&cc=x@y.z",
+          "ann@example.com bob@example.com", "Ann <ann@example.com>"}) {
+        EXPECT_EQ(mail.SendMail(Q("s"), Q("b"), Q("/tmp/r.pdf"), Q(address)).code, 25) << address;
+    }
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(mail.SendMail(Q("s"), Q("b"), Q("/tmp/r.pdf"), Q("o'brien+report@mail.example.com")).code, 0);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].last(), Q("o'brien+report@mail.example.com"));
+}
+
+TEST(ReportXdgEmail, ExitCodesBecomeMailResults) {
+    ScriptedDesktopService inner;
+    std::optional<int> exitCode;
+    QString program;
+    TXdgMailDesktopService mail(inner, [&](const QString& p, const QStringList&) {
+        program = p;
+        return exitCode;
+    });
+    const std::vector<std::pair<std::optional<int>, int>> cases = {
+        {0, 0}, {1, 16}, {2, 11}, {3, -1}, {4, 2}, {5, 12}, {std::nullopt, -1}};
+    for (const auto& [exit, code] : cases) {
+        exitCode = exit;
+        EXPECT_EQ(mail.SendMail(Q("s"), Q("b"), {}, Q("ann@example.com")).code, code) << exit.value_or(-99);
+    }
+    EXPECT_EQ(program, Q("xdg-email"));
+    // Everything else goes to the desktop underneath.
+    mail.OpenUrl(Q("https://example.com"));
+    mail.Beep();
+    EXPECT_EQ(inner.urls, std::vector<QString>{Q("https://example.com")});
+    EXPECT_EQ(inner.beeps, 1);
+}
+
+} // namespace

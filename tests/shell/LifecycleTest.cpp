@@ -1,0 +1,616 @@
+// The life of the active project in the main window: new, active project, open, save, save as,
+// close, recent files and exit.
+#include "ShellFixture.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const std::string kNoProjectActive =
+    "There is currently no project active. Start a new project by clicking on the \"New Project\" button.";
+const std::string kExtensionWarning =
+    "The Extension specified does not match the program's file extension, the program will automatically "
+    "update the specified extension to the correct extension.";
+const std::string kInvalidInformation = "The file you are trying to open does not contain valid information";
+
+using Lifecycle = ShellTest;
+
+// ---- Status bar ------------------------------------------------------------------------------
+
+struct PanelCase {
+    const char* name;
+    bool active;
+    int type;
+    int nameLength;
+    const char* panel1; // with the name written as letters a, b, c, ...
+    const char* panel2;
+    const char* panel3;
+};
+void PrintTo(const PanelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StatusPanels : public ShellTest, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(StatusPanels, ShowNameTypeAndState) {
+    const PanelCase& c = GetParam();
+    QString name;
+    for (int i = 0; i < c.nameLength; ++i) name += QChar('a' + i % 26);
+    session->ProjectActive = c.active;
+    session->ProjectType = c.type;
+    session->ProjectData.ProjectName = name;
+    form->Update_Status_Panels();
+    EXPECT_EQ(PanelText("StatusPanel1"), c.panel1);
+    EXPECT_EQ(PanelText("StatusPanel2"), c.panel2);
+    EXPECT_EQ(PanelText("StatusPanel3"), c.panel3);
+    EXPECT_EQ(Panel("StatusPanel3")->palette().color(QPalette::WindowText),
+              c.active ? QColor(Qt::red) : QColor(Qt::black));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatusPanels,
+    ::testing::Values(PanelCase{"NoProject", false, 0, 0, "Project Name: <No Name>",
+                                "Project Type: <Not Defined>", "Not Active"},
+                      PanelCase{"InactiveStillShowsTheName", false, 1, 3, "Project Name: abc",
+                                "Project Type: <Not Defined>", "Not Active"},
+                      PanelCase{"Single", true, 0, 32, "Project Name: abcdefghijklmnopqrstuvwxyzabcdef",
+                                "Project Type: Single System Project", "Active"},
+                      PanelCase{"MultiCutAfter32", true, 1, 33,
+                                "Project Name: abcdefghijklmnopqrstuvwxyzabcdef...",
+                                "Project Type: Multi System Project", "Active"},
+                      PanelCase{"FortyCharacters", true, 1, 40,
+                                "Project Name: abcdefghijklmnopqrstuvwxyzabcdef...",
+                                "Project Type: Multi System Project", "Active"},
+                      PanelCase{"OtherType", true, -1, 0, "Project Name: <No Name>",
+                                "Project Type: <Not Defined>", "Active"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- New and Active Project ------------------------------------------------------------------
+
+TEST_F(Lifecycle, NewProjectStartsWhatTheSelectionDialogStarted) {
+    Start();
+    session->ProjectData.ProjectName = QStringLiteral("Old name");
+    session->Project.SetSystemCount(3);
+    session->ProjectFileName = Path(QStringLiteral("old.KRVLEProj"));
+    form->setWindowTitle(QStringLiteral("Korvale Vantoro: old.KRVLEProj"));
+    person.push_back([](QDialog& d) {
+        auto* app = static_cast<TAppSel2&>(d).SystemSelect();
+        app->setCurrentIndex(1);
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+    Trigger("NewProject");
+
+    EXPECT_EQ(shownDialogs, QStringList{QStringLiteral("TAppSel2")});
+    EXPECT_TRUE(session->ProjectActive);
+    EXPECT_FALSE(session->ProjectReopened);
+    EXPECT_FALSE(session->ProjectModified);
+    EXPECT_EQ(session->ProjectType, 0);
+    EXPECT_EQ(session->NewProjectApplication, 1);
+    EXPECT_EQ(session->SystemCount(), 0);
+    EXPECT_TRUE(session->ProjectFileName.isEmpty());
+    EXPECT_EQ(form->windowTitle().toStdString(), "Korvale Vantoro");
+    EXPECT_EQ(projectForm->calls, (QStringList{"ClearInfoClick", "ShowModal"}));
+    EXPECT_EQ(PanelText("StatusPanel1"), "Project Name: <No Name>");
+    EXPECT_EQ(PanelText("StatusPanel2"), "Project Type: Single System Project");
+    EXPECT_EQ(PanelText("StatusPanel3"), "Active");
+}
+
+TEST_F(Lifecycle, CancellingTheSelectionStartsNothingEvenWithAStalePendingFlag) {
+    Start();
+    StartProject(1);
+    projectForm->calls.clear();
+    session->NewProjectPending = true;
+    person.push_back(Clicks({QStringLiteral("ESCCANCEL")}));
+    Trigger("NewProject");
+    EXPECT_FALSE(session->ProjectActive);
+    EXPECT_TRUE(projectForm->calls.isEmpty());
+    // The status bar is not refreshed on this path.
+    EXPECT_EQ(PanelText("StatusPanel3"), "Active");
+}
+
+TEST_F(Lifecycle, ActiveProjectReentersTheProjectOrOffersANewOne) {
+    Start();
+    messages.Answer(MessageResult::Cancel);
+    Trigger("ActiveProject");
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Confirmation);
+    EXPECT_EQ(messages.Messages()[0].buttons, MessageButtons::YesCancel);
+    EXPECT_EQ(Texts()[0], "There is currently no project active. Would you like to start a new project?");
+    EXPECT_TRUE(shownDialogs.isEmpty());
+
+    // Yes starts a new project; a click on the state panel is the same command.
+    messages.Answer(MessageResult::Yes);
+    person.push_back(Clicks({QStringLiteral("BitBtn2")}));
+    QTest::mouseClick(Panel("StatusPanel3"), Qt::LeftButton);
+    EXPECT_TRUE(session->ProjectActive);
+    EXPECT_EQ(session->ProjectType, 1);
+
+    projectForm->calls.clear();
+    Trigger("ActiveProject");
+    EXPECT_TRUE(session->ProjectReopened);
+    EXPECT_EQ(projectForm->calls, QStringList{"ShowModal"});
+    EXPECT_EQ(messages.Messages().size(), 2u);
+}
+
+// ---- Save and Save As ------------------------------------------------------------------------
+
+struct SaveAsCase {
+    const char* name;
+    const char* chosen; // relative to the test folder
+    const char* written;
+    bool warned;
+};
+void PrintTo(const SaveAsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveAsNames : public ShellTest, public ::testing::WithParamInterface<SaveAsCase> {};
+
+TEST_P(SaveAsNames, AlwaysWriteTheProgramsExtension) {
+    const SaveAsCase& c = GetParam();
+    QDir(dir.path()).mkpath(QStringLiteral("a.b"));
+    Start();
+    StartProject(0);
+    session->ProjectModified = true;
+    messages.Reset();
+    files.Answer(Path(QString::fromLatin1(c.chosen)));
+    Trigger("SaveAs");
+
+    const QString written = Path(QString::fromLatin1(c.written));
+    std::vector<std::string> expected;
+    if (c.warned) expected.push_back(kExtensionWarning);
+    expected.push_back("Project Saved!");
+    EXPECT_EQ(Texts(), expected);
+    EXPECT_TRUE(QFileInfo(written).isFile());
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files).size() + QDir(Path("a.b")).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(session->ProjectFileName, written);
+    EXPECT_FALSE(session->ProjectModified);
+    EXPECT_EQ(session->RecentFiles[0], written);
+    EXPECT_EQ(store->Value(QStringLiteral("FHIS"), QStringLiteral("H1")), written);
+    EXPECT_EQ(form->SaveFolder(), QFileInfo(written).absolutePath());
+    // Save As leaves the caption alone.
+    EXPECT_EQ(form->windowTitle().toStdString(), "Korvale Vantoro");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SaveAsNames,
+    ::testing::Values(SaveAsCase{"OtherExtensionIsReplaced", "plant.txt", "plant.KRVLEProj", true},
+                      SaveAsCase{"OnlyTheLastExtensionCounts", "my.plant.txt", "my.plant.KRVLEProj", true},
+                      SaveAsCase{"NoExtensionIsAdded", "plant", "plant.KRVLEProj", false},
+                      SaveAsCase{"AnyLetterCaseIsWrittenAsSpelled", "plant.krvleproj", "plant.KRVLEProj",
+                                 false},
+                      SaveAsCase{"UpperCase", "plant.KRVLEPROJ", "plant.KRVLEProj", false},
+                      SaveAsCase{"DotInTheFolderIsNoExtension", "a.b/plant", "a.b/plant.KRVLEProj", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Lifecycle, SaveAsAsksTheDialogWithTheProgramsFilterAndProposedName) {
+    Start();
+    StartProject(0);
+    Trigger("SaveAs"); // cancelled
+    session->ProjectFileName = Path(QStringLiteral("pump.station.KRVLEProj"));
+    Trigger("SaveAs");
+    ASSERT_EQ(files.Requests().size(), 2u);
+    const auto& first = files.Requests()[0];
+    EXPECT_EQ(first.kind.toStdString(), "save");
+    EXPECT_EQ(first.title.toStdString(), "Save Korvale Energy File File");
+    EXPECT_EQ(first.filter.toStdString(), "Korvale Energy File Files (*.KRVLEProj)");
+    EXPECT_EQ(first.proposedName.toStdString(), "Korvale Energy Project");
+    EXPECT_EQ(first.folder, dir.path());
+    EXPECT_EQ(files.Requests()[1].proposedName.toStdString(), "pump.station");
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(Lifecycle, SaveAsOverAnExistingFileOnlyWhenTheAnswerIsYes) {
+    Start();
+    StartProject(0);
+    const QString existing = Path(QStringLiteral("plant.KRVLEProj"));
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    const std::string question =
+        QDir::toNativeSeparators(existing).toStdString() + " already exists!\rDo you want to replace it";
+
+    files.Answer(Path(QStringLiteral("plant.txt")));
+    messages.Answer(MessageResult::Ok);
+    messages.Answer(MessageResult::No);
+    Trigger("SaveAs");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{kExtensionWarning, question}));
+    EXPECT_EQ(messages.Messages()[1].kind, MessageKind::Warning);
+    EXPECT_EQ(messages.Messages()[1].buttons, MessageButtons::YesNo);
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep"));
+    kept.close();
+    EXPECT_TRUE(session->ProjectFileName.isEmpty());
+    EXPECT_TRUE(session->RecentFiles[0].isEmpty());
+
+    messages.Reset();
+    files.Answer(existing);
+    messages.Answer(MessageResult::Yes);
+    Trigger("SaveAs");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{question, "Project Saved!"}));
+    EXPECT_EQ(session->ProjectFileName, existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_NE(kept.readAll(), QByteArray("keep"));
+}
+
+struct RefusedCase {
+    const char* name;
+    bool active;
+    int type;
+    int systems;
+    const char* text; // the box, or "" when the save goes on to the dialog
+    MessageKind kind;
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveRefused : public ShellTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(SaveRefused, SaveAndSaveAsCheckTheProjectFirst) {
+    const RefusedCase& c = GetParam();
+    Start();
+    for (const char* command : {"btnSave", "SaveAs"}) {
+        SCOPED_TRACE(command);
+        messages.Reset();
+        const size_t asked = files.Requests().size();
+        session->ProjectActive = c.active;
+        session->ProjectType = c.type;
+        session->Project.SetSystemCount(c.systems);
+        Trigger(command);
+        if (*c.text) {
+            ASSERT_EQ(messages.Messages().size(), 1u);
+            EXPECT_EQ(messages.LastText().toStdString(), c.text);
+            EXPECT_EQ(messages.Messages()[0].kind, c.kind);
+            EXPECT_EQ(messages.Messages()[0].buttons, MessageButtons::Ok);
+            EXPECT_EQ(files.Requests().size(), asked);
+        } else {
+            EXPECT_TRUE(messages.Messages().empty());
+            EXPECT_EQ(files.Requests().size(), asked + 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveRefused,
+    ::testing::Values(RefusedCase{"NoProject", false, 0, 1, kNoProjectActive.c_str(),
+                                  MessageKind::Information},
+                      RefusedCase{"MultiWithoutSystems", true, 1, 0,
+                                  "This project does not contain any systems!", MessageKind::Confirmation},
+                      RefusedCase{"SingleWithoutSystemIsSaved", true, 0, 0, "", MessageKind::Information},
+                      RefusedCase{"MultiWithASystem", true, 1, 1, "", MessageKind::Information}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Lifecycle, SaveWritesToTheProjectsFileWithoutTouchingTheRecentFiles) {
+    Start();
+    StartProject(1);
+    session->Project.SetSystemCount(2);
+    FillSystem(*session, 1);
+    FillSystem(*session, 2);
+    session->ProjectData.ProjectName = QStringLiteral("Cooling water");
+    QDir(dir.path()).mkpath(QStringLiteral("saved"));
+    const QString file = Path(QStringLiteral("saved/water.KRVLEProj"));
+    session->ProjectFileName = file;
+    session->ProjectModified = true;
+    Trigger("btnSave");
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Project Saved!"});
+    EXPECT_FALSE(session->ProjectModified);
+    EXPECT_TRUE(files.Requests().empty());
+    EXPECT_TRUE(session->RecentFiles[0].isEmpty());
+    EXPECT_EQ(form->OpenFolder(), Path(QStringLiteral("saved")));
+
+    // What was written reads back.
+    ScriptedMessageService quiet;
+    Session reader(std::make_unique<MemorySettingsStore>(), &quiet);
+    ASSERT_TRUE(ReadProjectFile(reader, file, ReadMode::Load).ok);
+    EXPECT_EQ(reader.LoadedProjectInfo.ProjectName.toStdString(), "Cooling water");
+    EXPECT_EQ(reader.LoadedProjectInfo.ProjectType, 1);
+    EXPECT_EQ(reader.SystemCount(), 2);
+}
+
+// ---- Asking before a project is left ---------------------------------------------------------
+
+struct LeaveCase {
+    const char* name;
+    const char* command;
+    MessageResult answer;
+    bool saveAsCancelled; // the project has no file: Yes leads to the Save As dialog
+    bool goesOn;
+};
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LeavingAModifiedProject : public ShellTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeavingAModifiedProject, AsksToSaveAndGoesOnUnlessCancelled) {
+    const LeaveCase& c = GetParam();
+    Start();
+    StartProject(0);
+    session->ProjectData.ProjectName = QStringLiteral("Boiler feed");
+    const QString file = Path(QStringLiteral("boiler.KRVLEProj"));
+    if (!c.saveAsCancelled) session->ProjectFileName = file;
+    session->ProjectModified = true;
+    messages.Reset();
+    projectForm->calls.clear();
+    shownDialogs.clear();
+
+    messages.Answer(c.answer);
+    person.push_back(Clicks({QStringLiteral("ESCCANCEL")})); // New: the selection is then cancelled
+    Trigger(c.command);
+
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_EQ(messages.Messages()[0].text.toStdString(), "Save active project?");
+    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Confirmation);
+    EXPECT_EQ(messages.Messages()[0].buttons, MessageButtons::YesNoCancel);
+    const bool saved = c.answer == MessageResult::Yes && !c.saveAsCancelled;
+    EXPECT_EQ(QFileInfo(file).isFile(), saved);
+    const bool askedForName = c.answer == MessageResult::Yes && c.saveAsCancelled;
+    const bool askedForFile = c.goesOn && std::string(c.command) == "Openfilebutton";
+    ASSERT_EQ(files.Requests().size(), size_t(askedForName) + size_t(askedForFile));
+    if (askedForName) {
+        EXPECT_EQ(files.Requests()[0].kind.toStdString(), "save");
+    }
+    if (c.goesOn) {
+        EXPECT_FALSE(session->ProjectActive);
+    } else {
+        EXPECT_TRUE(session->ProjectActive);
+        EXPECT_TRUE(session->ProjectModified);
+        EXPECT_TRUE(shownDialogs.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LeavingAModifiedProject,
+    ::testing::Values(
+        LeaveCase{"CloseYesSaves", "CloseProject", MessageResult::Yes, false, true},
+        LeaveCase{"CloseYesWithCancelledSaveAsStillCloses", "CloseProject", MessageResult::Yes, true, true},
+        LeaveCase{"CloseNoDropsTheChanges", "CloseProject", MessageResult::No, false, true},
+        LeaveCase{"CloseCancelStays", "CloseProject", MessageResult::Cancel, false, false},
+        LeaveCase{"NewYesWithCancelledSaveAsStillGoesOn", "NewProject", MessageResult::Yes, true, true},
+        LeaveCase{"NewCancelStays", "NewProject", MessageResult::Cancel, false, false},
+        LeaveCase{"OpenYesWithCancelledSaveAsStillGoesOn", "Openfilebutton", MessageResult::Yes, true, true},
+        LeaveCase{"OpenCancelStays", "Openfilebutton", MessageResult::Cancel, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Lifecycle, AnUnmodifiedProjectIsLeftWithoutAQuestion) {
+    Start();
+    StartProject(1);
+    session->ProjectFileName = Path(QStringLiteral("x.KRVLEProj"));
+    form->setWindowTitle(QStringLiteral("Korvale Vantoro: x.KRVLEProj"));
+    session->ProjectData.ProjectName = QStringLiteral("Kept in memory");
+    Trigger("CloseProject");
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_FALSE(session->ProjectActive);
+    EXPECT_TRUE(session->ProjectFileName.isEmpty());
+    EXPECT_EQ(form->windowTitle().toStdString(), "Korvale Vantoro");
+    EXPECT_EQ(PanelText("StatusPanel3"), "Not Active");
+    EXPECT_EQ(PanelText("StatusPanel1"), "Project Name: Kept in memory");
+}
+
+TEST_F(Lifecycle, ExitAsksForAModifiedProjectAndRemembersTheProjectFolder) {
+    QDir(dir.path()).mkpath(QStringLiteral("projects"));
+    Start();
+    StartProject(0);
+    form->Set_Dialog_Folders(Path(QStringLiteral("projects/a.KRVLEProj")));
+    session->ProjectModified = true;
+
+    messages.Answer(MessageResult::Cancel);
+    QCloseEvent refused;
+    QApplication::sendEvent(form.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_FALSE(store->Contains(QStringLiteral("PROGRAM"), QStringLiteral("PROJECTPATH")));
+
+    messages.Answer(MessageResult::No);
+    QCloseEvent allowed;
+    QApplication::sendEvent(form.get(), &allowed);
+    EXPECT_TRUE(allowed.isAccepted());
+    EXPECT_EQ(store->Value(QStringLiteral("PROGRAM"), QStringLiteral("PROJECTPATH")),
+              Path(QStringLiteral("projects")));
+    EXPECT_EQ(messages.Messages().size(), 2u);
+}
+
+// ---- Open ------------------------------------------------------------------------------------
+
+TEST_F(Lifecycle, OpenShowsTheProjectByItsTypeAndRemembersTheFile) {
+    QDir(dir.path()).mkpath(QStringLiteral("in"));
+    const QString single =
+        WriteProject(QStringLiteral("in/fan.KRVLEProj"), 0, 1, QStringLiteral("Supply fan"));
+    const QString multi =
+        WriteProject(QStringLiteral("in/plant.KRVLEProj"), 1, 3, QStringLiteral("Whole plant"));
+    Start();
+
+    files.Answer(single);
+    Trigger("Openfilebutton");
+    ASSERT_EQ(files.Requests().size(), 1u);
+    EXPECT_EQ(files.Requests()[0].kind.toStdString(), "open");
+    EXPECT_EQ(files.Requests()[0].title.toStdString(), "Open Korvale Vantoro File");
+    EXPECT_EQ(files.Requests()[0].filter.toStdString(), "Energy Files (*.KRVLEProj)");
+    EXPECT_EQ(files.Requests()[0].folder, dir.path());
+    EXPECT_TRUE(messages.Messages().empty()) << messages.LastText().toStdString();
+    EXPECT_EQ(projectForm->calls, (QStringList{"LoadCustomerInfo", "Update_System_Counter",
+                                               "Transfer_Record_To_System(1)", "ShowModal"}));
+    EXPECT_TRUE(session->ProjectActive);
+    EXPECT_TRUE(session->ProjectReopened);
+    EXPECT_FALSE(session->ProjectModified);
+    EXPECT_EQ(session->ProjectFileName, single);
+    EXPECT_EQ(session->SystemCount(), 1);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Korvale Vantoro: fan.KRVLEProj");
+    EXPECT_EQ(PanelText("StatusPanel1"), "Project Name: Supply fan");
+    EXPECT_EQ(PanelText("StatusPanel2"), "Project Type: Single System Project");
+    EXPECT_EQ(session->RecentFiles[0], single);
+    EXPECT_EQ(form->OpenFolder(), Path(QStringLiteral("in")));
+
+    projectForm->calls.clear();
+    files.Answer(multi);
+    Trigger("Openfilebutton");
+    EXPECT_EQ(projectForm->calls, (QStringList{"LoadCustomerInfo", "Update_System_Counter", "ShowModal"}));
+    EXPECT_EQ(session->SystemCount(), 3);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Korvale Vantoro: plant.KRVLEProj");
+    EXPECT_EQ(PanelText("StatusPanel2"), "Project Type: Multi System Project");
+    EXPECT_EQ(session->RecentFiles.mid(0, 2), (QStringList{multi, single}));
+}
+
+TEST_F(Lifecycle, AFileWithoutAProjectTypeIsReportedAndNeitherShownNorRemembered) {
+    const QString file = WriteProject(QStringLiteral("typeless.KRVLEProj"), 0, 1);
+    EditFile(file, "[PROJECT-TYPE]\r\n0\r\n", nullptr);
+    Start();
+    files.Answer(file);
+    Trigger("Openfilebutton");
+    EXPECT_EQ(Texts(), std::vector<std::string>{kInvalidInformation});
+    EXPECT_FALSE(projectForm->calls.contains(QStringLiteral("ShowModal")));
+    EXPECT_TRUE(session->RecentFiles[0].isEmpty());
+    EXPECT_EQ(PanelText("StatusPanel3"), "Active");
+    EXPECT_EQ(PanelText("StatusPanel2"), "Project Type: <Not Defined>");
+    EXPECT_EQ(form->windowTitle().toStdString(), "Korvale Vantoro");
+}
+
+TEST_F(Lifecycle, AFailedOrCancelledOpenLeavesNoProjectActive) {
+    const QString broken = WriteProject(QStringLiteral("broken.KRVLEProj"), 1, 2);
+    EditFile(broken, "ATP=0", "ATP=3");
+    Start();
+    StartProject(0);
+    session->ProjectFileName = Path(QStringLiteral("earlier.KRVLEProj"));
+
+    files.Answer(broken);
+    Trigger("Openfilebutton");
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(messages.LastText().startsWith(QStringLiteral("APPLICATION TYPE ERROR: LINE ")))
+        << messages.LastText().toStdString();
+    EXPECT_FALSE(session->ProjectActive);
+    EXPECT_EQ(PanelText("StatusPanel3"), "Not Active");
+    EXPECT_TRUE(session->RecentFiles[0].isEmpty());
+
+    StartProject(0);
+    Trigger("Openfilebutton"); // the dialog is cancelled
+    EXPECT_FALSE(session->ProjectActive);
+    EXPECT_EQ(PanelText("StatusPanel3"), "Not Active");
+}
+
+// ---- Recent files ----------------------------------------------------------------------------
+
+TEST_F(Lifecycle, RecentFilesShowEachExistingFileOnceAndKeepTheOthersStored) {
+    const QString a = WriteProject(QStringLiteral("a.KRVLEProj"), 0, 1);
+    const QString b = WriteProject(QStringLiteral("b.KRVLEProj"), 0, 1);
+    const QString gone = Path(QStringLiteral("gone.KRVLEProj"));
+    const QString history[] = {a, a, gone, b};
+    for (int n = 0; n < 4; ++n)
+        store->Write(QStringLiteral("FHIS"), QStringLiteral("H%1").arg(n + 1), history[n]);
+    Start();
+
+    auto item = [&](int n) { return form->findChild<QAction*>(QStringLiteral("HIS%1").arg(n)); };
+    EXPECT_TRUE(item(1)->isVisible());
+    EXPECT_EQ(item(1)->text(), QDir::toNativeSeparators(a));
+    EXPECT_FALSE(item(2)->isVisible());
+    EXPECT_FALSE(item(3)->isVisible());
+    EXPECT_TRUE(item(4)->isVisible());
+    EXPECT_EQ(item(4)->text(), QDir::toNativeSeparators(b));
+    // Only the copy in memory was cleared.
+    EXPECT_EQ(session->RecentFiles, (QStringList{a, QString(), gone, b}));
+    EXPECT_EQ(store->Value(QStringLiteral("FHIS"), QStringLiteral("H2")), a);
+
+    form->Add_To_History(b);
+    EXPECT_EQ(session->RecentFiles, (QStringList{b, a, QString(), gone}));
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ(store->Value(QStringLiteral("FHIS"), QStringLiteral("H%1").arg(n + 1)),
+                  session->RecentFiles[n]);
+    EXPECT_TRUE(item(1)->isVisible());
+    EXPECT_TRUE(item(2)->isVisible());
+    EXPECT_FALSE(item(4)->isVisible());
+}
+
+TEST_F(Lifecycle, ARecentFileOpensWithoutReorderingTheList) {
+    const QString a = WriteProject(QStringLiteral("a.KRVLEProj"), 0, 1, QStringLiteral("First"));
+    const QString b = WriteProject(QStringLiteral("b.KRVLEProj"), 1, 2, QStringLiteral("Second"));
+    store->Write(QStringLiteral("FHIS"), QStringLiteral("H1"), a);
+    store->Write(QStringLiteral("FHIS"), QStringLiteral("H2"), b);
+    Start();
+    Trigger("HIS2");
+    EXPECT_TRUE(messages.Messages().empty()) << messages.LastText().toStdString();
+    EXPECT_TRUE(session->ProjectActive);
+    EXPECT_EQ(session->ProjectFileName, b);
+    EXPECT_EQ(session->ProjectType, 1);
+    EXPECT_EQ(projectForm->calls, (QStringList{"LoadCustomerInfo", "Update_System_Counter", "ShowModal"}));
+    EXPECT_EQ(PanelText("StatusPanel1"), "Project Name: Second");
+    EXPECT_EQ(form->windowTitle().toStdString(), "Korvale Vantoro: b.KRVLEProj");
+    EXPECT_EQ(session->RecentFiles.mid(0, 2), (QStringList{a, b}));
+
+    // Deleted since the menu was built.
+    ASSERT_TRUE(QFile::remove(a));
+    Trigger("HIS1");
+    EXPECT_EQ(Texts(), std::vector<std::string>{"File does not exist!"});
+    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Error);
+    EXPECT_FALSE(session->ProjectActive);
+    EXPECT_EQ(PanelText("StatusPanel3"), "Not Active");
+}
+
+// ---- Tools and help --------------------------------------------------------------------------
+
+TEST_F(Lifecycle, CalculatorStartsTheFirstInstalledCalculatorWithoutArguments) {
+    Start();
+    form->SetExecutableFinder([](const QString& name) {
+        return name == "kcalc" || name == "xcalc" ? QStringLiteral("/usr/bin/") + name : QString();
+    });
+    Trigger("BtnCalc");
+#ifdef Q_OS_WIN
+    const std::string expected = "calc.exe";
+#else
+    const std::string expected = "/usr/bin/kcalc";
+#endif
+    ASSERT_EQ(desktop.programs.size(), 1u);
+    EXPECT_EQ(desktop.programs[0].first.toStdString(), expected);
+    EXPECT_TRUE(desktop.programs[0].second.isEmpty());
+    EXPECT_TRUE(messages.Messages().empty());
+#ifndef Q_OS_WIN
+    form->SetExecutableFinder([](const QString&) { return QString(); });
+    Trigger("BtnCalc");
+    EXPECT_EQ(desktop.programs.size(), 1u);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"No calculator program was found on this computer."});
+    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Information);
+#endif
+}
+
+TEST_F(Lifecycle, HelpWebAndAboutCommands) {
+    Start();
+    Trigger("Contents1");
+    Trigger("btnHomePage");
+    Trigger("About1");
+    EXPECT_EQ(desktop.helpTopics, std::vector<QString>{"HLP_CONTENTS"});
+    EXPECT_EQ(desktop.urls, std::vector<QString>{"https://www.korvale.com"});
+    EXPECT_EQ(shownDialogs, QStringList{"TAboutBox"});
+}
+
+TEST_F(Lifecycle, MenuCommandsCarryTheirShortcuts) {
+    const std::pair<const char*, QKeySequence> shortcuts[] = {
+        {"NewProject", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"ActiveProject", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {"Openfilebutton", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"SaveAs", QKeySequence(Qt::Key_F3)},
+        {"btnSave", QKeySequence(Qt::Key_F2)},
+        {"ProgramSetup", QKeySequence(Qt::Key_F5)},
+        {"Quit", QKeySequence(Qt::ALT | Qt::Key_X)},
+        {"Contents1", QKeySequence(Qt::Key_F1)}};
+    for (const auto& [name, keys] : shortcuts) {
+        QAction* action = form->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_EQ(action->shortcut(), keys) << name;
+    }
+    // The calculators of formulas come later; Program Setup once its window is given.
+    EXPECT_FALSE(form->findChild<QAction*>(QStringLiteral("Formular2"))->isEnabled());
+    EXPECT_FALSE(form->findChild<QAction*>(QStringLiteral("dxBarButton16"))->isEnabled());
+    QAction* setup = form->findChild<QAction*>(QStringLiteral("ProgramSetup"));
+    EXPECT_FALSE(setup->isEnabled());
+    int shown = 0;
+    form->SetProgramSetup([&shown] { ++shown; });
+    Trigger("ProgramSetup");
+    EXPECT_EQ(shown, 1);
+}
+
+} // namespace

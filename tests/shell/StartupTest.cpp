@@ -1,0 +1,226 @@
+// The start of the program: the command line, what the main window does when it is first shown,
+// the first-run question, the update notice and the last-resort error handler.
+#include "ShellFixture.h"
+
+#include "shell/Loadscr.h"
+#include "shell/Startup.h"
+
+#include <QDir>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+using Startup = ShellTest;
+
+QTimer* Timer(TForm1& form, const char* name) {
+    return form.findChild<QTimer*>(QString::fromLatin1(name));
+}
+
+TEST(StartupArguments, AllWordsMakeOneFileAndSettingsAreTakenOut) {
+    struct Case {
+        QStringList arguments;
+        const char* file;
+        const char* settings;
+        bool error;
+    } cases[] = {
+        {{}, "", "", false},
+        {{"C:\\My", "Projects\\Boiler", "feed.KRVLEProj"},
+         "C:\\My Projects\\Boiler feed.KRVLEProj",
+         "",
+         false},
+        {{"/home/a/x.KRVLEProj"}, "/home/a/x.KRVLEProj", "", false},
+        {{"--settings", "/tmp/s.ini", "a", "b"}, "a b", "/tmp/s.ini", false},
+        {{"a", "--settings=/tmp/s.ini"}, "a", "/tmp/s.ini", false},
+        {{"--settings"}, "", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join('|').toStdString());
+        const StartupOptions options = ParseStartupArguments(c.arguments);
+        EXPECT_EQ(BuildCommandLineFile(options.FileWords).toStdString(), c.file);
+        EXPECT_EQ(options.SettingsPath.toStdString(), c.settings);
+        EXPECT_EQ(!options.Error.isEmpty(), c.error);
+    }
+}
+
+TEST_F(Startup, ShowingTheWindowReadsAndWritesTheProgramValues) {
+    QDir(dir.path()).mkpath(QStringLiteral("projects"));
+    store->Write(QStringLiteral("PROGRAM"), QStringLiteral("PROJECTPATH"), Path(QStringLiteral("projects")));
+    store->Write(QStringLiteral("FHIS"), QStringLiteral("H3"), QStringLiteral("/nowhere/c.KRVLEProj"));
+    Start();
+    EXPECT_EQ(form->windowTitle().toStdString(), "Korvale Vantoro");
+    EXPECT_EQ(store->Value(QStringLiteral("PROGRAM"), QStringLiteral("PROGRAMPATH")), dir.path());
+    EXPECT_EQ(store->Value(QStringLiteral("PROGRAM"), QStringLiteral("PROGRAMVERSION")).toStdString(),
+              "1.00.00");
+    EXPECT_EQ(form->OpenFolder(), Path(QStringLiteral("projects")));
+    EXPECT_EQ(form->SaveFolder(), Path(QStringLiteral("projects")));
+    EXPECT_EQ(session->RecentFiles[2].toStdString(), "/nowhere/c.KRVLEProj");
+    // The settings were loaded, which stores them all again.
+    EXPECT_TRUE(store->Contains(QStringLiteral("PROGRAM"), QStringLiteral("CS")));
+    EXPECT_TRUE(Timer(*form, "SplashTimer")->isActive());
+    EXPECT_EQ(PanelText("StatusPanel1"), "Project Name: <No Name>");
+    EXPECT_EQ(PanelText("StatusPanel3"), "Not Active");
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(Startup, AProjectFolderThatIsGoneFallsBackToTheProgramFolder) {
+    store->Write(QStringLiteral("PROGRAM"), QStringLiteral("PROJECTPATH"), Path(QStringLiteral("gone")));
+    Start();
+    EXPECT_EQ(form->OpenFolder(), dir.path());
+}
+
+TEST_F(Startup, AFileWordsSplitByBlanksIsOpenedWholeAfterTheFirstRun) {
+    QDir(dir.path()).mkpath(QStringLiteral("My Projects"));
+    const QString file =
+        WriteProject(QStringLiteral("My Projects/Boiler feed.KRVLEProj"), 0, 1, QStringLiteral("Boiler"));
+    form->SetCommandLineFile(BuildCommandLineFile(file.split(QLatin1Char(' '))));
+    Start(false);
+    EXPECT_TRUE(messages.Messages().empty()) << messages.LastText().toStdString();
+    EXPECT_TRUE(session->ProjectActive);
+    EXPECT_EQ(session->ProjectFileName, file);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Korvale Vantoro: Boiler feed.KRVLEProj");
+    EXPECT_EQ(PanelText("StatusPanel1"), "Project Name: Boiler");
+    EXPECT_TRUE(projectForm->calls.contains(QStringLiteral("ShowModal")));
+    // Opened from the command line, not added to the recent files.
+    EXPECT_TRUE(session->RecentFiles[0].isEmpty());
+    EXPECT_FALSE(Timer(*form, "Timer1")->isActive());
+    // No automatic checks chosen: no notice.
+    EXPECT_TRUE(Panel("STATUSPANEL4")->isHidden());
+}
+
+TEST_F(Startup, AFileThatDoesNotExistIsIgnoredAtStart) {
+    form->SetCommandLineFile(Path(QStringLiteral("missing.KRVLEProj")));
+    Start(false);
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_FALSE(session->ProjectActive);
+    EXPECT_TRUE(projectForm->calls.isEmpty());
+}
+
+struct FirstRunCase {
+    const char* name;
+    QStringList clicks; // in the automatic-updates dialog
+    bool automatic;
+};
+void PrintTo(const FirstRunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FirstRun : public ShellTest, public ::testing::WithParamInterface<FirstRunCase> {};
+
+TEST_P(FirstRun, AsksAboutUpdatesInsteadOfOpeningTheFile) {
+    const FirstRunCase& c = GetParam();
+    const QString file = WriteProject(QStringLiteral("a.KRVLEProj"), 0, 1);
+    form->SetCommandLineFile(file);
+    store->Write(QStringLiteral("PROGRAM"), QStringLiteral("L50"), QStringLiteral("1"));
+    Start(true);
+    EXPECT_FALSE(session->ProjectActive);
+    EXPECT_TRUE(projectForm->calls.isEmpty());
+    ASSERT_TRUE(Timer(*form, "Timer1")->isActive());
+    EXPECT_TRUE(shownDialogs.isEmpty());
+
+    person.push_back([&c](QDialog& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), "Automatic Updates");
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("SoftwareTitle"))->text().toStdString(),
+                  "Korvale Vantoro");
+        EXPECT_TRUE(d.findChild<QRadioButton*>(QStringLiteral("R2"))->isChecked());
+        Clicks(c.clicks)(d);
+    });
+    form->Timer1Timer();
+    EXPECT_FALSE(Timer(*form, "Timer1")->isActive());
+    EXPECT_EQ(shownDialogs, QStringList{"TAutoUpdateSelection"});
+    EXPECT_EQ(session->Settings.AutoUpdateCheck, c.automatic);
+    EXPECT_EQ(store->Value(QStringLiteral("PROGRAM"), QStringLiteral("L50")), c.automatic ? "1" : "0");
+    EXPECT_EQ(store->Value(QStringLiteral("PROGRAM"), QStringLiteral("KRVLVNT_32_1")), "0");
+    EXPECT_EQ(session->Setup.L50, c.automatic);
+    EXPECT_EQ(Panel("STATUSPANEL4")->isHidden(), !c.automatic);
+    EXPECT_EQ(Timer(*form, "CheckUpdateStartTimer")->isActive(), c.automatic);
+    if (c.automatic) {
+        EXPECT_EQ(PanelText("STATUSPANEL4"), "Checking for updates...");
+    }
+    EXPECT_FALSE(session->ProjectActive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, FirstRun,
+                         ::testing::Values(FirstRunCase{"Yes", {"R1", "CloseB"}, true},
+                                           FirstRunCase{"No", {"R2", "CloseB"}, false},
+                                           FirstRunCase{"ClosedWithoutChoosing", {"CloseB"}, false},
+                                           FirstRunCase{"LeftWithEscape", {}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, TheUpdateNoticeFollowsTheSilentCheck) {
+    store->Write(QStringLiteral("PROGRAM"), QStringLiteral("L50"), QStringLiteral("1"));
+    Start();
+    QLabel* notice = Panel("STATUSPANEL4");
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_EQ(notice->text().toStdString(), "Checking for updates...");
+    ASSERT_TRUE(Timer(*form, "CheckUpdateStartTimer")->isActive());
+
+    // A click while the check waits to start.
+    QTest::mouseClick(notice, Qt::LeftButton);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Automatic Update is currently running."});
+    EXPECT_TRUE(updates.checks.empty());
+
+    updates.available = true;
+    session->Settings.ManualUpdateCheck = true;
+    form->CheckUpdateStartTimerTimer();
+    EXPECT_EQ(updates.checks, std::vector<bool>{true});
+    EXPECT_FALSE(session->Settings.ManualUpdateCheck);
+    EXPECT_EQ(notice->text().toStdString(), "Update Available");
+    EXPECT_EQ(notice->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(notice->toolTip().toStdString(), "Click here to download update.");
+    ASSERT_TRUE(Timer(*form, "FlashTimer")->isActive());
+    form->FlashTimerTimer();
+    EXPECT_EQ(notice->text().toStdString(), "");
+    form->FlashTimerTimer();
+    EXPECT_EQ(notice->text().toStdString(), "Update Available");
+
+    // Now the click asks the update check to talk to the person.
+    QTest::mouseClick(notice, Qt::LeftButton);
+    EXPECT_FALSE(Timer(*form, "FlashTimer")->isActive());
+    EXPECT_EQ(updates.checks, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(session->Settings.ManualUpdateCheck);
+
+    updates.available = false;
+    form->CheckUpdateStartTimerTimer();
+    EXPECT_TRUE(notice->isHidden());
+}
+
+TEST_F(Startup, TheSplashScreenGoesOnAClickOrWithItsTimer) {
+    auto* clicked = new TLoading;
+    clicked->show();
+    QTest::mouseClick(clicked, Qt::LeftButton);
+    EXPECT_FALSE(clicked->isVisible());
+    delete clicked;
+
+    QPointer<TLoading> splash = new TLoading;
+    EXPECT_EQ(splash->size(), QSize(513, 340));
+    splash->show();
+    form->SetSplash(splash);
+    Start();
+    form->SplashTimerTimer();
+    EXPECT_FALSE(Timer(*form, "SplashTimer")->isActive());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST(FatalErrors, AnEscapedErrorIsShownAndEndsTheProgram) {
+    ScriptedMessageService messages;
+    int ended = 0;
+    const bool result = RunGuarded([]() -> bool { throw std::runtime_error("Division by zero"); }, messages,
+                                   [&ended] { ++ended; });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(ended, 1);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.LastText().toStdString(), "Exception Error: Division by zero Program Aborted!");
+    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Error);
+
+    messages.Reset();
+    EXPECT_TRUE(RunGuarded([] { return true; }, messages, [&ended] { ++ended; }));
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+} // namespace
