@@ -3,6 +3,7 @@
 #include "engine/Default.h"
 #include "engine/DefaultCurves.h"
 #include "engine/KelEnergy.h"
+#include "support/WorkedExample.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +28,7 @@ protected:
     TKelEnergySystemAnalysis& AddWorkedExampleFan(int k = 1) {
         if (project.SystemCount() < k) project.SetSystemCount(k);
         TKelEnergySystemAnalysis& s = *project.System(k);
-        s.SetAppType(0);
-        s.SetFlowControl(1);
-        s.SetMotorHp(20);
-        s.SetMotorEfficiency(95);
-        s.SetHoursPerDay(24);
-        s.SetDaysPerWeek(7);
-        s.SetWeeksPerYear(52);
-        s.SetUtilityRate(0.1f);
-        s.SetAltRate(0.1f);
-        s.SetDriveCost(3000);
+        MakeWorkedExampleFan(s);
         project.ReloadSystem(k);
         return s;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "results/ChartData.h"
+#include "support/WorkedExample.h"
 
 #include "settings/Mult.h"
 #include "settings/VarG5.h"
@@ -29,16 +30,7 @@ protected:
         Load_OPT2(session_);
         session_.Separators = Default::NumberSeparators{};
         session_.Project.SetSystemCount(1);
-        TKelEnergySystemAnalysis& s = Fan();
-        s.SetAppType(0);
-        s.SetFlowControl(1);
-        s.SetMotorHp(20);
-        s.SetMotorEfficiency(95);
-        s.SetHoursPerDay(24);
-        s.SetDaysPerWeek(7);
-        s.SetWeeksPerYear(52);
-        s.SetUtilityRate(0.1f);
-        s.SetDriveCost(3000);
+        MakeWorkedExampleFan(Fan());
     }
 
     TKelEnergySystemAnalysis& Fan() { return *session_.Project.System(1); }
