@@ -1,10 +1,10 @@
 #include "shell/Startup.h"
 
 #include "editing/AppSelect.h"
+#include "editing/FanForm.h"
 #include "settings/VarG5.h"
 #include "shell/AboutBox.h"
 #include "shell/FlForm.h"
-#include "shell/InterimProjectForm.h"
 #include "shell/UpdateCheck.h"
 
 StartupOptions ParseStartupArguments(const QStringList& arguments) {
@@ -57,7 +57,7 @@ TShellForms::TShellForms(Session& session) {
     updates_ = std::make_unique<NoUpdateChecker>(session.Messages());
     form1_ = std::make_unique<TForm1>(session);
     aboutBox_ = new TAboutBox(session, form1_.get());
-    fanForm_ = new TInterimProjectForm(session, form1_.get());
+    fanForm_ = new TFanForm(session, form1_.get());
     appSel2_ = new TAppSel2(session, form1_.get());
 
     TForm1& main = *form1_;
@@ -66,6 +66,9 @@ TShellForms::TShellForms(Session& session) {
     main.SetAppSel2(appSel2_);
     main.SetUpdateChecker(updates_.get());
     fanForm_->OnProjectNameChanged = [&main] { main.Update_Status_Panels(); };
+    fanForm_->OnSaveProject = [&main] { main.btnSaveClick(); };
+    fanForm_->OnSaveProjectAs = [&main] { main.SaveAsClick(); };
+    fanForm_->OnCalculator = [&main] { main.BtnCalcClick(); };
 }
 
 TShellForms::~TShellForms() = default;

@@ -17,7 +17,7 @@ class Session;
 class TAboutBox;
 class TAppSel2;
 class TForm1;
-class TInterimProjectForm;
+class TFanForm;
 
 struct StartupOptions {
     QString SettingsPath;  // --settings PATH: an INI file instead of the user's own store
@@ -72,13 +72,13 @@ public:
 
     TForm1& Form1() { return *form1_; }
     TAboutBox& AboutBox() { return *aboutBox_; }
-    TInterimProjectForm& FanForm() { return *fanForm_; }
+    TFanForm& FanForm() { return *fanForm_; }
     TAppSel2& AppSel2() { return *appSel2_; }
 
 private:
     std::unique_ptr<IUpdateChecker> updates_;
     std::unique_ptr<TForm1> form1_;
-    TAboutBox* aboutBox_ = nullptr;          // owned by the main window
-    TInterimProjectForm* fanForm_ = nullptr; // owned by the main window
-    TAppSel2* appSel2_ = nullptr;            // owned by the main window
+    TAboutBox* aboutBox_ = nullptr; // owned by the main window
+    TFanForm* fanForm_ = nullptr;   // owned by the main window
+    TAppSel2* appSel2_ = nullptr;   // owned by the main window
 };

@@ -1,8 +1,9 @@
-// The about box, the first-run question on its own, and the stand-in project form.
+// The about box, the first-run question on its own, and the project form's ties to the main window.
 #include "ShellFixture.h"
 
+#include "editing/FanForm.h"
 #include "shell/AutoUpdateNote.h"
-#include "shell/InterimProjectForm.h"
+#include "shell/Startup.h"
 #include "shell/uLink.h"
 
 #include <QLineEdit>
@@ -11,6 +12,9 @@
 namespace {
 
 using Dialogs = ShellTest;
+
+const std::string kNoProjectActiveText =
+    "There is currently no project active. Start a new project by clicking on the \"New Project\" button.";
 
 TEST_F(Dialogs, AboutBoxShowsVersionAndOpensTheWebSite) {
     TAboutBox about(*session);
@@ -61,39 +65,33 @@ TEST_F(Dialogs, TheUpdateQuestionIsMarkedAnsweredOnlyOnAFirstRun) {
     }
 }
 
-TEST_F(Dialogs, InterimProjectFormKeepsTheProjectData) {
-    TInterimProjectForm project(*session);
-    int renamed = 0;
-    project.OnProjectNameChanged = [&renamed] { ++renamed; };
-    session->LoadedProjectInfo.ProjectName = QStringLiteral("From the file");
-    session->ProjectData.ProjectName = QStringLiteral("From the file");
-    project.LoadCustomerInfo();
+TEST_F(Dialogs, TheProjectFormReachesBackIntoTheMainWindow) {
+    TShellForms forms(*session);
+    TFanForm& project = forms.FanForm();
+    TForm1& main = forms.Form1();
+    project.RunDialog = [](QDialog& d) {
+        d.show();
+        return 0;
+    };
+    project.ShowModal();
+    auto* status = main.findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+    ASSERT_NE(status, nullptr);
+
+    // Renaming the project refreshes the status bar at once.
     auto* name = project.findChild<QLineEdit*>(QStringLiteral("ProjectName"));
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->text().toStdString(), "From the file");
-    EXPECT_FALSE(session->ProjectModified);
-    EXPECT_EQ(renamed, 0);
+    QTest::keyClicks(name, QStringLiteral("Plant 7"));
+    EXPECT_EQ(status->text().toStdString(), "Project Name: Plant 7");
 
-    // "=", "[" and "]" would break the project file.
-    name->clear();
-    QTest::keyClicks(name, QStringLiteral("[Plant]=2"));
-    EXPECT_EQ(session->ProjectData.ProjectName.toStdString(), "Plant2");
-    EXPECT_EQ(project.ProjectName().toStdString(), "Plant2");
-    EXPECT_TRUE(session->ProjectModified);
-    EXPECT_GT(renamed, 0);
-
-    session->ProjectData.Contact = QStringLiteral("J. Smith");
-    project.ClearInfoClick();
-    EXPECT_TRUE(session->ProjectData.ProjectName.isEmpty());
-    EXPECT_TRUE(session->ProjectData.Contact.isEmpty());
-    EXPECT_TRUE(name->text().isEmpty());
-
-    int shown = 0;
-    project.RunDialog = [&shown](QDialog&) { return ++shown; };
-    session->NewProjectPending = true;
-    project.ShowModal();
-    EXPECT_EQ(shown, 1);
-    EXPECT_FALSE(session->NewProjectPending);
+    // Save and Save As of the last step are the main window's commands.
+    for (const char* button : {"BitBtn15", "SaveButton"}) {
+        messages.Reset();
+        QTest::mouseClick(project.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+        EXPECT_EQ(messages.LastText().toStdString(), kNoProjectActiveText) << button;
+    }
+    messages.Reset();
+    QTest::mouseClick(project.findChild<QPushButton*>(QStringLiteral("CalculatorButton")), Qt::LeftButton);
+    EXPECT_TRUE(messages.LastText().contains(QStringLiteral("calculator")) || !desktop.programs.empty());
 }
 
 } // namespace

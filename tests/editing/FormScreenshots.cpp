@@ -1,0 +1,119 @@
+// Renders the project form of a sample pump project offscreen, one picture per step:
+//   vantoro_form_screenshots OUTPUT_FOLDER
+#include "editing/FanForm.h"
+#include "settings/Mult.h"
+#include "settings/VarG5.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <cstdio>
+
+namespace {
+
+void SetText(TFanForm& form, const char* name, const QString& text) {
+    if (auto* edit = form.findChild<QLineEdit*>(QString::fromLatin1(name))) edit->setText(text);
+}
+
+void Select(TFanForm& form, const char* name, int index) {
+    if (auto* list = form.findChild<QComboBox*>(QString::fromLatin1(name))) list->setCurrentIndex(index);
+}
+
+void Click(TFanForm& form, const char* name) {
+    if (auto* button = form.findChild<QPushButton*>(QString::fromLatin1(name))) button->click();
+}
+
+bool Save(TFanForm& form, const QDir& folder, const char* file) {
+    QApplication::processEvents();
+    const QString path = folder.filePath(QString::fromLatin1(file));
+    if (!form.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
+        return false;
+    }
+    std::printf("%s\n", path.toLocal8Bit().constData());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(QStringLiteral("."))) return 1;
+
+    ScriptedMessageService messages;
+    Session session(std::make_unique<MemorySettingsStore>(), &messages);
+    Load_OPT2(session);
+    session.Separators = Default::NumberSeparators{};
+    session.Settings.ShowIntroScreen = true;
+    session.ProjectActive = true;
+    session.ProjectType = 0;
+    session.NewProjectPending = true;
+    session.NewProjectApplication = 1; // a pump
+
+    TFanForm form(session);
+    form.RunDialog = [](QDialog& d) {
+        d.show();
+        return 0;
+    };
+    form.ShowModal();
+    bool ok = Save(form, folder, "step0-introduction.png");
+
+    Click(form, "BitBtn22");
+    SetText(form, "ProjectName", QStringLiteral("Riverside Water Treatment"));
+    SetText(form, "ContactFor", QStringLiteral("Maria Hoffmann"));
+    SetText(form, "TitleFor", QStringLiteral("Plant Engineer"));
+    SetText(form, "CompanyFor", QStringLiteral("Riverside Utilities"));
+    SetText(form, "AddressFor", QStringLiteral("1200 River Road"));
+    SetText(form, "CityFor", QStringLiteral("Springfield"));
+    SetText(form, "StateFor", QStringLiteral("IL"));
+    SetText(form, "ZipFor", QStringLiteral("62704"));
+    SetText(form, "CountryFor", QStringLiteral("USA"));
+    SetText(form, "AreaCodeFor", QStringLiteral("217"));
+    SetText(form, "TelFor", QStringLiteral("555-0142"));
+    SetText(form, "EmailFor", QStringLiteral("m.hoffmann@riverside.example"));
+    ok = ok && Save(form, folder, "step1-customer.png");
+
+    Click(form, "Continue");
+    SetText(form, "UtilityName", QStringLiteral("Central Illinois Power"));
+    SetText(form, "A104", QStringLiteral("0.12"));
+    SetText(form, "A105", QStringLiteral("0.08"));
+    SetText(form, "A106", QStringLiteral("9.50"));
+    ok = ok && Save(form, folder, "step2-utility.png");
+
+    Click(form, "Continue");
+    SetText(form, "SystemIndentification", QStringLiteral("Raw Water Pump 2"));
+    Select(form, "PumpFlowControl", 1);
+    SetText(form, "A108", QStringLiteral("75.0"));
+    SetText(form, "A110", QStringLiteral("94.5"));
+    SetText(form, "A109", QStringLiteral("92.2"));
+    Select(form, "VoltageClass", 2);
+    SetText(form, "A112", QStringLiteral("9800"));
+    SetText(form, "A114", QStringLiteral("2500"));
+    form.CheckDutyCycle(true);
+    ok = ok && Save(form, folder, "step3-system.png");
+
+    Click(form, "Continue");
+    ok = ok && Save(form, folder, "step4-estimation.png");
+    Click(form, "BitBtn12");
+    ok = ok && Save(form, folder, "step4-system-calculation.png");
+    Click(form, "BitBtn9");
+    ok = ok && Save(form, folder, "step4-power-graph.png");
+    Click(form, "BitBtn5");
+    Click(form, "GoBack");
+
+    Click(form, "Continue");
+    ok = ok && Save(form, folder, "step5-report.png");
+    session.ProjectModified = false;
+    return ok ? 0 : 1;
+}

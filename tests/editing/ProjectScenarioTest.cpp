@@ -1,0 +1,193 @@
+// A whole project through the main window: a new pump project is entered step by step, saved,
+// closed and opened again, and Step 4 shows the same figures.
+#include "editing/AppSelect.h"
+#include "editing/FanForm.h"
+#include "settings/VarG5.h"
+#include "shell/FlForm.h"
+#include "shell/Startup.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+class ProjectScenario : public ::testing::Test {
+protected:
+    ProjectScenario() {
+        auto owned = std::make_unique<MemorySettingsStore>();
+        store = owned.get();
+        // Not the first start: no question about updates.
+        store->Write(QStringLiteral("PROGRAM"), QStringLiteral("KRVLVNT_32_1"), QStringLiteral("0"));
+        session = std::make_unique<Session>(std::move(owned), &messages);
+        session->SetFileDialogs(&files);
+        session->SetDesktop(&desktop);
+        session->Settings.ProgramFolder = dir.path();
+        forms = std::make_unique<TShellForms>(*session);
+        session->Separators = Default::NumberSeparators{};
+
+        // The application selection: a pump project.
+        Main().SetDialogRunner([](QDialog& dialog) {
+            dialog.show();
+            if (auto* select = dynamic_cast<TAppSel2*>(&dialog)) {
+                select->SystemSelect()->setCurrentIndex(1);
+                select->findChild<QAbstractButton*>(QStringLiteral("BitBtn1"))->click();
+            }
+            if (dialog.isVisible()) dialog.reject();
+            return dialog.result();
+        });
+        // The project form: shown without a loop of its own while the person works in it.
+        Form().RunDialog = [this](QDialog& dialog) {
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            if (inForm) inForm();
+            if (dialog.isVisible()) ADD_FAILURE() << "the person left the form open";
+            return 0;
+        };
+    }
+
+    ~ProjectScenario() override {
+        session->ProjectModified = false;
+        forms.reset();
+    }
+
+    TForm1& Main() { return forms->Form1(); }
+    TFanForm& Form() { return forms->FanForm(); }
+
+    void Trigger(const char* action) {
+        QAction* a = Main().findChild<QAction*>(QString::fromLatin1(action));
+        ASSERT_NE(a, nullptr) << action;
+        a->trigger();
+    }
+
+    template <class T = QWidget> T* Find(const char* name) {
+        T* w = Form().findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void Click(const char* name) {
+        QAbstractButton* b = Find<QAbstractButton>(name);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(std::min(8, b->width() / 2), b->height() / 2));
+    }
+    void Enter(const char* name, const QString& text) {
+        QLineEdit* edit = Find<QLineEdit>(name);
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    void Choose(const char* list, int index) { Find<QComboBox>(list)->setCurrentIndex(index); }
+    QString Page() { return Find<QTabWidget>("PageControl1")->currentWidget()->objectName(); }
+
+    // Every results text that Step 4 and the system data show.
+    std::map<QString, QString> Figures() { return Form().Results().Texts; }
+
+    QTemporaryDir dir;
+    ScriptedMessageService messages;
+    ScriptedFileDialogService files;
+    ScriptedDesktopService desktop;
+    MemorySettingsStore* store = nullptr;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<TShellForms> forms;
+    std::function<void()> inForm;
+};
+
+TEST_F(ProjectScenario, ANewPumpProjectSavedAndOpenedAgainShowsTheSameFigures) {
+    Main().show();
+    const QString file = dir.filePath(QStringLiteral("Pump Station 4.KRVLEProj"));
+    std::map<QString, QString> entered;
+
+    inForm = [&] {
+        // A new project starts on the introduction.
+        EXPECT_TRUE(Find("ProjectPanel")->isVisible());
+        Click("BitBtn22");
+        Enter("ProjectName", QStringLiteral("Pump Station 4"));
+        Enter("ContactFor", QStringLiteral("J. Smith"));
+        Enter("CityFor", QStringLiteral("Springfield"));
+        Enter("StateFor", QStringLiteral("IL"));
+        Click("Continue");
+
+        Enter("UtilityName", QStringLiteral("City Power"));
+        Enter("A104", QStringLiteral("0.12"));
+        Enter("A105", QStringLiteral("0.07"));
+        Enter("A106", QStringLiteral("8.5"));
+        Enter("A107", QStringLiteral("500"));
+        Click("Incentive02");
+        Click("Continue");
+
+        ASSERT_EQ(Page(), QStringLiteral("Step3"));
+        EXPECT_TRUE(Find("PumpFlowControl")->isVisible());
+        Enter("SystemIndentification", QStringLiteral("Booster 4"));
+        Choose("PumpFlowControl", 1); // throttling valve
+        Choose("VoltageClass", 2);
+        Enter("A108", QStringLiteral("40"));
+        Enter("A112", QStringLiteral("7500"));
+        Enter("A114", QStringLiteral("1500"));
+        Enter("A115", QStringLiteral("2"));
+        Enter("A192", QStringLiteral("20"));
+        Click("rdoStp3_EditSyst_UtilMotrPowrRebtIntr_Yrly");
+        Click("Peak70");
+        Find<QComboBox>("ccbStp3_EditSyst_FlowPercLabl1")
+            ->setEditText(QStringLiteral("PEAK")); // files keep point labels in capitals
+        Click("Continue");
+
+        ASSERT_EQ(Page(), QStringLiteral("Step4"));
+        entered = Figures();
+        EXPECT_EQ(Find<QLabel>("SystemIdLabel")->text().toStdString(), "Booster 4");
+        EXPECT_EQ(Find<QLabel>("FlowType")->text().toStdString(), "Throttling Valve");
+        EXPECT_NE(Find<QLabel>("Tot_Present_Kw3")->text().toStdString(), "N/A");
+        // A yearly incentive shows its rebates in the later years.
+        EXPECT_TRUE(Find("pnlStp4_SystCalc_UtilRebt")->isVisibleTo(Find("pnlStp4_SystCalc")));
+
+        Click("Continue");
+        files.Answer(file);
+        Click("BitBtn15");
+        Click("CloseButton");
+    };
+    Trigger("NewProject");
+    ASSERT_FALSE(entered.empty());
+    EXPECT_EQ(messages.LastText().toStdString(), "Project Saved!");
+    EXPECT_FALSE(session->ProjectModified);
+    EXPECT_EQ(session->SystemCount(), 1);
+
+    Trigger("CloseProject");
+    EXPECT_FALSE(session->ProjectActive);
+
+    std::map<QString, QString> reopened;
+    inForm = [&] {
+        EXPECT_TRUE(Find("MainPage")->isVisible());
+        EXPECT_EQ(Find<QLineEdit>("ProjectName")->text().toStdString(), "Pump Station 4");
+        QTabBar* bar = Find<QTabWidget>("PageControl1")->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        ASSERT_EQ(Page(), QStringLiteral("Step4"));
+        reopened = Figures();
+        EXPECT_EQ(Find<QLineEdit>("A108")->text().toStdString(), "40.0");
+        EXPECT_EQ(Find<QLineEdit>("A107")->text().toStdString(), "500.0");
+        EXPECT_TRUE(Find<QAbstractButton>("Incentive02")->isChecked());
+        Click("Continue");
+        Click("CloseButton");
+    };
+    messages.Reset();
+    files.Answer(file);
+    Trigger("Openfilebutton");
+    EXPECT_TRUE(messages.Messages().empty()) << messages.LastText().toStdString();
+    EXPECT_TRUE(session->ProjectActive);
+    EXPECT_FALSE(session->ProjectModified) << "looking at a project changes nothing";
+
+    for (const auto& [name, text] : entered) EXPECT_EQ(reopened[name], text) << name.toStdString();
+}
+
+} // namespace

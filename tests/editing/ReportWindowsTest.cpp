@@ -1,0 +1,464 @@
+// The report's windows: preview, print dialog, export with its progress window and the e-mail
+// dialog, each answered in-process through the report's dialog runner.
+#include "results/ChartTestSession.h"
+
+#include "editing/EmailReport.h"
+#include "editing/ReportWindows.h"
+
+#include "results/ReportMail.h"
+#include "results/ReportOptions.h"
+#include "results/ResultsFiles.h"
+#include "results/ResultsModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+QString RunTool(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(tool), args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << tool.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << tool.toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfPages(const QString& file) {
+    const QRegularExpressionMatch m =
+        QRegularExpression(Q("Pages:\\s+(\\d+)")).match(RunTool(Q("pdfinfo"), {file}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A box's text as it is asked, so a test can look at the windows at that moment.
+class ProbingMessages : public ScriptedMessageService {
+public:
+    MessageResult Show(MessageKind kind, const QString& text, MessageButtons buttons) override {
+        if (onShow) onShow();
+        return ScriptedMessageService::Show(kind, text, buttons);
+    }
+    std::function<void()> onShow;
+};
+
+class ProbingDesktop : public ScriptedDesktopService {
+public:
+    MailResult SendMail(const QString& subject, const QString& body, const QString& attachment,
+                        const QString& address) override {
+        if (onMail) onMail();
+        return ScriptedDesktopService::SendMail(subject, body, attachment, address);
+    }
+    std::function<void()> onMail;
+};
+
+// A saved one-fan project, and a stand-in for the project form holding the wait labels.
+class ReportWindowsTest : public ChartSession {
+protected:
+    ReportWindowsTest()
+        : runner_([this](QDialog& d) { return answer_ ? answer_(d) : int(QDialog::Rejected); }) {
+        session_.SetMessages(&boxes_);
+        session_.SetFileDialogs(&dialogs_);
+        session_.SetDesktop(&desktop_);
+        session_.ProjectActive = true;
+        session_.ProjectFileName = dir_.filePath(Q("vantoro-windows-plant.KRVLEProj"));
+        session_.ProjectData.Email = Q("buyer@example.com");
+        form_.setObjectName(Q("TFanForm"));
+        form_.setGeometry(100, 80, 900, 700);
+        for (const char* name : {"WaitLabel01", "WaitLabel02", "WaitLabel04"}) {
+            auto* label = new QLabel(kWaitText, &form_);
+            label->setObjectName(Q(name));
+            label->hide();
+        }
+        form_.show();
+    }
+
+    // Runs `probe` when the windows first let pending events through while they work.
+    void WhileBusy(std::function<void()> probe) {
+        QMetaObject::invokeMethod(
+            &form_,
+            [this, probe] {
+                probe();
+                probed_ = true;
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool WaitShown(const char* name) { return form_.findChild<QLabel*>(Q(name))->isVisible(); }
+    QProgressDialog* ProgressWindow() { return form_.findChild<QProgressDialog*>(Q("ReportProgress")); }
+
+    void StoreOptions(const TReportOptions& options) { options.Save(session_.Regist); }
+
+    // Figures of the results page that the report's first two pages print.
+    QStringList Figures() {
+        TResultsModel model;
+        EXPECT_TRUE(Fill_System_Results(session_, 1, model));
+        QStringList figures;
+        for (const char* label :
+             {"Tot_Kw_Saved3", "Tot_Energy_Saved3", "Equipment_Cost", "Net_Cash_Flow_Year1", "Tot_Co2_Saved"})
+            figures << model.Text(Q(label));
+        return figures;
+    }
+    void ExpectFigures(const QString& pdf) {
+        const QString text = RunTool(Q("pdftotext"), {pdf, Q("-")});
+        for (const QString& figure : Figures()) EXPECT_TRUE(text.contains(figure)) << figure.toStdString();
+    }
+
+    ProbingMessages boxes_;
+    ScriptedFileDialogService dialogs_;
+    ProbingDesktop desktop_;
+    QTemporaryDir dir_;
+    QWidget form_;
+    std::function<int(QDialog&)> answer_;
+    TReportDialogRunnerScope runner_;
+    bool probed_ = false;
+};
+
+// ---- export --------------------------------------------------------------------------------
+
+TEST_F(ReportWindowsTest, ExportWritesThePdfWithTheFiguresBehindAProgressWindow) {
+    const QString target = dir_.filePath(Q("chosen.pdf"));
+    dialogs_.Answer(target);
+    WhileBusy([this] {
+        QProgressDialog* progress = ProgressWindow();
+        ASSERT_NE(progress, nullptr);
+        EXPECT_TRUE(progress->isVisible());
+        EXPECT_EQ(progress->windowTitle(), Q("Export Energy Savings Estimation Report"));
+        EXPECT_EQ(progress->maximum(), 5);
+    });
+    ExportReport(session_, &form_, int(TExportFormat::Pdf));
+
+    ASSERT_EQ(dialogs_.Requests().size(), 1u);
+    EXPECT_EQ(dialogs_.Requests()[0].proposedName, Q("vantoro-windows-plant.pdf"));
+    EXPECT_TRUE(probed_);
+    EXPECT_EQ(ProgressWindow(), nullptr); // gone with the export
+    EXPECT_TRUE(boxes_.Messages().empty());
+    EXPECT_EQ(PdfPages(target), 5);
+    ExpectFigures(target);
+}
+
+TEST_F(ReportWindowsTest, ExportEndsWithoutWritingWhenThePersonSaysSo) {
+    struct Case {
+        const char* what;
+        bool chooseFile;
+        bool fileExists;
+        bool cancelProgress;
+        std::vector<QString> questions;
+    };
+    const std::vector<Case> cases = {
+        {"file dialog cancelled", false, false, false, {}},
+        {"overwrite declined", true, true, false, {Q("File already exists. Overwrite?")}},
+        {"progress window cancelled", true, true, true, {Q("File already exists. Overwrite?")}},
+    };
+    const QString target = dir_.filePath(Q("report.pdf"));
+    for (const Case& c : cases) {
+        boxes_.Reset();
+        probed_ = false;
+        QFile::remove(target);
+        if (c.fileExists) WriteFile(target, "earlier report");
+        dialogs_.Answer(c.chooseFile ? target : QString());
+        boxes_.Answer(c.cancelProgress ? MessageResult::Yes : MessageResult::No);
+        // The question has the screen to itself.
+        bool progressAtQuestion = false;
+        boxes_.onShow = [&] { progressAtQuestion = ProgressWindow() != nullptr; };
+        if (c.cancelProgress)
+            WhileBusy([this] {
+                QProgressDialog* progress = ProgressWindow();
+                ASSERT_NE(progress, nullptr);
+                QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            });
+
+        ExportReport(session_, &form_, int(TExportFormat::Pdf));
+
+        std::vector<QString> asked;
+        for (const auto& shown : boxes_.Messages()) asked.push_back(shown.text);
+        EXPECT_EQ(asked, c.questions) << c.what;
+        EXPECT_FALSE(progressAtQuestion) << c.what;
+        EXPECT_EQ(probed_, c.cancelProgress) << c.what;
+        EXPECT_EQ(ReadAll(target), c.fileExists ? QByteArray("earlier report") : QByteArray()) << c.what;
+        // No half-written file is left beside it either.
+        const QStringList left = c.fileExists ? QStringList{Q("report.pdf")} : QStringList{};
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), left) << c.what;
+        EXPECT_EQ(ProgressWindow(), nullptr) << c.what;
+    }
+}
+
+// ---- every output's error, once ------------------------------------------------------------
+
+TEST_F(ReportWindowsTest, AFailedOutputShowsItsModesErrorOnce) {
+    const QString unwritable = dir_.filePath(Q("missing/folder/report.pdf"));
+    // A printer whose file cannot be written.
+    const auto failingPrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(unwritable);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"export",
+         [&] {
+             dialogs_.Answer(unwritable);
+             ExportReport(session_, &form_, int(TExportFormat::Pdf));
+         },
+         "An error has occurred while exporting the active report."},
+        {"print",
+         [&] {
+             answer_ = [&](QDialog& d) {
+                 failingPrinter(*dynamic_cast<QPrintDialog&>(d).printer());
+                 return int(QDialog::Accepted);
+             };
+             PrintReport(session_, &form_);
+         },
+         "An error has occurred while printing."},
+        {"preview",
+         [&] {
+             answer_ = [&](QDialog& d) {
+                 QPrinter printer;
+                 failingPrinter(printer);
+                 emit dynamic_cast<QPrintPreviewDialog&>(d).paintRequested(&printer);
+                 return int(QDialog::Accepted);
+             };
+             PreviewReport(session_, &form_);
+         },
+         "An error has occurred during print preview."},
+    };
+    for (const Case& c : cases) {
+        boxes_.Reset();
+        c.run();
+        ASSERT_EQ(boxes_.Messages().size(), 1u) << c.what;
+        EXPECT_EQ(boxes_.Messages()[0].kind, MessageKind::Error) << c.what;
+        EXPECT_EQ(boxes_.LastText(), Q(c.error)) << c.what;
+    }
+}
+
+// ---- preview and print ---------------------------------------------------------------------
+
+TEST_F(ReportWindowsTest, PreviewShowsEveryPageOfTheOptionsStoredByTheForm) {
+    struct Case {
+        const char* what;
+        TReportOptions options;
+        int pages;
+    };
+    const std::vector<Case> cases = {{"full report", TReportOptions::Full(), 5},
+                                     {"summary page only", TReportOptions::SummaryOnly(), 1}};
+    for (const Case& c : cases) {
+        StoreOptions(c.options);
+        probed_ = false;
+        const QString pdf = dir_.filePath(Q("preview.pdf"));
+        QFile::remove(pdf);
+        std::optional<int> previewPages;
+        answer_ = [&](QDialog& d) {
+            auto* preview = dynamic_cast<QPrintPreviewDialog*>(&d);
+            EXPECT_NE(preview, nullptr);
+            if (!preview) return int(QDialog::Rejected);
+            EXPECT_EQ(d.objectName(), Q("ReportPreview"));
+            EXPECT_EQ(d.windowTitle(), Q("View Energy Savings Estimation Report"));
+            EXPECT_FALSE(WaitShown("WaitLabel01")); // prepared before the window opens
+            auto* pages = d.findChild<QPrintPreviewWidget*>();
+            pages->updatePreview();
+            previewPages = pages->pageCount();
+            // The preview's print button renders through the same signal.
+            QPrinter printer;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            emit preview->paintRequested(&printer);
+            return int(QDialog::Accepted);
+        };
+        WhileBusy([this] { EXPECT_TRUE(WaitShown("WaitLabel01")); });
+
+        PreviewReport(session_, &form_);
+
+        EXPECT_TRUE(probed_) << c.what;
+        EXPECT_EQ(previewPages, c.pages) << c.what;
+        EXPECT_EQ(PdfPages(pdf), c.pages) << c.what;
+        EXPECT_TRUE(boxes_.Messages().empty()) << c.what;
+        if (c.options.Page_R2()) ExpectFigures(pdf); // the system data page is in
+    }
+}
+
+TEST_F(ReportWindowsTest, PrintGoesToThePrinterChosenInThePrintDialog) {
+    struct Case {
+        const char* what;
+        bool accept;
+        int pages; // -1: nothing printed
+    };
+    for (const Case& c : {Case{"printed", true, 5}, Case{"print dialog cancelled", false, -1}}) {
+        probed_ = false;
+        const QString pdf = dir_.filePath(Q("printed.pdf"));
+        QFile::remove(pdf);
+        answer_ = [&](QDialog& d) {
+            auto* print = dynamic_cast<QPrintDialog*>(&d);
+            EXPECT_NE(print, nullptr);
+            if (!print) return int(QDialog::Rejected);
+            EXPECT_EQ(d.objectName(), Q("ReportPrintDialog"));
+            EXPECT_EQ(d.windowTitle(), Q("Print Energy Savings Estimation Report"));
+            // The whole report is printed: no range to choose.
+            EXPECT_FALSE(print->testOption(QAbstractPrintDialog::PrintPageRange));
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(pdf);
+            return int(c.accept ? QDialog::Accepted : QDialog::Rejected);
+        };
+        WhileBusy([this] { EXPECT_TRUE(WaitShown("WaitLabel02")); });
+
+        PrintReport(session_, &form_);
+
+        EXPECT_TRUE(probed_) << c.what;
+        EXPECT_FALSE(WaitShown("WaitLabel02")) << c.what;
+        EXPECT_EQ(QFile::exists(pdf) ? PdfPages(pdf) : -1, c.pages) << c.what;
+        EXPECT_TRUE(boxes_.Messages().empty()) << c.what;
+    }
+}
+
+// ---- e-mail --------------------------------------------------------------------------------
+
+class EmailReportTest : public ReportWindowsTest {
+protected:
+    // The temporary folder is shared: an attachment of its own for every test.
+    EmailReportTest()
+        : baseName_(Q("vantoro-windows-") +
+                    Q(::testing::UnitTest::GetInstance()->current_test_info()->name())),
+          attachment_(QDir(TempFolder()).filePath(baseName_ + Q(".pdf"))) {
+        session_.ProjectFileName = dir_.filePath(baseName_ + Q(".KRVLEProj"));
+        QFile::remove(attachment_);
+    }
+    ~EmailReportTest() override { QFile::remove(attachment_); }
+
+    template <class T> T* Child(QDialog& d, const char* name) {
+        T* child = d.findChild<T*>(Q(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    const QString baseName_;
+    const QString attachment_;
+};
+
+TEST_F(EmailReportTest, DialogOffersTheCustomersAddressAndClosesWithoutSending) {
+    answer_ = [&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), Q("TEmailReport"));
+        EXPECT_EQ(d.windowTitle(), Q("E-mail Report"));
+        EXPECT_EQ(Child<QLineEdit>(d, "Addr")->text(), Q("buyer@example.com"));
+        EXPECT_EQ(Child<QLineEdit>(d, "SUBJECT")->text(), Q("Energy Savings Report"));
+        EXPECT_TRUE(Child<QPlainTextEdit>(d, "Memo1")->toPlainText().isEmpty());
+        // Each caption names its field.
+        const std::vector<std::pair<const char*, const char*>> captions = {
+            {"To:", "Addr"}, {"Subject:", "SUBJECT"}, {"Message:", "Memo1"}, {"Status:", "MAILSTAT"}};
+        for (const auto& [text, field] : captions) {
+            const QLabel* caption = nullptr;
+            for (const QLabel* label : d.findChildren<QLabel*>())
+                if (label->text() == Q(text)) caption = label;
+            EXPECT_EQ(caption && caption->buddy() ? caption->buddy()->objectName() : QString(), Q(field))
+                << text;
+        }
+        EXPECT_EQ(Child<QPushButton>(d, "CreateMail")->text(), Q("Create &E-Mail"));
+        QPushButton* close = Child<QPushButton>(d, "CloseButton");
+        EXPECT_EQ(close->text(), Q("&Close"));
+
+        // The status is blue and starts empty every time the dialog is shown.
+        QLabel* status = Child<QLabel>(d, "MAILSTAT");
+        EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        status->setText(Q("OK"));
+        d.show();
+        EXPECT_TRUE(status->text().isEmpty());
+        // Fixed, and centred on the window that opened it.
+        EXPECT_EQ(d.minimumSize(), d.maximumSize());
+        const QPoint offset = d.geometry().center() - form_.geometry().center();
+        EXPECT_LE(offset.manhattanLength(), 1) << offset.x() << "," << offset.y();
+
+        QTest::mouseClick(close, Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+        return d.result();
+    };
+    EmailReport(session_, &form_);
+    EXPECT_TRUE(desktop_.mails.empty());
+    EXPECT_FALSE(QFile::exists(attachment_));
+    EXPECT_TRUE(boxes_.Messages().empty());
+}
+
+TEST_F(EmailReportTest, CreateMailHandsThePdfToTheMailProgramStepByStep) {
+    QStringList seen; // status, button and wait label at each step
+    const auto state = [&](QDialog& d) {
+        return Child<QLabel>(d, "MAILSTAT")->text() +
+               Q(Child<QPushButton>(d, "CreateMail")->isEnabled() ? " / enabled" : " / disabled") +
+               Q(WaitShown("WaitLabel04") ? " / waiting" : "");
+    };
+    answer_ = [&](QDialog& d) {
+        d.show();
+        QTest::keyClicks(Child<QPlainTextEdit>(d, "Memo1"), Q("See the attached report."));
+        Child<QLineEdit>(d, "Addr")->setText(Q("plant.manager@example.com"));
+        WhileBusy([&] { seen << state(d); });
+        desktop_.onMail = [&] {
+            seen << state(d);
+            EXPECT_EQ(PdfPages(attachment_), 5);
+        };
+        QTest::mouseClick(Child<QPushButton>(d, "CreateMail"), Qt::LeftButton);
+        seen << state(d);
+        EXPECT_FALSE(d.isVisible());
+        return d.result();
+    };
+    EmailReport(session_, &form_);
+
+    EXPECT_EQ(seen, QStringList({Q("Preparing Attachement... / disabled / waiting"),
+                                 Q("Opening mail program... / disabled"), Q("OK / enabled")}));
+    ASSERT_EQ(desktop_.mails.size(), 1u);
+    EXPECT_EQ(desktop_.mails[0].attachment, attachment_);
+    EXPECT_EQ(desktop_.mails[0].address, Q("plant.manager@example.com"));
+    EXPECT_EQ(desktop_.mails[0].subject, Q("Energy Savings Report"));
+    EXPECT_EQ(desktop_.mails[0].body, Q("See the attached report."));
+    EXPECT_TRUE(boxes_.Messages().empty());
+    ExpectFigures(attachment_); // left in the temporary folder
+}
+
+TEST_F(EmailReportTest, AnAttachmentThatCannotBeWrittenEndsWithTheWarningOnly) {
+    ASSERT_TRUE(QDir().mkpath(attachment_)); // a folder in its place
+    QString status;
+    answer_ = [&](QDialog& d) {
+        d.show();
+        QTest::mouseClick(Child<QPushButton>(d, "CreateMail"), Qt::LeftButton);
+        status = Child<QLabel>(d, "MAILSTAT")->text();
+        EXPECT_FALSE(d.isVisible());
+        return d.result();
+    };
+    EmailReport(session_, &form_);
+    QDir().rmdir(attachment_);
+
+    EXPECT_EQ(status, Q("Preparing Attachement..."));
+    EXPECT_FALSE(WaitShown("WaitLabel04"));
+    EXPECT_TRUE(desktop_.mails.empty());
+    ASSERT_EQ(boxes_.Messages().size(), 1u); // not followed by the e-mail mode's error
+    EXPECT_EQ(boxes_.Messages()[0].kind, MessageKind::Warning);
+    EXPECT_EQ(boxes_.LastText(), Q("An error occurred during the e-mail / export process.."));
+}
+
+} // namespace
