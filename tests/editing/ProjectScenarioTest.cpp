@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -167,6 +168,7 @@ TEST_F(ProjectScenario, ANewPumpProjectSavedAndOpenedAgainShowsTheSameFigures) {
     EXPECT_FALSE(session->ProjectActive);
 
     std::map<QString, QString> reopened;
+    const QString pdf = dir.filePath(QStringLiteral("Pump Station 4.pdf"));
     inForm = [&] {
         EXPECT_TRUE(Find("MainPage")->isVisible());
         EXPECT_EQ(Find<QLineEdit>("ProjectName")->text().toStdString(), "Pump Station 4");
@@ -178,6 +180,10 @@ TEST_F(ProjectScenario, ANewPumpProjectSavedAndOpenedAgainShowsTheSameFigures) {
         EXPECT_EQ(Find<QLineEdit>("A107")->text().toStdString(), "500.0");
         EXPECT_TRUE(Find<QAbstractButton>("Incentive02")->isChecked());
         Click("Continue");
+        // The customer's copy: the report exported to PDF.
+        Choose("ExportSelection", 0);
+        files.Answer(pdf);
+        Click("Link2");
         Click("CloseButton");
     };
     messages.Reset();
@@ -188,6 +194,17 @@ TEST_F(ProjectScenario, ANewPumpProjectSavedAndOpenedAgainShowsTheSameFigures) {
     EXPECT_FALSE(session->ProjectModified) << "looking at a project changes nothing";
 
     for (const auto& [name, text] : entered) EXPECT_EQ(reopened[name], text) << name.toStdString();
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const char* label : {"Tot_Present_Kw3", "Tot_Kw_System3", "Tot_Kw_Saved3", "Present_Kw", "Kw_Saved",
+                              "Tot_Energy_Saved_Year1", "Net_Cash_Flow_Year5", "PaybackLabel02"}) {
+        const QString figure = reopened[QString::fromLatin1(label)];
+        EXPECT_FALSE(figure.isEmpty()) << label;
+        EXPECT_TRUE(text.contains(figure)) << label << ": " << figure.toStdString();
+    }
 }
 
 } // namespace
