@@ -552,16 +552,21 @@ void TForm1::HISClick(int n) {
     Update_Status_Panels();
 }
 
-void TForm1::btnSaveClick() {
+bool TForm1::CanSaveProject() {
     if (!session_.ProjectActive) {
         session_.Messages().Show(MessageKind::Information, kNoProjectActive);
-        return;
+        return false;
     }
     if (session_.ProjectType == 1 && session_.SystemCount() == 0) {
         session_.Messages().Show(MessageKind::Confirmation,
                                  QStringLiteral("This project does not contain any systems!"));
-        return;
+        return false;
     }
+    return true;
+}
+
+void TForm1::btnSaveClick() {
+    if (!CanSaveProject()) return;
     if (session_.ProjectFileName.isEmpty()) {
         SaveAsClick();
     } else if (WriteProjectFile(session_, session_.ProjectFileName)) {
@@ -573,15 +578,7 @@ void TForm1::btnSaveClick() {
 }
 
 void TForm1::SaveAsClick() {
-    if (!session_.ProjectActive) {
-        session_.Messages().Show(MessageKind::Information, kNoProjectActive);
-        return;
-    }
-    if (session_.ProjectType == 1 && session_.SystemCount() == 0) {
-        session_.Messages().Show(MessageKind::Confirmation,
-                                 QStringLiteral("This project does not contain any systems!"));
-        return;
-    }
+    if (!CanSaveProject()) return;
     const QString proposed = session_.ProjectFileName.isEmpty()
                                  ? QStringLiteral("Korvale Energy Project")
                                  : QFileInfo(session_.ProjectFileName).completeBaseName();

@@ -93,6 +93,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Save and Save As need an active project with at least one system.
+    bool CanSaveProject();
     void FormCreate();
     void FormShow();
     void FormResize();
