@@ -56,14 +56,3 @@ void BM_FillStep4Shown(benchmark::State& state) {
 BENCHMARK(BM_FillStep4Shown)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// The form's widgets need a QApplication; offscreen without a display.
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

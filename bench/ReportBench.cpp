@@ -90,14 +90,3 @@ void BM_Report1Pdf(benchmark::State& state) {
 BENCHMARK(BM_Report1Pdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-// The charts are drawn through graphics items, which need a QApplication; offscreen without a display.
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -24,6 +24,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QChartView;
 class QCheckBox;
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -156,6 +157,8 @@ private:
     QWidget* BuildButtonPanel();
     QWidget* BuildGraphPanel();
     QWidget* BuildProjectGraphPanel();
+    void AddGraphButtons(QWidget* panel, QBoxLayout* layout, const QString& backName,
+                         const QString& printName);
     QWidget* BuildStep1();
     QWidget* BuildStep2();
     QWidget* BuildStep3();

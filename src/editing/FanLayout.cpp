@@ -335,19 +335,7 @@ QWidget* TFanForm::BuildGraphPanel() {
     connect(graphControl_, &QTabWidget::currentChanged, this, [this] { RefreshVisibleCharts(); });
     layout->addWidget(graphControl_, 1);
 
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(2, 8, 2, 0);
-    QPushButton* back =
-        FanUi::Button(QStringLiteral("BitBtn5"), QStringLiteral("&Go Back"), QString(), panel);
-    QPushButton* print = FanUi::Button(QStringLiteral("SpeedButton36"), QStringLiteral("&Print Page"),
-                                       QStringLiteral("Print the chart shown"), panel);
-    for (QPushButton* b : {back, print}) b->setMinimumWidth(112);
-    bar->addWidget(print);
-    bar->addStretch(1);
-    bar->addWidget(back);
-    layout->addLayout(bar);
-    connect(back, &QPushButton::clicked, this, [this] { ShowWorkArea(3); });
-    connect(print, &QPushButton::clicked, this, &TFanForm::PrintGraphClick);
+    AddGraphButtons(panel, layout, QStringLiteral("BitBtn5"), QStringLiteral("SpeedButton36"));
     return panel;
 }
 
@@ -389,11 +377,17 @@ QWidget* TFanForm::BuildProjectGraphPanel() {
         RefreshVisibleCharts();
     });
 
+    AddGraphButtons(panel, layout, QStringLiteral("BitBtn1"), QStringLiteral("BitBtn7"));
+    return panel;
+}
+
+// The bar under a graph area: print the chart shown, or go back to the step pages.
+void TFanForm::AddGraphButtons(QWidget* panel, QBoxLayout* layout, const QString& backName,
+                               const QString& printName) {
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(2, 8, 2, 0);
-    QPushButton* back =
-        FanUi::Button(QStringLiteral("BitBtn1"), QStringLiteral("&Go Back"), QString(), panel);
-    QPushButton* print = FanUi::Button(QStringLiteral("BitBtn7"), QStringLiteral("&Print Page"),
+    QPushButton* back = FanUi::Button(backName, QStringLiteral("&Go Back"), QString(), panel);
+    QPushButton* print = FanUi::Button(printName, QStringLiteral("&Print Page"),
                                        QStringLiteral("Print the chart shown"), panel);
     for (QPushButton* b : {back, print}) b->setMinimumWidth(112);
     bar->addWidget(print);
@@ -402,7 +396,6 @@ QWidget* TFanForm::BuildProjectGraphPanel() {
     layout->addLayout(bar);
     connect(back, &QPushButton::clicked, this, [this] { ShowWorkArea(3); });
     connect(print, &QPushButton::clicked, this, &TFanForm::PrintGraphClick);
-    return panel;
 }
 
 TParamEdit* TFanForm::NewParamEdit(int n, QWidget* parent, int width) {
