@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PersonActions.h"
+
 // The project form in a fresh session with the factory settings, scripted boxes and desktop, and a
 // person who works it by the controls' names. The form is shown without a modal loop of its own.
 
@@ -77,21 +79,8 @@ protected:
         return w;
     }
 
-    // A click near the left edge, where check boxes and radio buttons have their box.
-    void Click(const char* name) {
-        QAbstractButton* button = Find<QAbstractButton>(name);
-        QTest::mouseClick(button, Qt::LeftButton, {},
-                          QPoint(std::min(8, button->width() / 2), button->height() / 2));
-    }
-
-    // Enters the field, replaces its text by typing and leaves it with Tab, as a person does.
-    void Enter(const char* name, const QString& text) {
-        QLineEdit* edit = Find<QLineEdit>(name);
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-    }
+    void Click(const char* name) { PersonActions::Click(Find<QAbstractButton>(name)); }
+    void Enter(const char* name, const QString& text) { PersonActions::Enter(Find<QLineEdit>(name), text); }
 
     void Choose(const char* list, int index) { Find<QComboBox>(list)->setCurrentIndex(index); }
 

@@ -1,5 +1,6 @@
 // A whole project through the main window: a new pump project is entered step by step, saved,
 // closed and opened again, and Step 4 shows the same figures.
+#include "PersonActions.h"
 #include "editing/AppSelect.h"
 #include "editing/FanForm.h"
 #include "settings/VarG5.h"
@@ -79,17 +80,8 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    void Click(const char* name) {
-        QAbstractButton* b = Find<QAbstractButton>(name);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(std::min(8, b->width() / 2), b->height() / 2));
-    }
-    void Enter(const char* name, const QString& text) {
-        QLineEdit* edit = Find<QLineEdit>(name);
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-    }
+    void Click(const char* name) { PersonActions::Click(Find<QAbstractButton>(name)); }
+    void Enter(const char* name, const QString& text) { PersonActions::Enter(Find<QLineEdit>(name), text); }
     void Choose(const char* list, int index) { Find<QComboBox>(list)->setCurrentIndex(index); }
     QString Page() { return Find<QTabWidget>("PageControl1")->currentWidget()->objectName(); }
 
