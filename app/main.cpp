@@ -1,11 +1,11 @@
 // Korvale Vantoro, the desktop program.
 #include "results/ReportMail.h"
+#include "settings/Session.h"
 #include "settings/SettingsStore.h"
-#include "settings/VarG5.h"
-#include "shell/FlForm.h"
-#include "shell/Loadscr.h"
+#include "shell/MainWindow.h"
 #include "shell/QtServices.h"
 #include "shell/ShellTexts.h"
+#include "shell/SplashScreen.h"
 #include "shell/Startup.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    TVantoroApplication app(argc, argv);
+    VantoroApplication app(argc, argv);
     const StartupOptions options = ParseStartupArguments(app.arguments().mid(1));
     if (!options.Error.isEmpty()) {
         std::fprintf(stderr, "vantoro: %s\n", options.Error.toLocal8Bit().constData());
@@ -39,20 +39,20 @@ int main(int argc, char** argv) {
     QtFileDialogService fileDialogs;
     QtDesktopService desktop(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help")));
     // The report reaches the mail program through xdg-email.
-    TXdgMailDesktopService desktopWithMail(desktop);
+    XdgMailDesktopService desktopWithMail(desktop);
     session.SetFileDialogs(&fileDialogs);
     session.SetDesktop(&desktopWithMail);
 
     // Freed by the main window two seconds after it is shown, or here if the program ends sooner.
-    QPointer<TLoading> splash = new TLoading;
+    QPointer<SplashScreen> splash = new SplashScreen;
     splash->show();
     app.processEvents();
     const QString commandLineFile = BuildCommandLineFile(options.FileWords);
 
     QCoreApplication::setApplicationName(Shell::ProgramTitle());
 
-    TShellForms forms(session);
-    TForm1& main = forms.Form1();
+    ShellForms forms(session);
+    MainWindow& main = forms.Form1();
     main.SetSplash(splash);
     main.SetCommandLineFile(commandLineFile);
     if (const QScreen* screen = main.screen()) {

@@ -1,9 +1,9 @@
 // Filling Step 4 of the project form for one system: the calculation, every results label and the
 // chart data, as a step change or a selected system asks for it.
 
-#include "editing/FanForm.h"
-#include "settings/Mult.h"
-#include "settings/VarG5.h"
+#include "editing/ProjectForm.h"
+#include "settings/ProgramSetupSettings.h"
+#include "settings/Session.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -21,7 +21,7 @@ void FillStep4(benchmark::State& state, bool shown) {
     Load_OPT2(session);
     session.ProjectActive = true;
     session.ProjectType = 0;
-    TFanForm form(session);
+    ProjectForm form(session);
     // A 40 HP pump with a throttling valve on the pump's duty cycle, the form's defaults otherwise.
     form.Set_Application_Type(1);
     session.Params.SetParamValue(8, 40);
@@ -35,7 +35,7 @@ void FillStep4(benchmark::State& state, bool shown) {
         form.ShowModal();
         form.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(3);
     }
-    TKelEnergySystemAnalysis& system = *session.Project.System(1);
+    SystemAnalysis& system = *session.Project.System(1);
     for (auto _ : state) {
         // A changed input makes the calculation start from nothing again.
         system.SetMotorEfficiency(system.MotorEfficiency() == 94.5f ? 94.6f : 94.5f);

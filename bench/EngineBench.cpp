@@ -1,24 +1,24 @@
 // Engine speed: a full project of 250 systems computed from a cold cache, and one cached query.
-#include "engine/Default.h"
-#include "engine/DefaultCurves.h"
-#include "engine/KelEnergy.h"
+#include "engine/EnergyModel.h"
+#include "engine/FlowControlCurves.h"
+#include "engine/ParameterRegistry.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 struct Project250 {
-    TKelEnergyProjectAnalysis project;
-    Default::TDefaultParameters params;
+    ProjectAnalysis project;
+    Parameters::ParameterRegistry params;
 
     Project250() {
-        KelEnergy::ApplyStartupDefaults(project);
+        Energy::ApplyStartupDefaults(project);
         params.InitParameters({});
-        const Default::TEfficiencyContext ctx{&project, &params, nullptr, nullptr, {}};
-        for (int type : Default::kLoadOrder) Default::ApplyEfficiency(ctx, type, Default::esFactory);
-        project.SetSystemCount(KelEnergy::kMaxSystems);
-        for (int k = 1; k <= KelEnergy::kMaxSystems; ++k) {
-            TKelEnergySystemAnalysis& s = *project.System(k);
+        const Parameters::EfficiencyContext ctx{&project, &params, nullptr, nullptr, {}};
+        for (int type : Parameters::kLoadOrder) Parameters::ApplyEfficiency(ctx, type, Parameters::esFactory);
+        project.SetSystemCount(Energy::kMaxSystems);
+        for (int k = 1; k <= Energy::kMaxSystems; ++k) {
+            SystemAnalysis& s = *project.System(k);
             s.SetAppType(k % 3);
             s.SetFlowControl(k % 3 == 2 ? 4 : k % 2);
             s.SetAcrossTheLine(s.FlowControl() == 4);
@@ -43,17 +43,17 @@ struct Project250 {
 };
 
 // Reads every result of a system, so each quantity is computed and every value fetched.
-double ReadAll(TKelEnergySystemAnalysis& s) {
+double ReadAll(SystemAnalysis& s) {
     double sum = s.AnnualHours() + s.Co2Factor() + s.IncentiveAmount();
-    for (int c = 1; c <= KelEnergy::kColumns; ++c) {
-        for (int j = 1; j <= KelEnergy::kPoints; ++j)
+    for (int c = 1; c <= Energy::kColumns; ++c) {
+        for (int j = 1; j <= Energy::kPoints; ++j)
             sum += s.FlowAt(c, j) + s.TimeAt(c, j) + s.HoursAt(c, j) + s.ShaftHp(c, j) + s.InputKw(c, j) +
                    s.CostPerHour(c, j) + s.EnergyAt(c, j) + s.CostAt(c, j) + s.Co2At(c, j) +
                    s.EnergySavingAt(c, j);
         sum += s.AnnualEnergy(c) + s.AnnualCost(c) + s.Co2(c) + s.EnergySavings(c) + s.CostSavings(c) +
                s.Co2Savings(c) + s.DemandKwReduction(c) + s.DemandSavings(c) + s.DemandRebateAmount(c) +
                s.TotalSavings(c);
-        for (int y = 1; y <= KelEnergy::kYears; ++y)
+        for (int y = 1; y <= Energy::kYears; ++y)
             sum += s.DriveCostByYear(c, y) + s.InstallCostByYear(c, y) + s.InvestmentByYear(c, y) +
                    s.EnergySavingsByYear(c, y) + s.DemandSavingsByYear(c, y) + s.RebatesByYear(c, y) +
                    s.TotalSavingsByYear(c, y) + s.NetByYear(c, y);
@@ -61,26 +61,26 @@ double ReadAll(TKelEnergySystemAnalysis& s) {
     return sum;
 }
 
-double ReadAggregates(TKelEnergyProjectAnalysis& p) {
+double ReadAggregates(ProjectAnalysis& p) {
     double sum = 0;
-    for (int c = 1; c <= KelEnergy::kColumns; ++c) {
+    for (int c = 1; c <= Energy::kColumns; ++c) {
         sum += p.Co2(c) + p.AnnualEnergy(c) + p.CostSavings(c) + p.EnergySavings(c) + p.Co2Savings(c) +
                p.TotalSavings(c);
-        for (int y = 1; y <= KelEnergy::kYears; ++y)
+        for (int y = 1; y <= Energy::kYears; ++y)
             sum += p.DriveCostByYear(c, y) + p.InstallCostByYear(c, y) + p.InvestmentByYear(c, y) +
                    p.EnergySavingsByYear(c, y) + p.DemandSavingsByYear(c, y) + p.RebatesByYear(c, y) +
                    p.NetByYear(c, y);
     }
-    for (int c = 2; c <= KelEnergy::kColumns; ++c) sum += p.Payback(c) < 1e300 ? p.Payback(c) : 0;
+    for (int c = 2; c <= Energy::kColumns; ++c) sum += p.Payback(c) < 1e300 ? p.Payback(c) : 0;
     return sum;
 }
 
 void BM_Engine250Cold(benchmark::State& state) {
     Project250 p;
     for (auto _ : state) {
-        for (int k = 1; k <= KelEnergy::kMaxSystems; ++k) p.project.System(k)->ClearResults();
+        for (int k = 1; k <= Energy::kMaxSystems; ++k) p.project.System(k)->ClearResults();
         double sum = 0;
-        for (int k = 1; k <= KelEnergy::kMaxSystems; ++k) sum += ReadAll(*p.project.System(k));
+        for (int k = 1; k <= Energy::kMaxSystems; ++k) sum += ReadAll(*p.project.System(k));
         sum += ReadAggregates(p.project);
         benchmark::DoNotOptimize(sum);
     }
@@ -89,7 +89,7 @@ BENCHMARK(BM_Engine250Cold)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineCachedQuery(benchmark::State& state) {
     Project250 p;
-    TKelEnergySystemAnalysis& s = *p.project.System(125);
+    SystemAnalysis& s = *p.project.System(125);
     benchmark::DoNotOptimize(s.NetByYear(3, 4));
     for (auto _ : state) benchmark::DoNotOptimize(s.NetByYear(3, 4));
 }

@@ -1,7 +1,7 @@
 // Writing and reading a project file of 250 systems, the most a project holds.
 
-#include "files/FileG5.h"
-#include "settings/VarG5.h"
+#include "files/ProjectFile.h"
+#include "settings/Session.h"
 
 #include <QTemporaryDir>
 
@@ -23,7 +23,7 @@ std::unique_ptr<Session> FullProject(MessageService& messages) {
     session->ProjectType = 1;
     session->Project.SetSystemCount(250);
     for (int k = 1; k <= 250; ++k) {
-        TKelEnergySystem& s = *session->Project.System(k);
+        EnergySystem& s = *session->Project.System(k);
         s.SetSystemName("Supply fan " + std::to_string(k));
         s.SetAppType(k % 3);
         s.SetFlowControl(k % 2);

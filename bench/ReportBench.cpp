@@ -3,8 +3,8 @@
 
 #include "results/ReportContent.h"
 #include "results/ReportExport.h"
-#include "settings/Mult.h"
-#include "settings/VarG5.h"
+#include "settings/ProgramSetupSettings.h"
+#include "settings/Session.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -27,7 +27,7 @@ std::unique_ptr<Session> Project(MessageService& messages, int systems) {
                                       {5, 10, 15, 20, 20, 10, 10, 5, 5, 0},
                                       {0, 10, 20, 30, 20, 10, 5, 5, 0, 0}};
     for (int k = 1; k <= systems; ++k) {
-        TKelEnergySystem& s = *session->Project.System(k);
+        EnergySystem& s = *session->Project.System(k);
         s.SetSystemName("System " + std::to_string(k));
         s.SetAppType(k % 3);
         s.SetFlowControl(k % 2);
@@ -65,9 +65,9 @@ void ReportToPdf(benchmark::State& state, int systems) {
     QTemporaryDir dir;
     int pages = 0;
     for (auto _ : state) {
-        TReportSource source(*session, TReportOptions::Full());
-        TExportRequest request;
-        request.Format = TExportFormat::Pdf;
+        ReportSource source(*session, ReportOptions::Full());
+        ExportRequest request;
+        request.Format = ExportFormat::Pdf;
         request.Path = dir.filePath(QStringLiteral("report.pdf"));
         request.AskBeforeOverwrite = false;
         request.Progress = [&pages](int done, int) {

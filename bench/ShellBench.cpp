@@ -1,7 +1,7 @@
 // Start-up of the desktop program up to the main window on screen (offscreen platform).
-#include "settings/VarG5.h"
-#include "shell/FlForm.h"
-#include "shell/Loadscr.h"
+#include "settings/Session.h"
+#include "shell/MainWindow.h"
+#include "shell/SplashScreen.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
@@ -19,9 +19,9 @@ void BM_Startup(benchmark::State& state) {
         store->Write(QStringLiteral("PROGRAM"), QStringLiteral("KRVLVNT_32_1"), QStringLiteral("0"));
         Session session(std::move(store), &messages);
         session.Settings.ProgramFolder = QCoreApplication::applicationDirPath();
-        auto* splash = new TLoading;
+        auto* splash = new SplashScreen;
         splash->show();
-        TShellForms forms(session);
+        ShellForms forms(session);
         forms.Form1().SetSplash(splash);
         forms.Form1().show();
         QCoreApplication::processEvents();

@@ -1,15 +1,15 @@
 #include "Commands.h"
 
 #include "JsonWriter.h"
-#include "files/FileG5Open.h"
+#include "files/ProjectFileOpen.h"
 #include "results/ReportContent.h"
 #include "results/ReportExport.h"
 #include "results/ReportOptions.h"
 #include "results/SystemTexts.h"
 
-#include "engine/KelEnergy.h"
-#include "settings/Mult.h"
-#include "settings/VarG5.h"
+#include "engine/EnergyModel.h"
+#include "settings/ProgramSetupSettings.h"
+#include "settings/Session.h"
 
 #include <QFileInfo>
 
@@ -65,7 +65,7 @@ struct Options {
     bool help = false;
     // report
     QString out;
-    TExportFormat format = TExportFormat::Pdf;
+    ExportFormat format = ExportFormat::Pdf;
     bool summary = false;
     bool full = false;
     bool noSystemData = false;
@@ -73,9 +73,9 @@ struct Options {
     std::vector<int> graphs; // empty: all six
 };
 
-bool ParseFormat(const QString& text, TExportFormat& format) {
+bool ParseFormat(const QString& text, ExportFormat& format) {
     for (int item = 0; item < kExportFormats; ++item) {
-        const TExportFormat f = TExportFormat(item);
+        const ExportFormat f = ExportFormat(item);
         if (text.compare(ExportFormatExtension(f), Qt::CaseInsensitive) == 0) {
             format = f;
             return true;
@@ -231,8 +231,8 @@ std::vector<double> Row(int count, const std::function<double(int)>& value) {
     return v;
 }
 
-void WriteInputs(JsonWriter& w, const TKelEnergySystem& s) {
-    using namespace KelEnergy;
+void WriteInputs(JsonWriter& w, const EnergySystem& s) {
+    using namespace Energy;
     auto text = [](const std::string& t) { return QString::fromStdString(t); };
     w.BeginObject("inputs");
     w.Bool("AcrossTheLine", s.AcrossTheLine());
@@ -278,8 +278,8 @@ void WriteInputs(JsonWriter& w, const TKelEnergySystem& s) {
     w.EndObject();
 }
 
-void WriteSystemColumn(JsonWriter& w, TKelEnergySystemAnalysis& s, int c) {
-    using namespace KelEnergy;
+void WriteSystemColumn(JsonWriter& w, SystemAnalysis& s, int c) {
+    using namespace Energy;
     w.BeginObject();
     w.Int("column", c);
     w.BeginArray("points");
@@ -310,23 +310,23 @@ void WriteSystemColumn(JsonWriter& w, TKelEnergySystemAnalysis& s, int c) {
     w.Number("totalSavings", s.TotalSavings(c));
     w.Number("payback", s.Payback(c));
     w.BeginObject("byYear");
-    auto years = [&](const char* key, double (TKelEnergySystemAnalysis::*q)(int, int)) {
+    auto years = [&](const char* key, double (SystemAnalysis::*q)(int, int)) {
         w.Numbers(key, Row(kYears, [&](int y) { return (s.*q)(c, y); }));
     };
-    years("driveCost", &TKelEnergySystemAnalysis::DriveCostByYear);
-    years("installCost", &TKelEnergySystemAnalysis::InstallCostByYear);
-    years("investment", &TKelEnergySystemAnalysis::InvestmentByYear);
-    years("energySavings", &TKelEnergySystemAnalysis::EnergySavingsByYear);
-    years("demandSavings", &TKelEnergySystemAnalysis::DemandSavingsByYear);
-    years("rebates", &TKelEnergySystemAnalysis::RebatesByYear);
-    years("totalSavings", &TKelEnergySystemAnalysis::TotalSavingsByYear);
-    years("net", &TKelEnergySystemAnalysis::NetByYear);
+    years("driveCost", &SystemAnalysis::DriveCostByYear);
+    years("installCost", &SystemAnalysis::InstallCostByYear);
+    years("investment", &SystemAnalysis::InvestmentByYear);
+    years("energySavings", &SystemAnalysis::EnergySavingsByYear);
+    years("demandSavings", &SystemAnalysis::DemandSavingsByYear);
+    years("rebates", &SystemAnalysis::RebatesByYear);
+    years("totalSavings", &SystemAnalysis::TotalSavingsByYear);
+    years("net", &SystemAnalysis::NetByYear);
     w.EndObject();
     w.EndObject();
 }
 
-void WriteProjectColumn(JsonWriter& w, TKelEnergyProjectAnalysis& p, int c) {
-    using namespace KelEnergy;
+void WriteProjectColumn(JsonWriter& w, ProjectAnalysis& p, int c) {
+    using namespace Energy;
     w.BeginObject();
     w.Int("column", c);
     w.Number("co2", p.Co2(c));
@@ -337,21 +337,21 @@ void WriteProjectColumn(JsonWriter& w, TKelEnergyProjectAnalysis& p, int c) {
     w.Number("totalSavings", p.TotalSavings(c));
     w.Number("payback", p.Payback(c));
     w.BeginObject("byYear");
-    auto years = [&](const char* key, double (TKelEnergyProjectAnalysis::*q)(int, int)) {
+    auto years = [&](const char* key, double (ProjectAnalysis::*q)(int, int)) {
         w.Numbers(key, Row(kYears, [&](int y) { return (p.*q)(c, y); }));
     };
-    years("driveCost", &TKelEnergyProjectAnalysis::DriveCostByYear);
-    years("installCost", &TKelEnergyProjectAnalysis::InstallCostByYear);
-    years("investment", &TKelEnergyProjectAnalysis::InvestmentByYear);
-    years("energySavings", &TKelEnergyProjectAnalysis::EnergySavingsByYear);
-    years("demandSavings", &TKelEnergyProjectAnalysis::DemandSavingsByYear);
-    years("rebates", &TKelEnergyProjectAnalysis::RebatesByYear);
-    years("net", &TKelEnergyProjectAnalysis::NetByYear);
+    years("driveCost", &ProjectAnalysis::DriveCostByYear);
+    years("installCost", &ProjectAnalysis::InstallCostByYear);
+    years("investment", &ProjectAnalysis::InvestmentByYear);
+    years("energySavings", &ProjectAnalysis::EnergySavingsByYear);
+    years("demandSavings", &ProjectAnalysis::DemandSavingsByYear);
+    years("rebates", &ProjectAnalysis::RebatesByYear);
+    years("net", &ProjectAnalysis::NetByYear);
     w.EndObject();
     w.EndObject();
 }
 
-void WriteCustomer(JsonWriter& w, const TLoadedProjectInfo& i) {
+void WriteCustomer(JsonWriter& w, const ProjectFileInfo& i) {
     w.BeginObject("customer");
     w.String("ProjectName", i.ProjectName);
     w.String("Contact", i.Contact);
@@ -382,8 +382,8 @@ void WriteCustomer(JsonWriter& w, const TLoadedProjectInfo& i) {
 }
 
 std::string ResultsJson(Session& session) {
-    using namespace KelEnergy;
-    TKelEnergyProjectAnalysis& p = session.Project;
+    using namespace Energy;
+    ProjectAnalysis& p = session.Project;
     const int count = p.SystemCount();
     // Each system as the desktop calculates it when shown: with the project's utility values.
     for (int k = 1; k <= count; ++k) {
@@ -413,7 +413,7 @@ std::string ResultsJson(Session& session) {
     WriteCustomer(w, session.LoadedProjectInfo);
     w.BeginArray("systems");
     for (int k = 1; k <= count; ++k) {
-        TKelEnergySystemAnalysis& s = *p.System(k);
+        SystemAnalysis& s = *p.System(k);
         w.BeginObject();
         w.Int("index", k);
         w.String("displayName", SystemDisplayName(session, k));
@@ -466,14 +466,14 @@ void WriteLabels(JsonWriter& w, const char* key, const std::map<QString, QString
 
 // The labels as the report reads them: every system calculated in the tree's order.
 std::string LabelsJson(Session& session) {
-    TReportSource source(session, TReportOptions::Full());
+    ReportSource source(session, ReportOptions::Full());
     JsonWriter w;
     w.BeginObject();
     w.Int("systemCount", source.RecordCount());
     w.BeginArray("systems");
     std::map<QString, QString> last;
     for (int record = 0; record < source.RecordCount(); ++record) {
-        const TReportRecord& r = source.Load_Report_System(record);
+        const ReportRecord& r = source.Load_Report_System(record);
         w.BeginObject();
         w.Int("index", r.System);
         w.Bool("calculated", r.Calculated);
@@ -487,9 +487,9 @@ std::string LabelsJson(Session& session) {
     return w.Text();
 }
 
-TReportOptions ReportOptionsOf(const Options& o) {
-    if (o.summary) return TReportOptions::SummaryOnly();
-    TReportOptions options = TReportOptions::Full();
+ReportOptions ReportOptionsOf(const Options& o) {
+    if (o.summary) return ReportOptions::SummaryOnly();
+    ReportOptions options = ReportOptions::Full();
     ScriptedMessageService quiet; // the two flags are checked before: no box can follow
     if (o.noSystemData) options.SetPage_R2b(false, quiet);
     if (o.noCharts) options.SetPage_R2c(false, quiet);
@@ -505,8 +505,8 @@ int WriteReport(Session& session, const Options& o) {
         PrintLine(stderr, QStringLiteral("vantoro-cli: Project does not contain any systems."));
         return kExitFailed;
     }
-    TReportSource source(session, ReportOptionsOf(o));
-    TExportRequest request;
+    ReportSource source(session, ReportOptionsOf(o));
+    ExportRequest request;
     request.Format = o.format;
     request.Path = QFileInfo(o.out).absoluteFilePath();
     request.AskBeforeOverwrite = false;
@@ -515,7 +515,7 @@ int WriteReport(Session& session, const Options& o) {
         return true;
     };
     ScriptedMessageService quiet;
-    const TExportResult result = ExportReport(source, request, quiet);
+    const ExportResult result = ExportReport(source, request, quiet);
     if (!result.Ok()) {
         PrintLine(stderr,
                   QStringLiteral("vantoro-cli: ") +

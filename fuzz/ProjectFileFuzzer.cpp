@@ -2,8 +2,8 @@
 // Load, as the desktop Open command does. Besides the sanitizers, a read must keep the promises its
 // callers rely on.
 
-#include "files/FileG5.h"
-#include "settings/VarG5.h"
+#include "files/ProjectFile.h"
+#include "settings/Session.h"
 
 #include <cstdint>
 #include <cstdlib>

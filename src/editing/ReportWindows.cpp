@@ -1,10 +1,10 @@
 #include "editing/ReportWindows.h"
 
-#include "editing/EmailReport.h"
+#include "editing/EmailReportDialog.h"
 
 #include "results/ReportRun.h"
 
-#include "settings/VarG5.h"
+#include "settings/Session.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -25,12 +25,12 @@ const QString kPrintTitle = QStringLiteral("Print Energy Savings Estimation Repo
 // The progress window of one output. It appears with the first page done, so a question asked
 // before anything is written (overwrite?) has the screen to itself, and goes when the output's
 // callback is dropped.
-class TProgressWindow {
+class ProgressWindow {
 public:
-    TProgressWindow(QWidget* parent, const QString& title) : parent_(parent), title_(title) {}
-    ~TProgressWindow() { delete dialog_; }
-    TProgressWindow(const TProgressWindow&) = delete;
-    TProgressWindow& operator=(const TProgressWindow&) = delete;
+    ProgressWindow(QWidget* parent, const QString& title) : parent_(parent), title_(title) {}
+    ~ProgressWindow() { delete dialog_; }
+    ProgressWindow(const ProgressWindow&) = delete;
+    ProgressWindow& operator=(const ProgressWindow&) = delete;
 
     bool Step(int done, int total) {
         if (!dialog_) {
@@ -57,18 +57,18 @@ private:
     QPointer<QProgressDialog> dialog_;
 };
 
-class TDesktopReportWindows : public ReportWindows {
+class DesktopReportWindows : public ReportWindows {
 public:
-    explicit TDesktopReportWindows(QWidget* parent) : parent_(parent) {}
+    explicit DesktopReportWindows(QWidget* parent) : parent_(parent) {}
 
-    void ShowEmailDialog(TReportRun& run, const QString& address, const QString& subject) override {
-        TEmailReport dialog(run, parent_);
+    void ShowEmailDialog(ReportRunner& run, const QString& address, const QString& subject) override {
+        EmailReportDialog dialog(run, parent_);
         dialog.Addr()->setText(address);
         dialog.SUBJECT()->setText(subject);
         RunReportDialog(dialog);
     }
 
-    bool PrintDocument(const TReportDocument& document) override {
+    bool PrintDocument(const ReportDocument& document) override {
         QPrinter printer(QPrinter::HighResolution);
         QPrintDialog dialog(&printer, parent_);
         dialog.setObjectName(QStringLiteral("ReportPrintDialog"));
@@ -76,10 +76,10 @@ public:
         // The whole report on US Letter: no page range or paper size to offer.
         dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies);
         if (RunReportDialog(dialog) != QDialog::Accepted) return true;
-        return PrintReport(document, printer, Progress(kPrintTitle)) != TOutputStatus::Failed;
+        return PrintReport(document, printer, Progress(kPrintTitle)) != OutputStatus::Failed;
     }
 
-    bool PreviewDocument(const TReportDocument& document) override {
+    bool PreviewDocument(const ReportDocument& document) override {
         QPrintPreviewDialog dialog(parent_);
         dialog.setObjectName(QStringLiteral("ReportPreview"));
         dialog.setWindowTitle(kPreviewTitle);
@@ -87,7 +87,7 @@ public:
         // Also the preview's own print button; nothing may escape into the dialog's event loop.
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* printer) {
             try {
-                if (PrintReport(document, *printer) == TOutputStatus::Failed) ok = false;
+                if (PrintReport(document, *printer) == OutputStatus::Failed) ok = false;
             } catch (...) {
                 ok = false;
             }
@@ -105,8 +105,8 @@ public:
         if (shown) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
-    TReportProgress Progress(const QString& title) override {
-        auto window = std::make_shared<TProgressWindow>(parent_, title);
+    ReportProgress Progress(const QString& title) override {
+        auto window = std::make_shared<ProgressWindow>(parent_, title);
         return [window](int done, int total) { return window->Step(done, total); };
     }
 
@@ -120,27 +120,27 @@ private:
 };
 
 // The options are those Step 5 stored before it called in here.
-void RunReport(Session& session, QWidget* parent, TReportMode mode, int exportItem = -1) {
-    TReportOptions options;
+void RunReport(Session& session, QWidget* parent, ReportMode mode, int exportItem = -1) {
+    ReportOptions options;
     options.Load(session.Regist);
-    TDesktopReportWindows windows(parent);
+    DesktopReportWindows windows(parent);
     Run_Report(session, mode, options, windows, exportItem);
 }
 
 } // namespace
 
 void PreviewReport(Session& session, QWidget* parent) {
-    RunReport(session, parent, TReportMode::Preview);
+    RunReport(session, parent, ReportMode::Preview);
 }
 
 void PrintReport(Session& session, QWidget* parent) {
-    RunReport(session, parent, TReportMode::Print);
+    RunReport(session, parent, ReportMode::Print);
 }
 
 void ExportReport(Session& session, QWidget* parent, int exportSelection) {
-    RunReport(session, parent, TReportMode::Export, exportSelection);
+    RunReport(session, parent, ReportMode::Export, exportSelection);
 }
 
 void EmailReport(Session& session, QWidget* parent) {
-    RunReport(session, parent, TReportMode::Email);
+    RunReport(session, parent, ReportMode::Email);
 }

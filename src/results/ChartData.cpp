@@ -1,9 +1,9 @@
 #include "results/ChartData.h"
 
-#include "engine/KelEnergy.h"
+#include "engine/EnergyModel.h"
 #include "results/SetupCaptions.h"
 #include "results/SystemTexts.h"
-#include "settings/VarG5.h"
+#include "settings/Session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +70,7 @@ double FreeEnd(double value, double span, double increment, bool upper) {
 
 // Fits the free ends of an axis around [low, high], with an increment that its label format can
 // write.
-void ScaleAxis(TChartAxis& axis, double low, double high) {
+void ScaleAxis(ChartAxis& axis, double low, double high) {
     if (axis.FixedMinimum) low = axis.Minimum;
     if (axis.FixedMaximum) high = axis.Maximum;
     if (high <= low) high = low + 1;
@@ -82,18 +82,18 @@ void ScaleAxis(TChartAxis& axis, double low, double high) {
 }
 
 // The left axis spans every value and, for bars, their origin at zero.
-void ScaleValueAxis(TChartData& chart) {
+void ScaleValueAxis(ChartData& chart) {
     double low = 0;
     double high = 0;
     bool any = false;
-    for (const TChartSeries& series : chart.Series)
-        for (const TChartPoint& p : series.Points) {
+    for (const ChartSeries& series : chart.Series)
+        for (const ChartPoint& p : series.Points) {
             low = any ? std::min(low, p.Y) : p.Y;
             high = any ? std::max(high, p.Y) : p.Y;
             any = true;
         }
     bool bars = false;
-    for (const TChartSeries& series : chart.Series) bars = bars || series.Kind == TChartSeriesKind::Bars;
+    for (const ChartSeries& series : chart.Series) bars = bars || series.Kind == ChartSeriesKind::Bars;
     if (bars || !any) {
         low = std::min(low, 0.0);
         high = std::max(high, 0.0);
@@ -101,8 +101,8 @@ void ScaleValueAxis(TChartData& chart) {
     ScaleAxis(chart.LeftAxis, low, high);
 }
 
-TChartAxis FixedAxis(const QString& title, double minimum, double maximum, double increment) {
-    TChartAxis axis;
+ChartAxis FixedAxis(const QString& title, double minimum, double maximum, double increment) {
+    ChartAxis axis;
     axis.Title = title;
     axis.Minimum = minimum;
     axis.Maximum = maximum;
@@ -112,19 +112,19 @@ TChartAxis FixedAxis(const QString& title, double minimum, double maximum, doubl
     return axis;
 }
 
-TChartAxis FlowAxis() {
+ChartAxis FlowAxis() {
     return FixedAxis(kFlowAxisTitle, 0, 100, 10);
 }
 
-TChartAxis LeftAxis(const QString& title, const QString& format) {
-    TChartAxis axis;
+ChartAxis LeftAxis(const QString& title, const QString& format) {
+    ChartAxis axis;
     axis.Title = title;
     axis.LabelFormat = format;
     return axis;
 }
 
-TChartData NewChart(const QString& name, const QString& tab, const QString& title, const Session& session) {
-    TChartData chart;
+ChartData NewChart(const QString& name, const QString& tab, const QString& title, const Session& session) {
+    ChartData chart;
     chart.Name = name;
     chart.TabCaption = tab;
     chart.Title = title;
@@ -132,9 +132,9 @@ TChartData NewChart(const QString& name, const QString& tab, const QString& titl
     return chart;
 }
 
-TChartSeries NewSeries(const QString& name, const QString& title, TChartSeriesKind kind, TChartColour colour,
-                       const QString& format) {
-    TChartSeries series;
+ChartSeries NewSeries(const QString& name, const QString& title, ChartSeriesKind kind, SeriesColour colour,
+                      const QString& format) {
+    ChartSeries series;
     series.Name = name;
     series.Title = title;
     series.Kind = kind;
@@ -143,21 +143,21 @@ TChartSeries NewSeries(const QString& name, const QString& title, TChartSeriesKi
     return series;
 }
 
-void SetBars(TChartData& chart, int plotted) {
+void SetBars(ChartData& chart, int plotted) {
     chart.Gradient = true;
     chart.PlottedPoints = plotted;
     chart.BarWidthPercent = BarWidthRule(plotted);
 }
 
-QString CompareTitle(const TChartNames& names) {
+QString CompareTitle(const ChartNames& names) {
     return (names.FlowType.isEmpty() ? names.SystemType : names.FlowType) + QLatin1Char(' ');
 }
 
 // A value per plotted point of one column: present and drive make the compare and drive series.
-using PointQuery = double (TKelEnergySystemAnalysis::*)(int c, int j);
+using PointQuery = double (SystemAnalysis::*)(int c, int j);
 
-std::vector<double> ValuesOf(TKelEnergySystemAnalysis* system, const std::vector<int>& points,
-                             PointQuery query, int column) {
+std::vector<double> ValuesOf(SystemAnalysis* system, const std::vector<int>& points, PointQuery query,
+                             int column) {
     std::vector<double> values;
     for (int j : points) values.push_back(system ? (system->*query)(column, j) : 0.0);
     return values;
@@ -173,33 +173,33 @@ std::vector<double> Interleaved(const std::vector<double>& present, const std::v
     return values;
 }
 
-std::vector<TChartPoint> Bars(const std::vector<double>& flows, const std::vector<double>& values,
-                              double divisor) {
-    std::vector<TChartPoint> points;
+std::vector<ChartPoint> Bars(const std::vector<double>& flows, const std::vector<double>& values,
+                             double divisor) {
+    std::vector<ChartPoint> points;
     for (size_t i = 0; i < flows.size(); ++i) points.push_back({flows[i], values[i] / divisor});
     return points;
 }
 
 // What tells the power, energy and CO2 charts apart.
-struct TCompareChart {
+struct ComparisonChart {
     QString Name, Tab, Title, CompareSeries, DriveSeries, AxisTitle, Format;
 };
 
 // The present method against the drive, one bar of each per plotted point.
-TChartData CompareChart(const TCompareChart& kind, const Session& session, const TChartNames& names,
-                        const std::vector<double>& flows, const std::vector<double>& present,
-                        const std::vector<double>& drive, const TChartScale& scale) {
-    TChartData chart = NewChart(kind.Name, kind.Tab, kind.Title + names.System, session);
+ChartData CompareChart(const ComparisonChart& kind, const Session& session, const ChartNames& names,
+                       const std::vector<double>& flows, const std::vector<double>& present,
+                       const std::vector<double>& drive, const ChartScale& scale) {
+    ChartData chart = NewChart(kind.Name, kind.Tab, kind.Title + names.System, session);
     chart.Legend = true;
     chart.Unit = scale.Unit;
     chart.Divisor = scale.Divisor;
     chart.BottomAxis = FlowAxis();
     chart.LeftAxis = LeftAxis(kind.AxisTitle, kind.Format);
     SetBars(chart, int(flows.size()));
-    TChartSeries compare = NewSeries(kind.CompareSeries, CompareTitle(names), TChartSeriesKind::Bars,
-                                     TChartColour::Automatic, kind.Format);
-    TChartSeries driveSeries =
-        NewSeries(kind.DriveSeries, Text("Drive"), TChartSeriesKind::Bars, TChartColour::Drive, kind.Format);
+    ChartSeries compare = NewSeries(kind.CompareSeries, CompareTitle(names), ChartSeriesKind::Bars,
+                                    SeriesColour::Automatic, kind.Format);
+    ChartSeries driveSeries =
+        NewSeries(kind.DriveSeries, Text("Drive"), ChartSeriesKind::Bars, SeriesColour::Drive, kind.Format);
     compare.Points = Bars(flows, present, scale.Divisor);
     driveSeries.Points = Bars(flows, drive, scale.Divisor);
     chart.Series = {compare, driveSeries};
@@ -208,17 +208,17 @@ TChartData CompareChart(const TCompareChart& kind, const Session& session, const
     return chart;
 }
 
-TChartData DutyChart(const QString& name, const QString& seriesName, const QString& title,
-                     const Session& session, const std::vector<double>& flows,
-                     const std::vector<double>& times, double flowMaximum) {
-    TChartData chart = NewChart(name, Text("Duty Cycle"), title, session);
+ChartData DutyChart(const QString& name, const QString& seriesName, const QString& title,
+                    const Session& session, const std::vector<double>& flows,
+                    const std::vector<double>& times, double flowMaximum) {
+    ChartData chart = NewChart(name, Text("Duty Cycle"), title, session);
     chart.BottomAxis = FixedAxis(kFlowAxisTitle, 0, flowMaximum, 10);
     chart.LeftAxis = LeftAxis(kTimeAxisTitle, kDutyFormat);
     chart.LeftAxis.FixedMinimum = true;
     chart.Unit = Text("%");
     SetBars(chart, int(flows.size()));
-    TChartSeries series =
-        NewSeries(seriesName, QString(), TChartSeriesKind::Bars, TChartColour::Drive, kDutyFormat);
+    ChartSeries series =
+        NewSeries(seriesName, QString(), ChartSeriesKind::Bars, SeriesColour::Drive, kDutyFormat);
     series.Points = Bars(flows, times, 1);
     chart.Series = {series};
     chart.ValueChoices = {0};
@@ -227,9 +227,9 @@ TChartData DutyChart(const QString& name, const QString& seriesName, const QStri
 }
 
 // The payback charts: the net position at X = 0 and after each year, and the zero line.
-TChartData PaybackChart(const QString& name, const QString& title, const Session& session,
-                        const std::vector<double>& net, const QString& lineName, const QString& nullName) {
-    TChartData chart = NewChart(name, Text("Payback"), title, session);
+ChartData PaybackChart(const QString& name, const QString& title, const Session& session,
+                       const std::vector<double>& net, const QString& lineName, const QString& nullName) {
+    ChartData chart = NewChart(name, Text("Payback"), title, session);
     const QString& currency = session.Settings.CurrencySymbol;
     chart.Unit = currency;
     chart.BottomAxis = FixedAxis(kYearsAxisTitle, 0, kPaybackYears, 1);
@@ -240,11 +240,11 @@ TChartData PaybackChart(const QString& name, const QString& title, const Session
         chart.LeftAxis.FixedMinimum = true;
         chart.LeftAxis.Minimum = initial * kPaybackMinimumFactor;
     }
-    TChartSeries line = NewSeries(lineName, Text("Savings"), TChartSeriesKind::Line, TChartColour::Blue,
-                                  currency + Text(" #,##0"));
+    ChartSeries line = NewSeries(lineName, Text("Savings"), ChartSeriesKind::Line, SeriesColour::Blue,
+                                 currency + Text(" #,##0"));
     line.LineWidth = 5;
     line.SquarePoints = true;
-    TChartSeries zero = NewSeries(nullName, QString(), TChartSeriesKind::Line, TChartColour::Red, QString());
+    ChartSeries zero = NewSeries(nullName, QString(), ChartSeriesKind::Line, SeriesColour::Red, QString());
     zero.LineWidth = 2;
     for (size_t i = 0; i < net.size(); ++i) {
         line.Points.push_back({double(i), net[i]});
@@ -258,9 +258,9 @@ TChartData PaybackChart(const QString& name, const QString& title, const Session
 
 } // namespace
 
-std::vector<int> PlottedPoints(const TKelEnergySystem& system) {
+std::vector<int> PlottedPoints(const EnergySystem& system) {
     std::vector<int> points;
-    for (int j = 1; j <= KelEnergy::kPoints; ++j)
+    for (int j = 1; j <= Energy::kPoints; ++j)
         if (system.FlowPercent(j) != 0 && system.TimePercent(j) != 0) points.push_back(j);
     return points;
 }
@@ -269,15 +269,14 @@ int BarWidthRule(int plottedPoints) {
     return 3 * (plottedPoints + 1);
 }
 
-TChartScale ChartPowerScale(const std::vector<double>& values, bool autoPowerUnit, const QString& unit,
-                            const QString& largeUnit) {
+ChartScale ChartPowerScale(const std::vector<double>& values, bool autoPowerUnit, const QString& unit,
+                           const QString& largeUnit) {
     const bool large = autoPowerUnit && std::any_of(values.begin(), values.end(),
                                                     [](double v) { return v > kLargeUnitLimit; });
-    return large ? TChartScale{kLargeUnitLimit, largeUnit} : TChartScale{1, unit};
+    return large ? ChartScale{kLargeUnitLimit, largeUnit} : ChartScale{1, unit};
 }
 
-TChartScale ChartWeightScale(const std::vector<double>& values, bool metricUnits,
-                             const QString& weightLabel) {
+ChartScale ChartWeightScale(const std::vector<double>& values, bool metricUnits, const QString& weightLabel) {
     const double ton = metricUnits ? kKilogramsPerTon : kPoundsPerTon;
     if (std::any_of(values.begin(), values.end(), [ton](double v) { return v >= ton; }))
         return {ton, QLatin1Char(' ') + SetupCaptions::WeightLabelTons + QLatin1Char('/') +
@@ -285,7 +284,8 @@ TChartScale ChartWeightScale(const std::vector<double>& values, bool metricUnits
     return {1, QLatin1Char(' ') + weightLabel};
 }
 
-QString FormatChartValue(const QString& format, double value, const Default::NumberSeparators& separators) {
+QString FormatChartValue(const QString& format, double value,
+                         const Parameters::NumberSeparators& separators) {
     // The pattern runs from the first to the last digit placeholder; a currency such as "Fr." stays text.
     qsizetype first = -1;
     qsizetype last = -1;
@@ -323,17 +323,17 @@ QString FormatChartValue(const QString& format, double value, const Default::Num
     return value < 0 && rounded != 0 ? QLatin1Char('-') + text : text;
 }
 
-TChartNames ChartNamesOf(const Session& session, int k) {
+ChartNames ChartNamesOf(const Session& session, int k) {
     return {SystemDisplayName(session, k), GetSystemFlowControl(session, k), GetSystemType(session, k),
             session.ProjectData.ProjectName};
 }
 
-TSystemCharts Load_System_Charts(Session& session, int k) {
+SystemCharts Load_System_Charts(Session& session, int k) {
     return Load_System_Charts(session, k, ChartNamesOf(session, k));
 }
 
-TSystemCharts Load_System_Charts(Session& session, int k, const TChartNames& names) {
-    TKelEnergySystemAnalysis* system = session.Project.IsValidSystem(k) ? session.Project.System(k) : nullptr;
+SystemCharts Load_System_Charts(Session& session, int k, const ChartNames& names) {
+    SystemAnalysis* system = session.Project.IsValidSystem(k) ? session.Project.System(k) : nullptr;
     const std::vector<int> points = system ? PlottedPoints(*system) : std::vector<int>{};
     std::vector<double> flows;
     std::vector<double> times;
@@ -342,7 +342,7 @@ TSystemCharts Load_System_Charts(Session& session, int k, const TChartNames& nam
         times.push_back(system->TimePercent(j));
     }
     const bool autoUnit = session.Settings.AutoPowerUnit;
-    TSystemCharts charts;
+    SystemCharts charts;
 
     charts.Duty = DutyChart(Text("DutyChart3"), Text("DutySeries2"), Text("Duty Cycle: ") + names.System,
                             session, flows, times, 100);
@@ -357,37 +357,36 @@ TSystemCharts Load_System_Charts(Session& session, int k, const TChartNames& nam
     charts.ProjectPayback = ProjectPaybackChart(session, names.Project);
 
     const auto compare = [&](PointQuery query, const QString& unit, const QString& largeUnit,
-                             TCompareChart kind) {
+                             ComparisonChart kind) {
         const std::vector<double> present = ValuesOf(system, points, query, kPresentColumn);
         const std::vector<double> drive = ValuesOf(system, points, query, kDriveColumn);
-        const TChartScale scale = ChartPowerScale(Interleaved(present, drive), autoUnit, unit, largeUnit);
+        const ChartScale scale = ChartPowerScale(Interleaved(present, drive), autoUnit, unit, largeUnit);
         kind.AxisTitle = Text("Power (") + scale.Unit + QLatin1Char(')');
         return CompareChart(kind, session, names, flows, present, drive, scale);
     };
     charts.Power =
-        compare(&TKelEnergySystemAnalysis::InputKwQty, Text("kW"), Text("MW"),
+        compare(&SystemAnalysis::InputKwQty, Text("kW"), Text("MW"),
                 {Text("PowerChart1"), Text("Power Required"), Text("Power Required: "),
                  Text("PowerRequired_Compare"), Text("PowerRequired_Drive"), QString(), kPowerFormat});
-    charts.Energy = compare(&TKelEnergySystemAnalysis::EnergyAtQty, Text("kWh"), Text("MWh"),
+    charts.Energy = compare(&SystemAnalysis::EnergyAtQty, Text("kWh"), Text("MWh"),
                             {Text("PowerChart2"), Text("Annual Energy Usage"), Text("Annual Energy Usage: "),
                              Text("PowerRequired_Anu_Compare"), Text("PowerRequired_Anu_Drive"), QString(),
                              kEnergyFormat});
 
     const std::vector<double> presentCo2 =
-        ValuesOf(system, points, &TKelEnergySystemAnalysis::Co2AtQty, kPresentColumn);
-    const std::vector<double> driveCo2 =
-        ValuesOf(system, points, &TKelEnergySystemAnalysis::Co2AtQty, kDriveColumn);
-    const TChartScale weight = ChartWeightScale(Interleaved(presentCo2, driveCo2),
-                                                session.Settings.MetricUnits, session.Setup.WeightLabel);
+        ValuesOf(system, points, &SystemAnalysis::Co2AtQty, kPresentColumn);
+    const std::vector<double> driveCo2 = ValuesOf(system, points, &SystemAnalysis::Co2AtQty, kDriveColumn);
+    const ChartScale weight = ChartWeightScale(Interleaved(presentCo2, driveCo2),
+                                               session.Settings.MetricUnits, session.Setup.WeightLabel);
     charts.Co2 = CompareChart({Text("Co2Chart"), Text("Annual CO2 Emissions"), Text("CO2 Emissions: "),
                                Text("Co2_Required_Anu_Compare"), Text("Co2_Required_Anu_Drive"),
                                Text("CO2 Emissions (") + weight.Unit + QLatin1Char(')'), kEnergyFormat},
                               session, names, flows, presentCo2, driveCo2, weight);
 
     const std::vector<double> saved =
-        ValuesOf(system, points, &TKelEnergySystemAnalysis::EnergySavingAtQty, kPresentColumn);
-    const TChartScale savedScale = ChartPowerScale(saved, autoUnit, Text("kWh"), Text("MWh"));
-    TChartData& savings = charts.Savings;
+        ValuesOf(system, points, &SystemAnalysis::EnergySavingAtQty, kPresentColumn);
+    const ChartScale savedScale = ChartPowerScale(saved, autoUnit, Text("kWh"), Text("MWh"));
+    ChartData& savings = charts.Savings;
     savings = NewChart(Text("SaveChart"), Text("Energy Savings"),
                        Text("Annual Energy Savings: ") + names.System, session);
     savings.Legend = true;
@@ -396,8 +395,8 @@ TSystemCharts Load_System_Charts(Session& session, int k, const TChartNames& nam
     savings.BottomAxis = FlowAxis();
     savings.LeftAxis = LeftAxis(Text("Power (") + savedScale.Unit + QLatin1Char(')'), kEnergyFormat);
     SetBars(savings, int(points.size()));
-    TChartSeries savingsSeries = NewSeries(Text("SavingsChart"), Text("Savings "), TChartSeriesKind::Bars,
-                                           TChartColour::Lime, kEnergyFormat);
+    ChartSeries savingsSeries = NewSeries(Text("SavingsChart"), Text("Savings "), ChartSeriesKind::Bars,
+                                          SeriesColour::Lime, kEnergyFormat);
     savingsSeries.Points = Bars(flows, saved, savedScale.Divisor);
     savings.Series = {savingsSeries};
     savings.ValueChoices = {0};
@@ -405,7 +404,7 @@ TSystemCharts Load_System_Charts(Session& session, int k, const TChartNames& nam
     return charts;
 }
 
-TChartData ProjectPaybackChart(Session& session, const QString& projectName) {
+ChartData ProjectPaybackChart(Session& session, const QString& projectName) {
     std::vector<double> net;
     for (int y = kInitialYear; y <= kPaybackYears + 1; ++y)
         net.push_back(session.Project.NetByYear(kPresentColumn, y));
@@ -413,7 +412,7 @@ TChartData ProjectPaybackChart(Session& session, const QString& projectName) {
                         Text("PaybackChart2Total"), Text("PaybackNull2"));
 }
 
-const TChartData* ChartOfGraph(const TSystemCharts& charts, int graphNumber) {
+const ChartData* ChartOfGraph(const SystemCharts& charts, int graphNumber) {
     switch (graphNumber) {
     case 1:
         return &charts.Payback;
@@ -434,18 +433,18 @@ const TChartData* ChartOfGraph(const TSystemCharts& charts, int graphNumber) {
     }
 }
 
-TChartData* ChartOfGraph(TSystemCharts& charts, int graphNumber) {
-    return const_cast<TChartData*>(ChartOfGraph(static_cast<const TSystemCharts&>(charts), graphNumber));
+ChartData* ChartOfGraph(SystemCharts& charts, int graphNumber) {
+    return const_cast<ChartData*>(ChartOfGraph(static_cast<const SystemCharts&>(charts), graphNumber));
 }
 
-void ShowChartValues(TChartData& chart, int item) {
-    for (TChartSeries& series : chart.Series) series.ShowValues = false;
+void ShowChartValues(ChartData& chart, int item) {
+    for (ChartSeries& series : chart.Series) series.ShowValues = false;
     if (item < 1 || item > int(chart.ValueChoices.size())) return;
     const int shown = chart.ValueChoices[size_t(item - 1)];
     if (shown >= 0 && shown < int(chart.Series.size())) chart.Series[size_t(shown)].ShowValues = true;
 }
 
-void SetPaybackYears(TChartData& chart, int years) {
+void SetPaybackYears(ChartData& chart, int years) {
     chart.BottomAxis.Maximum = std::clamp(years, 1, kPaybackYears);
     chart.BottomAxis.FixedMaximum = true;
 }

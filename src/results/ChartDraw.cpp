@@ -74,7 +74,7 @@ QString AxisTitle(const QString& title) {
     return Html(title.trimmed()); // a leading tab only moved the title away from the labels
 }
 
-QAbstractAxis* BottomAxis(const TChartData& data, double low, double high) {
+QAbstractAxis* BottomAxis(const ChartData& data, double low, double high) {
     auto* axis = new QValueAxis;
     axis->setRange(low, high);
     axis->setTickType(QValueAxis::TicksDynamic);
@@ -86,8 +86,8 @@ QAbstractAxis* BottomAxis(const TChartData& data, double low, double high) {
 }
 
 // Labels in the chart's own number format, which the library's printf formats cannot group.
-QAbstractAxis* LeftAxis(const TChartData& data) {
-    const TChartAxis& a = data.LeftAxis;
+QAbstractAxis* LeftAxis(const ChartData& data) {
+    const ChartAxis& a = data.LeftAxis;
     auto* axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     const double step = a.Increment > 0 ? a.Increment : std::max(a.Maximum - a.Minimum, 1.0);
@@ -119,9 +119,9 @@ struct BarLayout {
     int SeriesCount = 0;
 };
 
-BarLayout BarsOf(const TChartData& data) {
+BarLayout BarsOf(const ChartData& data) {
     BarLayout layout;
-    for (const TChartSeries& s : data.Series) layout.SeriesCount += s.Kind == TChartSeriesKind::Bars ? 1 : 0;
+    for (const ChartSeries& s : data.Series) layout.SeriesCount += s.Kind == ChartSeriesKind::Bars ? 1 : 0;
     if (layout.SeriesCount == 0 || data.PlottedPoints <= 0) return layout;
     const double span = data.BottomAxis.Maximum - data.BottomAxis.Minimum;
     layout.GroupWidth = span / data.PlottedPoints * data.BarWidthPercent / 100.0;
@@ -137,16 +137,16 @@ struct ValueMark {
 // Fills one QChart from chart data.
 class ChartFiller {
 public:
-    ChartFiller(QChart& chart, const TChartData& data, QAbstractAxis* x, QAbstractAxis* y)
+    ChartFiller(QChart& chart, const ChartData& data, QAbstractAxis* x, QAbstractAxis* y)
         : chart_(chart), data_(data), x_(x), y_(y), layout_(BarsOf(data)) {}
 
     void AddSeries() {
         int automatic = 0;
         int barIndex = 0;
-        for (const TChartSeries& s : data_.Series) {
+        for (const ChartSeries& s : data_.Series) {
             const QColor colour = ChartColour(s.Colour, automatic);
-            if (s.Colour == TChartColour::Automatic) ++automatic;
-            if (s.Kind == TChartSeriesKind::Bars)
+            if (s.Colour == SeriesColour::Automatic) ++automatic;
+            if (s.Kind == ChartSeriesKind::Bars)
                 AddBars(s, barIndex++, colour);
             else
                 AddLine(s, colour);
@@ -164,10 +164,10 @@ private:
     }
 
     // Each bar is an area between its top and the zero line, so bars stand on a numeric flow axis.
-    void AddBars(const TChartSeries& s, int barIndex, const QColor& colour) {
+    void AddBars(const ChartSeries& s, int barIndex, const QColor& colour) {
         const double width = layout_.GroupWidth / layout_.SeriesCount;
         bool first = true;
-        for (const TChartPoint& p : s.Points) {
+        for (const ChartPoint& p : s.Points) {
             const double left = p.X - layout_.GroupWidth / 2 + barIndex * width;
             auto* upper = new QLineSeries;
             upper->append(left, p.Y);
@@ -190,15 +190,15 @@ private:
         }
     }
 
-    void AddLine(const TChartSeries& s, const QColor& colour) {
+    void AddLine(const ChartSeries& s, const QColor& colour) {
         auto* line = new QLineSeries;
-        for (const TChartPoint& p : s.Points) line->append(p.X, p.Y);
+        for (const ChartPoint& p : s.Points) line->append(p.X, p.Y);
         line->setName(Html(s.Title));
         line->setPen(QPen(colour, s.LineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         Attach(line, true);
         if (s.SquarePoints) {
             auto* squares = new QScatterSeries;
-            for (const TChartPoint& p : s.Points) squares->append(p.X, p.Y);
+            for (const ChartPoint& p : s.Points) squares->append(p.X, p.Y);
             squares->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
             squares->setMarkerSize(kSquarePointSize);
             squares->setColor(colour);
@@ -206,7 +206,7 @@ private:
             Attach(squares, false);
         }
         if (s.ShowValues)
-            for (const TChartPoint& p : s.Points)
+            for (const ChartPoint& p : s.Points)
                 marks_.push_back({QPointF(p.X, p.Y), FormatChartValue(s.ValueFormat, p.Y, data_.Separators),
                                   s.SquarePoints ? kSquarePointSize : double(s.LineWidth)});
     }
@@ -226,7 +226,7 @@ private:
     }
 
     QChart& chart_;
-    const TChartData& data_;
+    const ChartData& data_;
     QAbstractAxis* x_;
     QAbstractAxis* y_;
     BarLayout layout_;
@@ -234,12 +234,12 @@ private:
 };
 
 // The flow axis also covers bars that stand on its ends.
-void BottomRange(const TChartData& data, const BarLayout& layout, double& low, double& high) {
+void BottomRange(const ChartData& data, const BarLayout& layout, double& low, double& high) {
     low = data.BottomAxis.Minimum;
     high = data.BottomAxis.Maximum;
-    for (const TChartSeries& s : data.Series)
-        if (s.Kind == TChartSeriesKind::Bars)
-            for (const TChartPoint& p : s.Points) {
+    for (const ChartSeries& s : data.Series)
+        if (s.Kind == ChartSeriesKind::Bars)
+            for (const ChartPoint& p : s.Points) {
                 low = std::min(low, p.X - layout.GroupWidth * 0.75);
                 high = std::max(high, p.X + layout.GroupWidth * 0.75);
             }
@@ -247,24 +247,24 @@ void BottomRange(const TChartData& data, const BarLayout& layout, double& low, d
 
 } // namespace
 
-QColor ChartColour(TChartColour colour, int automaticIndex) {
+QColor ChartColour(SeriesColour colour, int automaticIndex) {
     switch (colour) {
-    case TChartColour::Drive:
+    case SeriesColour::Drive:
         return kDriveColour;
-    case TChartColour::Blue:
+    case SeriesColour::Blue:
         return QColor(0, 0, 255);
-    case TChartColour::Red:
+    case SeriesColour::Red:
         return QColor(255, 0, 0);
-    case TChartColour::Lime:
+    case SeriesColour::Lime:
         return QColor(0, 255, 0);
-    case TChartColour::Automatic:
+    case SeriesColour::Automatic:
         break;
     }
     const int count = int(std::size(kPalette));
     return kPalette[((automaticIndex % count) + count) % count];
 }
 
-std::unique_ptr<QChart> MakeChart(const TChartData& data) {
+std::unique_ptr<QChart> MakeChart(const ChartData& data) {
     auto chart = std::make_unique<QChart>();
     chart->setObjectName(data.Name);
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -298,7 +298,7 @@ std::unique_ptr<QChart> MakeChart(const TChartData& data) {
     return chart;
 }
 
-void RenderChart(const TChartData& data, QPainter& painter, const QRectF& target) {
+void RenderChart(const ChartData& data, QPainter& painter, const QRectF& target) {
     if (target.isEmpty()) return;
     const QRectF device = painter.deviceTransform().mapRect(target);
     const int dpi = painter.device() ? painter.device()->logicalDpiX() : int(kLayoutDpi);
@@ -318,7 +318,7 @@ void RenderChart(const TChartData& data, QPainter& painter, const QRectF& target
     painter.restore();
 }
 
-QImage RenderChartImage(const TChartData& data, const QSize& size) {
+QImage RenderChartImage(const ChartData& data, const QSize& size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -327,7 +327,7 @@ QImage RenderChartImage(const TChartData& data, const QSize& size) {
     return image;
 }
 
-bool SaveChartSvg(const TChartData& data, const QString& fileName, const QSize& size) {
+bool SaveChartSvg(const ChartData& data, const QString& fileName, const QSize& size) {
     QSvgGenerator svg;
     svg.setFileName(fileName);
     svg.setSize(size);

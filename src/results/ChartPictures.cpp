@@ -11,7 +11,7 @@ QString ChartPictureName(int graphNumber) {
 }
 
 bool Save_Chart_Pictures(Session& session, int k, const QString& folder, const QSize& size) {
-    const TSystemCharts charts = Load_System_Charts(session, k);
+    const SystemCharts charts = Load_System_Charts(session, k);
     const QDir dir(folder);
     for (int graph = kFirstGraph; graph <= kLastGraph; ++graph) {
         const QString file = dir.filePath(ChartPictureName(graph));

@@ -1,30 +1,30 @@
 #include "results/ListItems.h"
 
-#include "settings/VarG5.h"
+#include "settings/Session.h"
 
-int IndexOfItemData(const TListItems& items, int data) {
+int IndexOfItemData(const ListItems& items, int data) {
     if (data == -1) return -1;
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].Data == data) return static_cast<int>(i);
     return -1;
 }
 
-QString ItemTextAt(const TListItems& items, int index, const QString& fallback) {
+QString ItemTextAt(const ListItems& items, int index, const QString& fallback) {
     if (index < 0 || static_cast<size_t>(index) >= items.size()) return fallback;
     return items[static_cast<size_t>(index)].Text;
 }
 
-QString ItemTextOfData(const TListItems& items, int data, const QString& fallback) {
+QString ItemTextOfData(const ListItems& items, int data, const QString& fallback) {
     return ItemTextAt(items, IndexOfItemData(items, data), fallback);
 }
 
-TListItems ApplicationItems() {
+ListItems ApplicationItems() {
     return {{QStringLiteral("Fan"), atFan},
             {QStringLiteral("Pump"), atPump},
             {QStringLiteral("Cooling Tower"), atCoolingTower}};
 }
 
-TListItems FanFlowControlItems(const TCustomMethodNames& custom) {
+ListItems FanFlowControlItems(const CustomMethodTexts& custom) {
     return {{QStringLiteral("None (Across-the-Line)"), fcNone},
             {QStringLiteral("Inlet Vane"), fcInletVaneOrValve},
             {QStringLiteral("Outlet Damper"), fcOutletDamper},
@@ -32,14 +32,14 @@ TListItems FanFlowControlItems(const TCustomMethodNames& custom) {
             {custom.Custom2, fcCustom2}};
 }
 
-TListItems PumpFlowControlItems(const TCustomMethodNames& custom) {
+ListItems PumpFlowControlItems(const CustomMethodTexts& custom) {
     return {{QStringLiteral("None (Across-the-Line)"), fcNone},
             {QStringLiteral("Throttling Valve"), fcInletVaneOrValve},
             {custom.Custom1, fcCustom1},
             {custom.Custom2, fcCustom2}};
 }
 
-TListItems FlowControlItems(const Session& session, int appType) {
+ListItems FlowControlItems(const Session& session, int appType) {
     switch (appType) {
     case atFan:
         return FanFlowControlItems(CustomMethodNames(session));
@@ -50,18 +50,18 @@ TListItems FlowControlItems(const Session& session, int appType) {
     }
 }
 
-TListItems VoltageClassItems() {
+ListItems VoltageClassItems() {
     return {{QStringLiteral("208"), 0}, {QStringLiteral("240"), 1}, {QStringLiteral("480"), 2}};
 }
 
-TListItems IncentiveUnitItems(const TIncentiveUnitTexts& texts) {
+ListItems IncentiveUnitItems(const IncentiveUnitCaptions& texts) {
     return {{texts.PerPowerUnit, iuPerPowerUnit}, {texts.PerSystem, iuPerSystem}};
 }
 
-TListItems IncentiveUnitItems(const Session& session) {
+ListItems IncentiveUnitItems(const Session& session) {
     return IncentiveUnitItems(IncentiveUnitTexts(session));
 }
 
-TListItems DemandUnitItems() {
+ListItems DemandUnitItems() {
     return {{QStringLiteral("KW"), 0}, {QStringLiteral("KVA"), 1}};
 }

@@ -4,7 +4,7 @@
 // drop-down lists from here and the headless texts read the same items, so a system's codes
 // always name the text the person picked.
 
-#include "settings/Mult.h"
+#include "settings/ProgramSetupSettings.h"
 
 #include <QString>
 
@@ -25,30 +25,30 @@ enum FlowControlCode : int {
 // IncentiveUnit codes.
 enum IncentiveUnitCode : int { iuPerPowerUnit = 0, iuPerSystem = 1 };
 
-struct TListItem {
+struct ListItem {
     QString Text;
     int Data = 0;
 };
-using TListItems = std::vector<TListItem>;
+using ListItems = std::vector<ListItem>;
 
 // The first index whose item carries `data`; -1 for data -1 or no match.
-int IndexOfItemData(const TListItems& items, int data);
+int IndexOfItemData(const ListItems& items, int data);
 // The item's text, or the fallback for an index outside the list.
-QString ItemTextAt(const TListItems& items, int index, const QString& fallback = {});
-QString ItemTextOfData(const TListItems& items, int data, const QString& fallback = {});
+QString ItemTextAt(const ListItems& items, int index, const QString& fallback = {});
+QString ItemTextOfData(const ListItems& items, int data, const QString& fallback = {});
 
 // "Fan", "Pump", "Cooling Tower" carrying their AppType.
-TListItems ApplicationItems();
+ListItems ApplicationItems();
 // Fans: "None (Across-the-Line)", "Inlet Vane", "Outlet Damper", then the two custom methods.
-TListItems FanFlowControlItems(const TCustomMethodNames& custom);
+ListItems FanFlowControlItems(const CustomMethodTexts& custom);
 // Pumps: "None (Across-the-Line)", "Throttling Valve", then the two custom methods.
-TListItems PumpFlowControlItems(const TCustomMethodNames& custom);
+ListItems PumpFlowControlItems(const CustomMethodTexts& custom);
 // The flow-control list of an application with the session's custom titles; a cooling tower has none.
-TListItems FlowControlItems(const Session& session, int appType);
+ListItems FlowControlItems(const Session& session, int appType);
 // "208", "240", "480"; a system stores the item index, which is also the data.
-TListItems VoltageClassItems();
+ListItems VoltageClassItems();
 // "$/HP" (per power unit) and "$/system" in the session's currency and power unit.
-TListItems IncentiveUnitItems(const TIncentiveUnitTexts& texts);
-TListItems IncentiveUnitItems(const Session& session);
+ListItems IncentiveUnitItems(const IncentiveUnitCaptions& texts);
+ListItems IncentiveUnitItems(const Session& session);
 // "KW", "KVA": a system stores the item index as its DemandUnit.
-TListItems DemandUnitItems();
+ListItems DemandUnitItems();

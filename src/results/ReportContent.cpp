@@ -3,9 +3,9 @@
 #include "results/ResultsFormat.h"
 #include "results/SystemTexts.h"
 
-#include "engine/Default.h"
-#include "files/FileG5Open.h"
-#include "settings/VarG5.h"
+#include "engine/ParameterRegistry.h"
+#include "files/ProjectFileOpen.h"
+#include "settings/Session.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -27,13 +27,13 @@ QString Numbered(const char* stem, int n, const char* tail = "") {
 
 // "Field_Flow100" .. "Field_Flow10": the suffix of point n is its default flow.
 QString PointField(const char* stem, int point) {
-    return Numbered(stem, Default::CurvePointFlow(point));
+    return Numbered(stem, Parameters::CurvePointFlow(point));
 }
 
 // The text an input field of parameter n shows for `value`: the parameter's decimals, "." as mark.
 QString InputText(int n, double value) {
-    const int decimals = Default::DecimalsOfScale(Default::FactoryParameter(n).Scale);
-    return QString::fromStdString(Default::FormatFixed(value, decimals, 7));
+    const int decimals = Parameters::DecimalsOfScale(Parameters::FactoryParameter(n).Scale);
+    return QString::fromStdString(Parameters::FormatFixed(value, decimals, 7));
 }
 
 QString Money(const Session& session, const QString& amount) {
@@ -42,7 +42,7 @@ QString Money(const Session& session, const QString& amount) {
 
 class RecordWriter {
 public:
-    RecordWriter(Session& session, int k, TReportRecord& record)
+    RecordWriter(Session& session, int k, ReportRecord& record)
         : session_(session), system_(*session.Project.System(k)), k_(k), record_(record),
           labels_(record.Results) {}
 
@@ -150,7 +150,7 @@ private:
         // The point-label header of the overview has an empty caption.
         Var(QStringLiteral("FlowPercentLabel"), QString());
         const int hours = ReportYearlyHours(session_, k_);
-        for (int n = 1; n <= KelEnergy::kPoints; ++n) {
+        for (int n = 1; n <= Energy::kPoints; ++n) {
             VarLabel(Numbered("FlowPercentLabel", n, "_Value"), DutyPointNameLabel(n));
             Var(PointField("Field_Rate", n),
                 system_.UseAltRate(n) ? QStringLiteral("A") : QStringLiteral("B"));
@@ -159,7 +159,7 @@ private:
             Var(PointField("Field_TimeFlow", n),
                 InputText(kFirstTimeParam + n - 1, system_.TimePercent(n)) + QStringLiteral(" %"));
             Var(PointField("Field_TimeHFlow", n),
-                QString::fromStdString(Default::FormatFixed(system_.TimePercent(n) / 100.0 * hours, 0)));
+                QString::fromStdString(Parameters::FormatFixed(system_.TimePercent(n) / 100.0 * hours, 0)));
         }
     }
 
@@ -190,7 +190,7 @@ private:
     }
 
     void TextBoxes() {
-        const TProjectData& data = session_.ProjectData;
+        const ProjectDataModel& data = session_.ProjectData;
         BoxLabel(QStringLiteral("Co2Label"), QStringLiteral("Co2LabelMain"));
         BoxLabel(QStringLiteral("WeightLabel"), QStringLiteral("WeightLabelMain"));
         Box(QStringLiteral("Company_Info_Field"), session_.Setup.CompanyInfo.join(QLatin1Char('\n')));
@@ -231,22 +231,22 @@ private:
             session_.SystemCount() == 1
                 ? InputText(92, system_.Incentive()) + kBlank + GetSystemMotorPowerRebatePer(session_, k_)
                 : QString());
-        const TKelEnergyProjectAnalysis& project = session_.Project;
+        const ProjectAnalysis& project = session_.Project;
         Box(QStringLiteral("fmvSummary_UtilityIncentiveRebate"),
             Money(session_, InputText(7, project.ProjectRebate())) + QStringLiteral("; ") +
                 (project.RebateOneTime() == 0 ? QStringLiteral("Yearly") : QStringLiteral("One-time")));
     }
 
     Session& session_;
-    TKelEnergySystemAnalysis& system_;
+    SystemAnalysis& system_;
     const int k_;
-    TReportRecord& record_;
-    const TResultsModel& labels_;
+    ReportRecord& record_;
+    const ResultsModel& labels_;
 };
 
 } // namespace
 
-QStringList BuildPreparedFor(const TProjectData& data) {
+QStringList BuildPreparedFor(const ProjectDataModel& data) {
     QStringList lines;
     for (const QString* field : {&data.Contact, &data.Title, &data.Company, &data.Address})
         if (!field->isEmpty()) lines << *field;
@@ -266,20 +266,19 @@ QString Report_Base_Name(const Session& session) {
 }
 
 int ReportYearlyHours(const Session& session, int k) {
-    const TKelEnergySystemAnalysis* s =
-        session.Project.IsValidSystem(k) ? session.Project.System(k) : nullptr;
+    const SystemAnalysis* s = session.Project.IsValidSystem(k) ? session.Project.System(k) : nullptr;
     if (!s) return 0;
     if (s->HoursMode() != 0) return s->HoursPerYear();
     const int product = int(s->HoursPerDay()) * int(s->DaysPerWeek()) * int(s->WeeksPerYear());
     return product == kHoursFullWeeks ? kHoursFullYear : product;
 }
 
-QString TNamedTexts::Value(const QString& name) const {
+QString NamedTexts::Value(const QString& name) const {
     const auto it = texts_.find(name.toLower());
     return it == texts_.end() ? QString() : it->second;
 }
 
-TReportSource::TReportSource(Session& session, const TReportOptions& options, const QDate& date)
+ReportSource::ReportSource(Session& session, const ReportOptions& options, const QDate& date)
     : session_(session), options_(options), date_(date) {
     session.BuildSystemDisplayOrder();
     order_ = session.SystemDisplayOrder;
@@ -287,24 +286,24 @@ TReportSource::TReportSource(Session& session, const TReportOptions& options, co
     for (int k : order_) ApplyProjectUtilityValues(session, k);
 }
 
-TReportSource::~TReportSource() = default;
+ReportSource::~ReportSource() = default;
 
-int TReportSource::SystemOfRecord(int record) const {
+int ReportSource::SystemOfRecord(int record) const {
     return record >= 0 && record < RecordCount() ? order_[size_t(record)] : 0;
 }
 
-const TReportRecord& TReportSource::Load_Report_System(int record) {
-    static const TReportRecord kEmpty;
+const ReportRecord& ReportSource::Load_Report_System(int record) {
+    static const ReportRecord kEmpty;
     if (record < 0 || record >= RecordCount()) return kEmpty;
-    std::unique_ptr<TReportRecord>& slot = records_[size_t(record)];
+    std::unique_ptr<ReportRecord>& slot = records_[size_t(record)];
     if (!slot) {
-        slot = std::make_unique<TReportRecord>();
+        slot = std::make_unique<ReportRecord>();
         Fill(record, *slot);
     }
     return *slot;
 }
 
-void TReportSource::Fill(int record, TReportRecord& out) {
+void ReportSource::Fill(int record, ReportRecord& out) {
     const int k = SystemOfRecord(record);
     out.System = k;
     out.Calculated = Fill_System_Results(session_, k, out.Results);
@@ -324,7 +323,7 @@ void TReportSource::Fill(int record, TReportRecord& out) {
     }
 }
 
-const TChartData& TReportSource::ProjectPayback() {
+const ChartData& ReportSource::ProjectPayback() {
     if (!projectPayback_) {
         if (RecordCount() > 0) Load_Report_System(0); // the project totals as the first record leaves them
         projectPayback_ = ProjectPaybackChart(session_, session_.ProjectData.ProjectName);
@@ -332,41 +331,41 @@ const TChartData& TReportSource::ProjectPayback() {
     return *projectPayback_;
 }
 
-TReportPicture TReportSource::Picture(const QString& name) const {
-    TReportPicture picture;
+ReportPicture ReportSource::Picture(const QString& name) const {
+    ReportPicture picture;
     const QString key = name.toLower();
     if (key == QLatin1String("company_logo_field")) {
         const QString file = session_.Settings.LogoFileName;
         if (!file.isEmpty() && QFileInfo(file).isFile()) {
-            picture.Source = TReportPicture::Kind::File;
+            picture.Source = ReportPicture::Kind::File;
             picture.FileName = file;
         }
     } else if (key == QLatin1String("summary_page_total_payback_chart")) {
-        picture.Source = TReportPicture::Kind::SystemGraph;
+        picture.Source = ReportPicture::Kind::SystemGraph;
         picture.Graph = 1;
     } else if (key == QLatin1String("fpvsummary_paybackperyear")) {
-        picture.Source = TReportPicture::Kind::ProjectPayback;
+        picture.Source = ReportPicture::Kind::ProjectPayback;
     } else if (key.startsWith(QLatin1String("energy_picture"))) {
         bool ok = false;
         const int slot = key.mid(14).toInt(&ok);
         const std::vector<int> graphs = options_.ChosenGraphs();
         if (ok && slot >= 1 && slot <= int(graphs.size())) {
-            picture.Source = TReportPicture::Kind::SystemGraph;
+            picture.Source = ReportPicture::Kind::SystemGraph;
             picture.Graph = graphs[size_t(slot - 1)];
         }
     }
     return picture;
 }
 
-bool TReportSource::ObjectVisible(const QString& name, TReportTarget target) const {
+bool ReportSource::ObjectVisible(const QString& name, ReportTarget target) const {
     const QString key = name.toLower();
     if (key == QLatin1String("utility_label_main")) return session_.SystemCount() == 1;
-    if (key == QLatin1String("frame1")) return target != TReportTarget::Rtf;
+    if (key == QLatin1String("frame1")) return target != ReportTarget::Rtf;
     if (key == QLatin1String("shape2") || key == QLatin1String("to_field"))
         return session_.Settings.ReportCustomerBlock;
     return true;
 }
 
-QString TReportSource::DateText() const {
+QString ReportSource::DateText() const {
     return QLocale().toString(date_, QLocale::ShortFormat);
 }

@@ -20,11 +20,11 @@
 #include <vector>
 
 class Session;
-struct TProjectData;
+struct ProjectDataModel;
 
 // The customer's address block: contact, title, company, address and the town line, each only when
 // filled; the town line "City, ST 12345" appears whenever the city is filled.
-QStringList BuildPreparedFor(const TProjectData& data);
+QStringList BuildPreparedFor(const ProjectDataModel& data);
 
 // The name part of the project file without its extension, or "Korvale Energy Project".
 QString Report_Base_Name(const Session& session);
@@ -33,10 +33,10 @@ QString Report_Base_Name(const Session& session);
 int ReportYearlyHours(const Session& session, int k);
 
 // Where a report is going: the rich-text export hides FRAME1.
-enum class TReportTarget { Page, Rtf };
+enum class ReportTarget { Page, Rtf };
 
 // Values looked up by name without regard to letter case; an unknown name gives an empty text.
-class TNamedTexts {
+class NamedTexts {
 public:
     void Set(const QString& name, const QString& text) { texts_[name.toLower()] = text; }
     QString Value(const QString& name) const;
@@ -48,13 +48,13 @@ private:
 };
 
 // One record: system k after its results were filled.
-struct TReportRecord {
+struct ReportRecord {
     int System = 0;
     bool Calculated = false;     // false: the system could not be calculated and shows "N/A"
-    TResultsModel Results;       // the results page's labels for this system
-    TSystemCharts Charts;        // graphs 1..6 of this system
-    TNamedTexts Variables;       // ArrayDS
-    TNamedTexts TextBoxes;       // the named text boxes of the template
+    ResultsModel Results;        // the results page's labels for this system
+    SystemCharts Charts;         // graphs 1..6 of this system
+    NamedTexts Variables;        // ArrayDS
+    NamedTexts TextBoxes;        // the named text boxes of the template
     QColor SystemPaybackColour;  // of Field_SimplePaybackTime
     QColor ProjectPaybackColour; // of Summary_Page_Simple_Payback_Label
 
@@ -63,7 +63,7 @@ struct TReportRecord {
 };
 
 // A named picture of the template.
-struct TReportPicture {
+struct ReportPicture {
     enum class Kind { None, File, SystemGraph, ProjectPayback };
     Kind Source = Kind::None;
     QString FileName; // Kind::File: the picture file
@@ -72,39 +72,39 @@ struct TReportPicture {
 
 // The records of one report run. A record is computed the first time it is asked for and kept,
 // so every page of a record, and a second pass over the pages, reuses it.
-class TReportSource {
+class ReportSource {
 public:
     // Rebuilds the display order and brings the project's utility values into every system, so
     // the project totals are the same on every page.
-    TReportSource(Session& session, const TReportOptions& options, const QDate& date = QDate::currentDate());
-    ~TReportSource();
-    TReportSource(const TReportSource&) = delete;
-    TReportSource& operator=(const TReportSource&) = delete;
+    ReportSource(Session& session, const ReportOptions& options, const QDate& date = QDate::currentDate());
+    ~ReportSource();
+    ReportSource(const ReportSource&) = delete;
+    ReportSource& operator=(const ReportSource&) = delete;
 
     Session& Owner() const { return session_; }
-    const TReportOptions& Options() const { return options_; }
+    const ReportOptions& Options() const { return options_; }
     QDate Date() const { return date_; }
     int RecordCount() const { return int(order_.size()); }
     int SystemOfRecord(int record) const; // record 0..RecordCount()-1; 0 outside
 
     // The record (0..RecordCount()-1), its system calculated and its texts read on first use.
-    const TReportRecord& Load_Report_System(int record);
-    const TChartData& ProjectPayback();
+    const ReportRecord& Load_Report_System(int record);
+    const ChartData& ProjectPayback();
 
     // A named picture of the template; the same for every record.
-    TReportPicture Picture(const QString& name) const;
+    ReportPicture Picture(const QString& name) const;
     // The visibility rules of the named objects; any other object is visible.
-    bool ObjectVisible(const QString& name, TReportTarget target) const;
+    bool ObjectVisible(const QString& name, ReportTarget target) const;
     // The date as the report prints it.
     QString DateText() const;
 
 private:
-    void Fill(int record, TReportRecord& out);
+    void Fill(int record, ReportRecord& out);
 
     Session& session_;
-    TReportOptions options_;
+    ReportOptions options_;
     QDate date_;
     std::vector<int> order_;
-    std::vector<std::unique_ptr<TReportRecord>> records_;
-    std::optional<TChartData> projectPayback_;
+    std::vector<std::unique_ptr<ReportRecord>> records_;
+    std::optional<ChartData> projectPayback_;
 };

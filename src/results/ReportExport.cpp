@@ -90,10 +90,10 @@ bool CompleteDocumentInfo(PdfRecorder& pdf) {
 }
 
 // Pictures of the e-mailed report are reduced to what a screen needs.
-void ReducePictures(TReportPageLayout& page) {
+void ReducePictures(ReportPageLayout& page) {
     constexpr double kMmPerInch = 25.4;
-    for (TReportElement& e : page.Elements) {
-        if (e.Type != TReportElement::Kind::Picture || e.Picture != TReportPictureKind::Image) continue;
+    for (ReportElement& e : page.Elements) {
+        if (e.Type != ReportElement::Kind::Picture || e.Picture != ReportPictureKind::Image) continue;
         const QSize most(int(e.Rect.width() / kMmPerInch * kMailPictureDpi),
                          int(e.Rect.height() / kMmPerInch * kMailPictureDpi));
         if (e.Image.width() > most.width() || e.Image.height() > most.height())
@@ -107,8 +107,8 @@ public:
     explicit SingleFile(const QString& path) : file_(path) {}
     bool Open() { return file_.open(QIODevice::WriteOnly); }
     QSaveFile& Device() { return file_; }
-    bool Finish(TOutputStatus status) {
-        if (status != TOutputStatus::Done) {
+    bool Finish(OutputStatus status) {
+        if (status != OutputStatus::Done) {
             file_.cancelWriting();
             file_.commit();
             return false;
@@ -121,28 +121,28 @@ private:
     QSaveFile file_;
 };
 
-TExportResult Failed(const QString& error) {
-    TExportResult r;
-    r.Status = TOutputStatus::Failed;
+ExportResult Failed(const QString& error) {
+    ExportResult r;
+    r.Status = OutputStatus::Failed;
     r.Error = error;
     return r;
 }
 
-TExportResult WriteSingleFile(const QString& path, const std::function<TOutputStatus(QIODevice&)>& write) {
+ExportResult WriteSingleFile(const QString& path, const std::function<OutputStatus(QIODevice&)>& write) {
     SingleFile file(path);
     if (!file.Open()) return Failed(QStringLiteral("cannot write %1: %2").arg(path, file.Error()));
-    TExportResult r;
+    ExportResult r;
     r.Status = write(file.Device());
-    if (!file.Finish(r.Status) && r.Status == TOutputStatus::Done)
+    if (!file.Finish(r.Status) && r.Status == OutputStatus::Done)
         return Failed(QStringLiteral("cannot write %1: %2").arg(path, file.Error()));
-    if (r.Status == TOutputStatus::Failed) r.Error = QStringLiteral("cannot write %1").arg(path);
+    if (r.Status == OutputStatus::Failed) r.Error = QStringLiteral("cannot write %1").arg(path);
     if (r.Ok()) r.Files << path;
     return r;
 }
 
 // ---- pictures ------------------------------------------------------------------------------
 
-QImage PageImage(const TReportDocument& document, int index, double dpi) {
+QImage PageImage(const ReportDocument& document, int index, double dpi) {
     return RenderReportPageImage(document.Page(index), dpi);
 }
 
@@ -156,15 +156,15 @@ TIFF* OpenTiff(QIODevice& device);
 
 // All pages in one multi-page TIFF, built in a temporary file because the library moves back and
 // forth in it, then copied into place.
-TOutputStatus WriteTiff(const TReportDocument& document, QIODevice& out, double dpi,
-                        const TReportProgress& progress) {
+OutputStatus WriteTiff(const ReportDocument& document, QIODevice& out, double dpi,
+                       const ReportProgress& progress) {
     QTemporaryFile scratch(QDir(QDir::tempPath()).filePath(QStringLiteral("vantoro-XXXXXX.tif")));
-    if (!scratch.open()) return TOutputStatus::Failed;
+    if (!scratch.open()) return OutputStatus::Failed;
     TIFF* tiff = OpenTiff(scratch);
-    if (!tiff) return TOutputStatus::Failed;
+    if (!tiff) return OutputStatus::Failed;
     const int count = document.PageCount();
-    TOutputStatus status = TOutputStatus::Done;
-    for (int i = 0; i < count && status == TOutputStatus::Done; ++i) {
+    OutputStatus status = OutputStatus::Done;
+    for (int i = 0; i < count && status == OutputStatus::Done; ++i) {
         const QImage page = PageImage(document, i, dpi).convertToFormat(QImage::Format_RGB888);
         TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(page.width()));
         TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(page.height()));
@@ -181,21 +181,21 @@ TOutputStatus WriteTiff(const TReportDocument& document, QIODevice& out, double 
         TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
         TIFFSetField(tiff, TIFFTAG_PAGENUMBER, uint16_t(i), uint16_t(count));
         TIFFSetField(tiff, TIFFTAG_SOFTWARE, "Korvale Vantoro");
-        for (int y = 0; y < page.height() && status == TOutputStatus::Done; ++y)
+        for (int y = 0; y < page.height() && status == OutputStatus::Done; ++y)
             if (TIFFWriteScanline(tiff, const_cast<uchar*>(page.constScanLine(y)), uint32_t(y), 0) < 0)
-                status = TOutputStatus::Failed;
-        if (status == TOutputStatus::Done && !TIFFWriteDirectory(tiff)) status = TOutputStatus::Failed;
-        if (status == TOutputStatus::Done && progress && !progress(i + 1, count))
-            status = TOutputStatus::Cancelled;
+                status = OutputStatus::Failed;
+        if (status == OutputStatus::Done && !TIFFWriteDirectory(tiff)) status = OutputStatus::Failed;
+        if (status == OutputStatus::Done && progress && !progress(i + 1, count))
+            status = OutputStatus::Cancelled;
     }
     TIFFClose(tiff);
-    if (status != TOutputStatus::Done) return status;
-    if (!scratch.seek(0)) return TOutputStatus::Failed;
+    if (status != OutputStatus::Done) return status;
+    if (!scratch.seek(0)) return OutputStatus::Failed;
     while (!scratch.atEnd()) {
         const QByteArray block = scratch.read(1 << 20);
-        if (block.isEmpty() || out.write(block) != block.size()) return TOutputStatus::Failed;
+        if (block.isEmpty() || out.write(block) != block.size()) return OutputStatus::Failed;
     }
-    return TOutputStatus::Done;
+    return OutputStatus::Done;
 }
 
 // libtiff's file access over a QIODevice.
@@ -228,10 +228,10 @@ TIFF* OpenTiff(QIODevice& device) {
                           TiffMap, TiffUnmap);
 }
 
-TExportResult WritePageFiles(const TReportDocument& document, const TExportRequest& request,
-                             const QStringList& files) {
-    TExportResult result;
-    result.Status = TOutputStatus::Done;
+ExportResult WritePageFiles(const ReportDocument& document, const ExportRequest& request,
+                            const QStringList& files) {
+    ExportResult result;
+    result.Status = OutputStatus::Done;
     const int count = document.PageCount();
     for (int i = 0; i < count; ++i) {
         const QImage page = PageImage(document, i, request.ImageDpi);
@@ -239,37 +239,37 @@ TExportResult WritePageFiles(const TReportDocument& document, const TExportReque
         if (!file.Open()) return Failed(QStringLiteral("cannot write %1: %2").arg(files[i], file.Error()));
         bool written = false;
         switch (request.Format) {
-        case TExportFormat::Gif:
+        case ExportFormat::Gif:
             written = WriteGif(page, file.Device());
             break;
-        case TExportFormat::Bmp:
+        case ExportFormat::Bmp:
             written = WriteQtImage(page, file.Device(), "bmp");
             break;
         default:
             written = WriteQtImage(page, file.Device(), "jpeg");
             break;
         }
-        if (!file.Finish(written ? TOutputStatus::Done : TOutputStatus::Failed))
+        if (!file.Finish(written ? OutputStatus::Done : OutputStatus::Failed))
             return Failed(QStringLiteral("cannot write %1").arg(files[i]));
         result.Files << files[i];
         if (request.Progress && !request.Progress(i + 1, count)) {
-            result.Status = TOutputStatus::Cancelled;
+            result.Status = OutputStatus::Cancelled;
             return result;
         }
     }
     return result;
 }
 
-bool OnePerPage(TExportFormat format) {
-    return format == TExportFormat::Gif || format == TExportFormat::Bmp || format == TExportFormat::Jpeg;
+bool OnePerPage(ExportFormat format) {
+    return format == ExportFormat::Gif || format == ExportFormat::Bmp || format == ExportFormat::Jpeg;
 }
 
 } // namespace
 
-TOutputStatus WritePdf(const TReportDocument& document, QIODevice& device, bool printOptimized,
-                       const TReportProgress& progress) {
+OutputStatus WritePdf(const ReportDocument& document, QIODevice& device, bool printOptimized,
+                      const ReportProgress& progress) {
     PdfRecorder recorder(device);
-    TOutputStatus status = TOutputStatus::Done;
+    OutputStatus status = OutputStatus::Done;
     {
         QPdfWriter pdf(&recorder);
         pdf.setResolution(kPdfResolution);
@@ -277,25 +277,25 @@ TOutputStatus WritePdf(const TReportDocument& document, QIODevice& device, bool 
         pdf.setCreator(kReportProgramName);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
         QPainter painter;
-        if (!painter.begin(&pdf)) return TOutputStatus::Failed;
+        if (!painter.begin(&pdf)) return OutputStatus::Failed;
         const QRectF paper(0, 0, pdf.width(), pdf.height());
         const int count = document.PageCount();
         for (int i = 0; i < count; ++i) {
             if (i > 0 && !pdf.newPage()) {
-                status = TOutputStatus::Failed;
+                status = OutputStatus::Failed;
                 break;
             }
-            TReportPageLayout page = document.Page(i);
+            ReportPageLayout page = document.Page(i);
             if (!printOptimized) ReducePictures(page);
             PaintReportPage(painter, page, paper);
             if (progress && !progress(i + 1, count)) {
-                status = TOutputStatus::Cancelled;
+                status = OutputStatus::Cancelled;
                 break;
             }
         }
-        if (!painter.end() && status == TOutputStatus::Done) status = TOutputStatus::Failed;
+        if (!painter.end() && status == OutputStatus::Done) status = OutputStatus::Failed;
     }
-    if (status == TOutputStatus::Done && !CompleteDocumentInfo(recorder)) status = TOutputStatus::Failed;
+    if (status == OutputStatus::Done && !CompleteDocumentInfo(recorder)) status = OutputStatus::Failed;
     return status;
 }
 
@@ -352,7 +352,7 @@ bool WriteGif(const QImage& image, QIODevice& device) {
     return ok;
 }
 
-QStringList ExportFileNames(const QString& path, TExportFormat format, int pageCount) {
+QStringList ExportFileNames(const QString& path, ExportFormat format, int pageCount) {
     if (!OnePerPage(format) || pageCount <= 1) return {path};
     const QFileInfo info(path);
     const QString suffix = info.suffix();
@@ -365,10 +365,10 @@ QStringList ExportFileNames(const QString& path, TExportFormat format, int pageC
     return files;
 }
 
-TExportResult ExportReport(TReportSource& source, const TExportRequest& request, MessageService& messages) {
+ExportResult ExportReport(ReportSource& source, const ExportRequest& request, MessageService& messages) {
     if (request.Path.isEmpty()) return Failed(QStringLiteral("no file name given"));
-    const TReportDocument document(source, request.Format == TExportFormat::Rtf ? TReportTarget::Rtf
-                                                                                : TReportTarget::Page);
+    const ReportDocument document(source, request.Format == ExportFormat::Rtf ? ReportTarget::Rtf
+                                                                              : ReportTarget::Page);
     if (document.PageCount() == 0) return Failed(QStringLiteral("the report has no pages"));
     const QStringList files = ExportFileNames(request.Path, request.Format, document.PageCount());
     if (request.AskBeforeOverwrite) {
@@ -376,29 +376,29 @@ TExportResult ExportReport(TReportSource& source, const TExportRequest& request,
         for (const QString& file : files) exists = exists || QFileInfo::exists(file);
         if (exists && messages.Show(MessageKind::Confirmation, kOverwriteQuestion, MessageButtons::YesNo) !=
                           MessageResult::Yes) {
-            TExportResult r;
-            r.Status = TOutputStatus::Cancelled;
+            ExportResult r;
+            r.Status = OutputStatus::Cancelled;
             return r;
         }
     }
     switch (request.Format) {
-    case TExportFormat::Pdf:
+    case ExportFormat::Pdf:
         return WriteSingleFile(request.Path, [&](QIODevice& d) {
             return WritePdf(document, d, request.PrintOptimized, request.Progress);
         });
-    case TExportFormat::Rtf:
+    case ExportFormat::Rtf:
         return WriteSingleFile(request.Path,
                                [&](QIODevice& d) { return WriteRtf(document, d, request.Progress); });
-    case TExportFormat::Html:
+    case ExportFormat::Html:
         return WriteSingleFile(request.Path,
                                [&](QIODevice& d) { return WriteHtml(document, d, request.Progress); });
-    case TExportFormat::Tiff:
+    case ExportFormat::Tiff:
         return WriteSingleFile(request.Path, [&](QIODevice& d) {
             return WriteTiff(document, d, request.ImageDpi, request.Progress);
         });
-    case TExportFormat::Gif:
-    case TExportFormat::Bmp:
-    case TExportFormat::Jpeg:
+    case ExportFormat::Gif:
+    case ExportFormat::Bmp:
+    case ExportFormat::Jpeg:
         return WritePageFiles(document, request, files);
     }
     return Failed(QStringLiteral("unknown format"));

@@ -17,36 +17,36 @@ inline const QString kOverwriteQuestion = QStringLiteral("File already exists. O
 inline constexpr double kExportImageDpi = 150.0;
 inline const QString kReportTitle = QStringLiteral("Energy Savings Report");
 
-struct TExportRequest {
-    TExportFormat Format = TExportFormat::Pdf;
+struct ExportRequest {
+    ExportFormat Format = ExportFormat::Pdf;
     QString Path; // the file chosen; further pages of a picture format are numbered
     bool AskBeforeOverwrite = true;
     bool PrintOptimized = true; // PDF: pictures at full resolution
     double ImageDpi = kExportImageDpi;
-    TReportProgress Progress;
+    ReportProgress Progress;
 };
 
-struct TExportResult {
-    TOutputStatus Status = TOutputStatus::Failed;
+struct ExportResult {
+    OutputStatus Status = OutputStatus::Failed;
     QString Error;     // why it failed, in a few words
     QStringList Files; // the files written
-    bool Ok() const { return Status == TOutputStatus::Done; }
+    bool Ok() const { return Status == OutputStatus::Done; }
 };
 
 // The files an export of `pageCount` pages writes: the path itself for the single-file formats
 // and for a one-page picture export, else "name_1.gif", "name_2.gif" ... beside it (numbers padded
 // to the width of the page count).
-QStringList ExportFileNames(const QString& path, TExportFormat format, int pageCount);
+QStringList ExportFileNames(const QString& path, ExportFormat format, int pageCount);
 
 // Lays out the report for the format (the rich-text export hides FRAME1) and writes it. When a
 // file to be written exists and AskBeforeOverwrite is set, the question goes through `messages`;
 // "No" ends the export as cancelled with nothing written.
-TExportResult ExportReport(TReportSource& source, const TExportRequest& request, MessageService& messages);
+ExportResult ExportReport(ReportSource& source, const ExportRequest& request, MessageService& messages);
 
 // The writers on an already laid out document.
-TOutputStatus WritePdf(const TReportDocument& document, QIODevice& device, bool printOptimized,
-                       const TReportProgress& progress);
-TOutputStatus WriteRtf(const TReportDocument& document, QIODevice& device, const TReportProgress& progress);
-TOutputStatus WriteHtml(const TReportDocument& document, QIODevice& device, const TReportProgress& progress);
+OutputStatus WritePdf(const ReportDocument& document, QIODevice& device, bool printOptimized,
+                      const ReportProgress& progress);
+OutputStatus WriteRtf(const ReportDocument& document, QIODevice& device, const ReportProgress& progress);
+OutputStatus WriteHtml(const ReportDocument& document, QIODevice& device, const ReportProgress& progress);
 // One GIF picture (256 colours) of an image.
 bool WriteGif(const QImage& image, QIODevice& device);

@@ -49,8 +49,8 @@ QByteArray FlexVertical(Qt::Alignment align) {
     return "flex-start";
 }
 
-QByteArray TextElement(const TReportElement& e) {
-    const TReportTextStyle& s = e.Style;
+QByteArray TextElement(const ReportElement& e) {
+    const ReportTextStyle& s = e.Style;
     QByteArray style = Place(e.Rect) + ";font-size:" + Pt(s.Points) + ";color:" + Colour(s.Colour) +
                        ";text-align:" + Horizontal(s.Align) + ";justify-content:" + FlexAlign(s.Align) +
                        ";align-items:" + FlexVertical(s.Align);
@@ -59,20 +59,20 @@ QByteArray TextElement(const TReportElement& e) {
     return "<div class=\"e t\" style=\"" + style + "\"><span>" + Text(e.Text) + "</span></div>\n";
 }
 
-QByteArray BoxElement(const TReportElement& e) {
+QByteArray BoxElement(const ReportElement& e) {
     QByteArray out = "<div class=\"e\" style=\"" + Place(e.Rect) + "\"><table class=\"box\"";
     if (!e.Name.isEmpty()) out += " id=\"" + Text(e.Name) + '"';
     out += "><colgroup>";
     for (double width : e.Columns) out += "<col style=\"width:" + Mm(width) + "\">";
     out += "</colgroup>\n<tr class=\"title\"><th colspan=\"" +
            QByteArray::number(qsizetype(e.Columns.size())) + "\">" + Text(e.Title) + "</th></tr>\n";
-    for (const TReportRow& row : e.Rows) {
+    for (const ReportRow& row : e.Rows) {
         QByteArray rowClass = row.Header ? "head" : "";
         if (row.RuleAbove) rowClass += rowClass.isEmpty() ? "total" : " total";
         out += "<tr style=\"height:" + Mm(row.HeightMm) + '"';
         if (!rowClass.isEmpty()) out += " class=\"" + rowClass + '"';
         out += '>';
-        for (const TReportCell& cell : row.Cells) {
+        for (const ReportCell& cell : row.Cells) {
             out += "<td";
             if (cell.Span > 1) out += " colspan=\"" + QByteArray::number(cell.Span) + '"';
             QByteArray style = "text-align:" + Horizontal(cell.Align);
@@ -85,41 +85,41 @@ QByteArray BoxElement(const TReportElement& e) {
     return out + "</table></div>\n";
 }
 
-QByteArray PictureElement(const TReportElement& e) {
+QByteArray PictureElement(const ReportElement& e) {
     const QByteArray png = RenderReportPicturePng(e, kPictureDpi);
     return "<img class=\"e\" style=\"" + Place(e.Rect) + "\" alt=\"" + Text(e.Name) +
            "\" src=\"data:image/png;base64," + png.toBase64() + "\">\n";
 }
 
-QByteArray FrameElement(const TReportElement& e) {
+QByteArray FrameElement(const ReportElement& e) {
     QByteArray style = Place(e.Rect) + ";border:" + Mm(e.LineMm) + " solid " + Colour(e.Line);
     if (e.Fill.isValid()) style += ";background:" + Colour(e.Fill);
     return "<div class=\"e\" style=\"" + style + "\"></div>\n";
 }
 
-QByteArray RuleElement(const TReportElement& e) {
+QByteArray RuleElement(const ReportElement& e) {
     return "<div class=\"e\" style=\"left:" + Mm(e.Rect.left() + kMarginMm) +
            ";top:" + Mm(e.Rect.top() + kMarginMm) + ";width:" + Mm(e.Rect.width()) +
            ";height:0;border-top:" + Mm(e.LineMm) + " solid " + Colour(e.Line) + "\"></div>\n";
 }
 
-QByteArray Page(const TReportPageLayout& page) {
+QByteArray Page(const ReportPageLayout& page) {
     QByteArray out = "<div class=\"page\" id=\"page" + QByteArray::number(page.Number) + "\">\n";
-    for (const TReportElement& e : page.Elements) {
+    for (const ReportElement& e : page.Elements) {
         switch (e.Type) {
-        case TReportElement::Kind::Text:
+        case ReportElement::Kind::Text:
             out += TextElement(e);
             break;
-        case TReportElement::Kind::Box:
+        case ReportElement::Kind::Box:
             out += BoxElement(e);
             break;
-        case TReportElement::Kind::Picture:
+        case ReportElement::Kind::Picture:
             out += PictureElement(e);
             break;
-        case TReportElement::Kind::Frame:
+        case ReportElement::Kind::Frame:
             out += FrameElement(e);
             break;
-        case TReportElement::Kind::Rule:
+        case ReportElement::Kind::Rule:
             out += RuleElement(e);
             break;
         }
@@ -161,14 +161,14 @@ QByteArray Head() {
 
 } // namespace
 
-TOutputStatus WriteHtml(const TReportDocument& document, QIODevice& device, const TReportProgress& progress) {
-    if (device.write(Head()) < 0) return TOutputStatus::Failed;
+OutputStatus WriteHtml(const ReportDocument& document, QIODevice& device, const ReportProgress& progress) {
+    if (device.write(Head()) < 0) return OutputStatus::Failed;
     const int count = document.PageCount();
     for (int i = 0; i < count; ++i) {
         const QByteArray page = Page(document.Page(i));
-        if (device.write(page) != page.size()) return TOutputStatus::Failed;
-        if (progress && !progress(i + 1, count)) return TOutputStatus::Cancelled;
+        if (device.write(page) != page.size()) return OutputStatus::Failed;
+        if (progress && !progress(i + 1, count)) return OutputStatus::Cancelled;
     }
     const QByteArray end = "</body>\n</html>\n";
-    return device.write(end) == end.size() ? TOutputStatus::Done : TOutputStatus::Failed;
+    return device.write(end) == end.size() ? OutputStatus::Done : OutputStatus::Failed;
 }

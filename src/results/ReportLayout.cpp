@@ -25,9 +25,9 @@ constexpr double kFooterRule = H - 8.0;
 const Qt::Alignment kRight = Qt::AlignRight;
 const Qt::Alignment kLeft = Qt::AlignLeft;
 
-TReportTextStyle Style(double points, bool bold = false, QColor colour = Qt::black,
-                       Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
-    TReportTextStyle s;
+ReportTextStyle Style(double points, bool bold = false, QColor colour = Qt::black,
+                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
+    ReportTextStyle s;
     s.Points = points;
     s.Bold = bold;
     s.Colour = colour;
@@ -35,8 +35,8 @@ TReportTextStyle Style(double points, bool bold = false, QColor colour = Qt::bla
     return s;
 }
 
-TReportCell Cell(const QString& text, Qt::Alignment align = kLeft, bool bold = false, QColor colour = {}) {
-    TReportCell c;
+ReportCell Cell(const QString& text, Qt::Alignment align = kLeft, bool bold = false, QColor colour = {}) {
+    ReportCell c;
     c.Text = text;
     c.Align = align;
     c.Bold = bold;
@@ -45,22 +45,22 @@ TReportCell Cell(const QString& text, Qt::Alignment align = kLeft, bool bold = f
 }
 
 // A caption on the left and its figure on the right.
-TReportRow Pair(const QString& caption, const QString& value) {
-    TReportRow row;
+ReportRow Pair(const QString& caption, const QString& value) {
+    ReportRow row;
     row.Cells = {Cell(caption), Cell(value, kRight)};
     return row;
 }
 
-TReportRow Header(std::vector<TReportCell> cells, double height = kHeaderRowMm) {
-    TReportRow row;
+ReportRow Header(std::vector<ReportCell> cells, double height = kHeaderRowMm) {
+    ReportRow row;
     row.Cells = std::move(cells);
     row.Header = true;
     row.HeightMm = height;
     return row;
 }
 
-TReportRow Line(std::vector<TReportCell> cells, double height = kRowMm) {
-    TReportRow row;
+ReportRow Line(std::vector<ReportCell> cells, double height = kRowMm) {
+    ReportRow row;
     row.Cells = std::move(cells);
     row.HeightMm = height;
     return row;
@@ -68,8 +68,7 @@ TReportRow Line(std::vector<TReportCell> cells, double height = kRowMm) {
 
 class PageBuilder {
 public:
-    PageBuilder(TReportSource& source, const TReportRecord& record, TReportTarget target,
-                TReportPageLayout& page)
+    PageBuilder(ReportSource& source, const ReportRecord& record, ReportTarget target, ReportPageLayout& page)
         : source_(source), record_(record), target_(target), page_(page) {}
 
     QString Var(const char* name) const { return record_.Variable(QLatin1String(name)); }
@@ -77,11 +76,11 @@ public:
     QString TextBox(const char* name) const { return record_.TextBox(QLatin1String(name)); }
     bool Visible(const QString& name) const { return name.isEmpty() || source_.ObjectVisible(name, target_); }
 
-    void Text(const QRectF& rect, const QString& text, const TReportTextStyle& style,
+    void Text(const QRectF& rect, const QString& text, const ReportTextStyle& style,
               const QString& name = {}) {
         if (!Visible(name)) return;
-        TReportElement e;
-        e.Type = TReportElement::Kind::Text;
+        ReportElement e;
+        e.Type = ReportElement::Kind::Text;
         e.Name = name;
         e.Rect = rect;
         e.Text = text;
@@ -98,14 +97,14 @@ public:
 
     // Returns the bottom edge.
     double Box(const QRectF& at, const QString& title, std::vector<double> columns,
-               std::vector<TReportRow> rows, const QString& name = {}) {
+               std::vector<ReportRow> rows, const QString& name = {}) {
         const double height = std::max(BoxHeightMm(rows), at.height());
         if (!Visible(name)) return at.top() + height;
         // The last column takes what the others leave.
         const double used = std::accumulate(columns.begin(), columns.end() - 1, 0.0);
         columns.back() = at.width() - used;
-        TReportElement e;
-        e.Type = TReportElement::Kind::Box;
+        ReportElement e;
+        e.Type = ReportElement::Kind::Box;
         e.Name = name;
         e.Rect = QRectF(at.left(), at.top(), at.width(), height);
         e.Title = title;
@@ -115,13 +114,13 @@ public:
         return at.top() + height;
     }
 
-    void Picture(const QRectF& rect, TReportPictureKind kind, const TChartData* chart, const QImage& image,
+    void Picture(const QRectF& rect, ReportPictureKind kind, const ChartData* chart, const QImage& image,
                  const QString& name = {}) {
         if (!Visible(name)) return;
-        if (kind == TReportPictureKind::Chart && !chart) return;
-        if (kind == TReportPictureKind::Image && image.isNull()) return;
-        TReportElement e;
-        e.Type = TReportElement::Kind::Picture;
+        if (kind == ReportPictureKind::Chart && !chart) return;
+        if (kind == ReportPictureKind::Image && image.isNull()) return;
+        ReportElement e;
+        e.Type = ReportElement::Kind::Picture;
         e.Name = name;
         e.Rect = rect;
         e.Picture = kind;
@@ -133,8 +132,8 @@ public:
     void Frame(const QRectF& rect, const QColor& line, const QColor& fill, double width,
                const QString& name = {}) {
         if (!Visible(name)) return;
-        TReportElement e;
-        e.Type = TReportElement::Kind::Frame;
+        ReportElement e;
+        e.Type = ReportElement::Kind::Frame;
         e.Name = name;
         e.Rect = rect;
         e.Line = line;
@@ -144,8 +143,8 @@ public:
     }
 
     void Rule(double y, const QColor& colour, double width) {
-        TReportElement e;
-        e.Type = TReportElement::Kind::Rule;
+        ReportElement e;
+        e.Type = ReportElement::Kind::Rule;
         e.Rect = QRectF(0, y, W, 0);
         e.Line = colour;
         e.LineMm = width;
@@ -153,10 +152,10 @@ public:
     }
 
     // A chart of the record, or the project payback chart, by the picture's source.
-    const TChartData* ChartOf(const TReportPicture& picture) {
-        if (picture.Source == TReportPicture::Kind::SystemGraph)
+    const ChartData* ChartOf(const ReportPicture& picture) {
+        if (picture.Source == ReportPicture::Kind::SystemGraph)
             return ChartOfGraph(record_.Charts, picture.Graph);
-        if (picture.Source == TReportPicture::Kind::ProjectPayback) return &source_.ProjectPayback();
+        if (picture.Source == ReportPicture::Kind::ProjectPayback) return &source_.ProjectPayback();
         return nullptr;
     }
 
@@ -184,14 +183,14 @@ public:
         for (size_t i = first; i < page_.Elements.size(); ++i) page_.Elements[i].Footer = true;
     }
 
-    TReportSource& Source() { return source_; }
-    const TReportRecord& Record() const { return record_; }
+    ReportSource& Source() { return source_; }
+    const ReportRecord& Record() const { return record_; }
 
 private:
-    TReportSource& source_;
-    const TReportRecord& record_;
-    TReportTarget target_;
-    TReportPageLayout& page_;
+    ReportSource& source_;
+    const ReportRecord& record_;
+    ReportTarget target_;
+    ReportPageLayout& page_;
 };
 
 QImage ReadPicture(const QString& file) {
@@ -206,7 +205,7 @@ int LineCount(const QString& text) {
 
 void SummaryPage(PageBuilder& b) {
     // The maker's mark and the title.
-    b.Picture(QRectF(0, 0, 62, 13), TReportPictureKind::MakerLogo, nullptr, {});
+    b.Picture(QRectF(0, 0, 62, 13), ReportPictureKind::MakerLogo, nullptr, {});
     b.Text(QRectF(70, 0, W - 70, 9), QStringLiteral("Energy Savings Estimation"),
            Style(17, true, ReportStyle::Accent, kRight | Qt::AlignVCenter));
     b.Text(QRectF(70, 8.5, W - 70, 5), b.TextBox("Project_Name_Field"),
@@ -216,11 +215,11 @@ void SummaryPage(PageBuilder& b) {
     // Left: the company's logo above its address block (#1).
     const double top = 19;
     double left = top;
-    const TReportPicture logo = b.Source().Picture(QStringLiteral("Company_Logo_Field"));
-    if (logo.Source == TReportPicture::Kind::File) {
+    const ReportPicture logo = b.Source().Picture(QStringLiteral("Company_Logo_Field"));
+    if (logo.Source == ReportPicture::Kind::File) {
         const QImage image = ReadPicture(logo.FileName);
         if (!image.isNull()) {
-            b.Picture(QRectF(0, left, 66, 22), TReportPictureKind::Image, nullptr, image,
+            b.Picture(QRectF(0, left, 66, 22), ReportPictureKind::Image, nullptr, image,
                       QStringLiteral("Company_Logo_Field"));
             left += 24;
         }
@@ -248,7 +247,7 @@ void SummaryPage(PageBuilder& b) {
     // The customer's block (To:) and the utility.
     const double blockTop = std::max(left, right) + 5;
     const QString customer = b.TextBox("Customer_Info_Field");
-    std::vector<TReportRow> utility = {
+    std::vector<ReportRow> utility = {
         Pair(QStringLiteral("Utility:"), b.TextBox("Summary_Page_Utility_Label")),
         Pair(QStringLiteral("Cost per kWh:"), b.TextBox("Summary_Page_Base_Rate_Label"))};
     if (b.Visible(QStringLiteral("Utility_Label_Main")))
@@ -277,7 +276,7 @@ void SummaryPage(PageBuilder& b) {
            Pair(QStringLiteral("Present System:"), b.TextBox("Summary_Page_Present_System_Co2_Label")),
            Pair(QStringLiteral("Drive System:"), b.TextBox("Summary_Page_Drive_System_Co2_Label")),
            Pair(QStringLiteral("Energy Saved:"), b.TextBox("Summary_Page_Energy_Saved_Co2_Label"))});
-    b.Picture(QRectF(x + co2Width + 3, tableTop + 4, 19, 19), TReportPictureKind::Co2Mark, nullptr, {});
+    b.Picture(QRectF(x + co2Width + 3, tableTop + 4, 19, 19), ReportPictureKind::Co2Mark, nullptr, {});
 
     // Savings per year and the payback time, framed.
     const double savingsTop = energyBottom + 4;
@@ -298,7 +297,7 @@ void SummaryPage(PageBuilder& b) {
     const double chartTop = savingsBottom + 5;
     const QRectF chart(0, chartTop, W, 224 - chartTop);
     b.Frame(chart, ReportStyle::GridLine, {}, 0.3);
-    b.Picture(chart.adjusted(0.5, 0.5, -0.5, -0.5), TReportPictureKind::Chart,
+    b.Picture(chart.adjusted(0.5, 0.5, -0.5, -0.5), ReportPictureKind::Chart,
               b.ChartOf(b.Source().Picture(QStringLiteral("fpvSummary_PaybackPerYear"))), {},
               QStringLiteral("fpvSummary_PaybackPerYear"));
     b.Text(QRectF(0, 226, W, 4.5), b.TextBox("Co2Label"), Style(8, false, ReportStyle::Caption),
@@ -332,7 +331,7 @@ void SystemDataPage(PageBuilder& b) {
                    {Pair(b.Var("Field_Opr_Label1"), b.Var("Field_Operation01")),
                     Pair(b.Var("Field_Opr_Label2"), b.Var("Field_Operation02")),
                     Pair(b.Var("Field_Opr_Label3"), b.Var("Field_Operation03")), [&] {
-                        TReportRow total = Pair(b.Var("Field_TotHours_Label"), b.Var("Field_TotalHours"));
+                        ReportRow total = Pair(b.Var("Field_TotHours_Label"), b.Var("Field_TotalHours"));
                         total.RuleAbove = true;
                         total.Cells[0].Bold = total.Cells[1].Bold = true;
                         return total;
@@ -343,7 +342,7 @@ void SystemDataPage(PageBuilder& b) {
 
     // Duty cycle beside the estimated energy savings.
     y = bottom + 3;
-    std::vector<TReportRow> duty = {
+    std::vector<ReportRow> duty = {
         Header({Cell(QStringLiteral("Flow\n(%)"), kRight), Cell(QStringLiteral("Time\n(%)"), kRight),
                 Cell(QStringLiteral("Time\n(Hours)"), kRight)},
                kTwoLineHeaderMm)};
@@ -367,7 +366,7 @@ void SystemDataPage(PageBuilder& b) {
     auto three = [](const QString& caption, const QString& single, const QString& total) {
         return Line({Cell(caption), Cell(single, kRight), Cell(total, kRight)});
     };
-    TReportRow payback =
+    ReportRow payback =
         Line({Cell(QStringLiteral("Estimated Payback Time:"), kLeft, true),
               Cell(b.Var("Field_SimplePaybackTime"), kRight, true, b.Record().SystemPaybackColour)});
     payback.Cells[1].Span = 2;
@@ -400,18 +399,18 @@ void SystemDataPage(PageBuilder& b) {
          three(QStringLiteral("Present System:"), b.Var("Field_Single_Cfp01"), b.Var("Field_Total_Cfp01")),
          three(QStringLiteral("Drive System:"), b.Var("Field_Single_Cfp02"), b.Var("Field_Total_Cfp02")),
          three(QStringLiteral("Savings:"), b.Var("Field_Single_Cfp03"), b.Var("Field_Total_Cfp03"))});
-    b.Picture(QRectF(co2Width + 3, y + 4, 19, 19), TReportPictureKind::Co2Mark, nullptr, {});
+    b.Picture(QRectF(co2Width + 3, y + 4, 19, 19), ReportPictureKind::Co2Mark, nullptr, {});
 
     // Payback analysis over five years.
     y = bottom + 3;
     auto years = [&](const QString& caption, std::initializer_list<const char*> names, bool total = false) {
-        TReportRow row;
+        ReportRow row;
         row.Cells.push_back(Cell(caption, kLeft, total));
         for (const char* name : names) row.Cells.push_back(Cell(b.Var(name), kRight, total));
         row.RuleAbove = total;
         return row;
     };
-    std::vector<TReportRow> analysis = {
+    std::vector<ReportRow> analysis = {
         Header({Cell(QString()), Cell(QStringLiteral("Year 1"), kRight),
                 Cell(QStringLiteral("Year 2"), kRight), Cell(QStringLiteral("Year 3"), kRight),
                 Cell(QStringLiteral("Year 4"), kRight), Cell(QStringLiteral("Year 5"), kRight),
@@ -447,31 +446,31 @@ void ChartPage(PageBuilder& b, int kind) {
     const double height = 102;
     for (int i = 0; i < kGraphsPerChartPage; ++i) {
         const QString name = QStringLiteral("ENERGY_PICTURE%1").arg(chartPage * kGraphsPerChartPage + i + 1);
-        const TReportPicture picture = b.Source().Picture(name);
-        if (picture.Source == TReportPicture::Kind::None) continue;
+        const ReportPicture picture = b.Source().Picture(name);
+        if (picture.Source == ReportPicture::Kind::None) continue;
         const QRectF rect(0, top + i * (height + 5), W, height);
         b.Frame(rect, ReportStyle::GridLine, {}, 0.3);
-        b.Picture(rect.adjusted(0.5, 0.5, -0.5, -0.5), TReportPictureKind::Chart, b.ChartOf(picture), {},
+        b.Picture(rect.adjusted(0.5, 0.5, -0.5, -0.5), ReportPictureKind::Chart, b.ChartOf(picture), {},
                   name);
     }
 }
 
 } // namespace
 
-double BoxHeightMm(const std::vector<TReportRow>& rows) {
+double BoxHeightMm(const std::vector<ReportRow>& rows) {
     double height = kTitleBarMm + kBoxPaddingMm;
-    for (const TReportRow& row : rows) height += row.HeightMm;
+    for (const ReportRow& row : rows) height += row.HeightMm;
     return height;
 }
 
-TReportPageLayout BuildReportPage(TReportSource& source, int kind, int record, int number, int count,
-                                  TReportTarget target) {
-    TReportPageLayout page;
+ReportPageLayout BuildReportPage(ReportSource& source, int kind, int record, int number, int count,
+                                 ReportTarget target) {
+    ReportPageLayout page;
     page.Kind = kind;
     page.Record = record;
     page.Number = number;
     page.Count = count;
-    const TReportRecord& data = source.Load_Report_System(record);
+    const ReportRecord& data = source.Load_Report_System(record);
     PageBuilder b(source, data, target, page);
     switch (kind) {
     case rpSummary:

@@ -14,8 +14,8 @@
 
 #include <vector>
 
-class TReportSource;
-struct TChartData;
+class ReportSource;
+struct ChartData;
 
 // US Letter with 10 mm margins.
 inline constexpr double kPaperWidthMm = 215.9;
@@ -35,7 +35,7 @@ inline const QColor FooterRule{160, 160, 160};
 inline const QColor Co2Green{46, 139, 87};
 } // namespace ReportStyle
 
-struct TReportTextStyle {
+struct ReportTextStyle {
     double Points = 9;
     bool Bold = false;
     bool Italic = false;
@@ -43,7 +43,7 @@ struct TReportTextStyle {
     Qt::Alignment Align = Qt::AlignLeft | Qt::AlignTop;
 };
 
-struct TReportCell {
+struct ReportCell {
     QString Text;
     Qt::Alignment Align = Qt::AlignLeft;
     bool Bold = false;
@@ -51,16 +51,16 @@ struct TReportCell {
     int Span = 1;  // columns taken
 };
 
-struct TReportRow {
-    std::vector<TReportCell> Cells;
+struct ReportRow {
+    std::vector<ReportCell> Cells;
     bool Header = false;    // column headings: shaded and bold
     bool RuleAbove = false; // a line above a totals row
     double HeightMm = 4.8;
 };
 
-enum class TReportPictureKind { Chart, Image, MakerLogo, Co2Mark };
+enum class ReportPictureKind { Chart, Image, MakerLogo, Co2Mark };
 
-struct TReportElement {
+struct ReportElement {
     enum class Kind { Text, Box, Picture, Frame, Rule };
     Kind Type = Kind::Text;
     QString Name;        // the template object's name, where it has one
@@ -69,16 +69,16 @@ struct TReportElement {
 
     // Text
     QString Text;
-    TReportTextStyle Style;
+    ReportTextStyle Style;
 
     // Box: a title bar, then rows of cells in columns of the given widths (mm)
     QString Title;
     std::vector<double> Columns;
-    std::vector<TReportRow> Rows;
+    std::vector<ReportRow> Rows;
 
     // Picture
-    TReportPictureKind Picture = TReportPictureKind::Chart;
-    const TChartData* Chart = nullptr; // owned by the report source
+    ReportPictureKind Picture = ReportPictureKind::Chart;
+    const ChartData* Chart = nullptr; // owned by the report source
     QImage Image;
 
     // Frame and rule
@@ -87,12 +87,12 @@ struct TReportElement {
     double LineMm = 0.3;
 };
 
-struct TReportPageLayout {
+struct ReportPageLayout {
     int Kind = rpSummary;
     int Record = 0;
     int Number = 1; // 1-based
     int Count = 1;
-    std::vector<TReportElement> Elements;
+    std::vector<ReportElement> Elements;
 };
 
 inline const QString kReportDisclaimer =
@@ -102,8 +102,8 @@ inline const QString kReportProgramName = QStringLiteral("Korvale Vantoro");
 
 // The layout of page `kind` (1..5) for `record`, numbered `number` of `count`; invisible objects
 // are left out.
-TReportPageLayout BuildReportPage(TReportSource& source, int kind, int record, int number, int count,
-                                  TReportTarget target);
+ReportPageLayout BuildReportPage(ReportSource& source, int kind, int record, int number, int count,
+                                 ReportTarget target);
 
 // The height a box of these rows takes, title bar included.
-double BoxHeightMm(const std::vector<TReportRow>& rows);
+double BoxHeightMm(const std::vector<ReportRow>& rows);

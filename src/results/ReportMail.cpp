@@ -3,7 +3,7 @@
 #include "results/ReportContent.h"
 #include "results/ResultsFiles.h"
 
-#include "settings/VarG5.h"
+#include "settings/Session.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,9 +90,9 @@ QString MailAttachmentPath(const Session& session) {
     return QDir(TempFolder()).filePath(Report_Base_Name(session) + QStringLiteral(".pdf"));
 }
 
-TExportResult Export_Report_Pdf_For_Mail(TReportSource& source, const TReportProgress& progress) {
-    TExportRequest request;
-    request.Format = TExportFormat::Pdf;
+ExportResult Export_Report_Pdf_For_Mail(ReportSource& source, const ReportProgress& progress) {
+    ExportRequest request;
+    request.Format = ExportFormat::Pdf;
     request.Path = MailAttachmentPath(source.Owner());
     request.AskBeforeOverwrite = false;
     request.PrintOptimized = false;
@@ -132,12 +132,12 @@ MailResult MailResultOfXdgExit(int exitCode) {
     }
 }
 
-TXdgMailDesktopService::TXdgMailDesktopService(DesktopService& inner, Launcher launcher)
+XdgMailDesktopService::XdgMailDesktopService(DesktopService& inner, Launcher launcher)
     : inner_(inner),
-      launcher_(launcher ? std::move(launcher) : Launcher(&TXdgMailDesktopService::RunProcess)) {}
+      launcher_(launcher ? std::move(launcher) : Launcher(&XdgMailDesktopService::RunProcess)) {}
 
-MailResult TXdgMailDesktopService::SendMail(const QString& subject, const QString& body,
-                                            const QString& attachment, const QString& address) {
+MailResult XdgMailDesktopService::SendMail(const QString& subject, const QString& body,
+                                           const QString& attachment, const QString& address) {
     const std::optional<QStringList> arguments = XdgEmailArguments(subject, body, attachment, address);
     if (!arguments) return {25}; // invalid recipients
     const std::optional<int> exitCode = launcher_(QStringLiteral("xdg-email"), *arguments);
@@ -145,7 +145,7 @@ MailResult TXdgMailDesktopService::SendMail(const QString& subject, const QStrin
     return MailResultOfXdgExit(*exitCode);
 }
 
-std::optional<int> TXdgMailDesktopService::RunProcess(const QString& program, const QStringList& arguments) {
+std::optional<int> XdgMailDesktopService::RunProcess(const QString& program, const QStringList& arguments) {
     const QString path = QStandardPaths::findExecutable(program);
     if (path.isEmpty()) return std::nullopt;
     // Left running when the mail program keeps it waiting; it ends with the mail program.

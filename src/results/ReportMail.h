@@ -37,7 +37,7 @@ MailResult Send_Mapi_Mail(Session& session, const QString& subject, const QStrin
 QString MailAttachmentPath(const Session& session);
 
 // The PDF for the mail: no file dialog, no overwrite question, pictures reduced for the screen.
-TExportResult Export_Report_Pdf_For_Mail(TReportSource& source, const TReportProgress& progress = {});
+ExportResult Export_Report_Pdf_For_Mail(ReportSource& source, const ReportProgress& progress = {});
 
 // ---- xdg-email -------------------------------------------------------------------------------
 
@@ -51,14 +51,14 @@ std::optional<QStringList> XdgEmailArguments(const QString& subject, const QStri
 MailResult MailResultOfXdgExit(int exitCode);
 
 // The desktop service of Linux for the mail hand-off: every other request goes to `inner`.
-class TXdgMailDesktopService : public DesktopService {
+class XdgMailDesktopService : public DesktopService {
 public:
     // Starts a program with an argument list and gives its exit code, or nothing when it did not
     // start or crashed. The default runs it with QProcess and waits a few seconds; a mail program
     // still open then has taken the message over (0).
     using Launcher = std::function<std::optional<int>(const QString& program, const QStringList& arguments)>;
 
-    explicit TXdgMailDesktopService(DesktopService& inner, Launcher launcher = {});
+    explicit XdgMailDesktopService(DesktopService& inner, Launcher launcher = {});
 
     bool OpenUrl(const QString& url) override { return inner_.OpenUrl(url); }
     void ShowHelpTopic(const QString& topic) override { inner_.ShowHelpTopic(topic); }

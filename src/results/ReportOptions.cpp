@@ -1,7 +1,7 @@
 #include "results/ReportOptions.h"
 
 #include "settings/Services.h"
-#include "settings/uReg.h"
+#include "settings/SettingsRegistry.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ bool ValidGraph(int graph) {
 
 } // namespace
 
-void TReportOptions::SetPage_R2b(bool on, MessageService& messages) {
+void ReportOptions::SetPage_R2b(bool on, MessageService& messages) {
     systemData_ = on;
     if (!on && !chartPages_) {
         chartPages_ = true;
@@ -25,7 +25,7 @@ void TReportOptions::SetPage_R2b(bool on, MessageService& messages) {
     }
 }
 
-void TReportOptions::SetPage_R2c(bool on, MessageService& messages) {
+void ReportOptions::SetPage_R2c(bool on, MessageService& messages) {
     chartPages_ = on;
     if (!on && !systemData_) {
         systemData_ = true;
@@ -33,22 +33,22 @@ void TReportOptions::SetPage_R2c(bool on, MessageService& messages) {
     }
 }
 
-bool TReportOptions::Graph(int graph) const {
+bool ReportOptions::Graph(int graph) const {
     return ValidGraph(graph) && graphs_[size_t(graph - 1)];
 }
 
-void TReportOptions::SetGraph(int graph, bool on) {
+void ReportOptions::SetGraph(int graph, bool on) {
     if (ValidGraph(graph)) graphs_[size_t(graph - 1)] = on;
 }
 
-std::vector<int> TReportOptions::ChosenGraphs() const {
+std::vector<int> ReportOptions::ChosenGraphs() const {
     std::vector<int> chosen;
     for (int graph = 1; graph <= kReportGraphs; ++graph)
         if (Graph(graph)) chosen.push_back(graph);
     return chosen;
 }
 
-void TReportOptions::Load(const TReg& reg) {
+void ReportOptions::Load(const SettingsRegistry& reg) {
     for (int graph = 1; graph <= kReportGraphs; ++graph)
         graphs_[size_t(graph - 1)] = reg.ReadBool(kGroup, GraphName(graph), true);
     const bool summary = reg.ReadBool(kGroup, QStringLiteral("PR1"), false);
@@ -59,7 +59,7 @@ void TReportOptions::Load(const TReg& reg) {
     chartPages_ = reg.ReadBool(kGroup, QStringLiteral("PR2C"), true);
 }
 
-void TReportOptions::Save(TReg& reg) const {
+void ReportOptions::Save(SettingsRegistry& reg) const {
     for (int graph = 1; graph <= kReportGraphs; ++graph)
         reg.WriteBool(kGroup, GraphName(graph), Graph(graph));
     reg.WriteBool(kGroup, QStringLiteral("PR1"), Page_R1());
@@ -68,24 +68,24 @@ void TReportOptions::Save(TReg& reg) const {
     reg.WriteBool(kGroup, QStringLiteral("PR2C"), chartPages_);
 }
 
-TReportOptions TReportOptions::Full() {
-    return TReportOptions{};
+ReportOptions ReportOptions::Full() {
+    return ReportOptions{};
 }
 
-TReportOptions TReportOptions::SummaryOnly() {
-    TReportOptions options;
+ReportOptions ReportOptions::SummaryOnly() {
+    ReportOptions options;
     options.ChoosePage_R1();
     return options;
 }
 
-int TReportPageSet::Count() const {
+int ReportPageSet::Count() const {
     int count = 0;
     for (int page = 1; page <= kReportPageKinds; ++page) count += Shows(page) ? 1 : 0;
     return count;
 }
 
-TReportPageSet Set_Report_Pages(const TReportOptions& options) {
-    TReportPageSet set;
+ReportPageSet Set_Report_Pages(const ReportOptions& options) {
+    ReportPageSet set;
     if (options.Page_R1()) {
         set.Visible[rpSummary] = true;
         return set;
@@ -100,59 +100,59 @@ TReportPageSet Set_Report_Pages(const TReportOptions& options) {
     return set;
 }
 
-QString ExportFormatCaption(TExportFormat format) {
+QString ExportFormatCaption(ExportFormat format) {
     switch (format) {
-    case TExportFormat::Pdf:
+    case ExportFormat::Pdf:
         return QStringLiteral("PDF File (Adobe Acrobat Reader)");
-    case TExportFormat::Rtf:
+    case ExportFormat::Rtf:
         return QStringLiteral("RTF (MS-Word)");
-    case TExportFormat::Html:
+    case ExportFormat::Html:
         return QStringLiteral("HTML File (Web Browser)");
-    case TExportFormat::Gif:
+    case ExportFormat::Gif:
         return QStringLiteral("GIF (Graphics Program)");
-    case TExportFormat::Bmp:
+    case ExportFormat::Bmp:
         return QStringLiteral("BMP (Graphics Program)");
-    case TExportFormat::Jpeg:
+    case ExportFormat::Jpeg:
         return QStringLiteral("JPG (Graphics Program)");
-    case TExportFormat::Tiff:
+    case ExportFormat::Tiff:
         return QStringLiteral("TIF (Graphics Program)");
     }
     return {};
 }
 
-QString ExportFormatExtension(TExportFormat format) {
+QString ExportFormatExtension(ExportFormat format) {
     switch (format) {
-    case TExportFormat::Pdf:
+    case ExportFormat::Pdf:
         return QStringLiteral("pdf");
-    case TExportFormat::Rtf:
+    case ExportFormat::Rtf:
         return QStringLiteral("rtf");
-    case TExportFormat::Html:
+    case ExportFormat::Html:
         return QStringLiteral("html");
-    case TExportFormat::Gif:
+    case ExportFormat::Gif:
         return QStringLiteral("gif");
-    case TExportFormat::Bmp:
+    case ExportFormat::Bmp:
         return QStringLiteral("bmp");
-    case TExportFormat::Jpeg:
+    case ExportFormat::Jpeg:
         return QStringLiteral("jpg");
-    case TExportFormat::Tiff:
+    case ExportFormat::Tiff:
         return QStringLiteral("tif");
     }
     return {};
 }
 
-QString ExportFormatFilter(TExportFormat format) {
+QString ExportFormatFilter(ExportFormat format) {
     static const char* const kDescriptions[kExportFormats] = {
         "PDF File", "Rich Text File", "HTML File", "GIF Image", "Bitmap Image", "JPEG Image", "TIFF Image"};
     const QString extension = ExportFormatExtension(format);
     QString patterns = QStringLiteral("*.") + extension;
-    if (format == TExportFormat::Html) patterns += QStringLiteral(" *.htm");
-    if (format == TExportFormat::Jpeg) patterns += QStringLiteral(" *.jpeg");
-    if (format == TExportFormat::Tiff) patterns += QStringLiteral(" *.tiff");
+    if (format == ExportFormat::Html) patterns += QStringLiteral(" *.htm");
+    if (format == ExportFormat::Jpeg) patterns += QStringLiteral(" *.jpeg");
+    if (format == ExportFormat::Tiff) patterns += QStringLiteral(" *.tiff");
     return QLatin1String(kDescriptions[int(format)]) + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
 
-bool ExportFormatOfItem(int item, TExportFormat& format) {
+bool ExportFormatOfItem(int item, ExportFormat& format) {
     if (item < 0 || item >= kExportFormats) return false;
-    format = TExportFormat(item);
+    format = ExportFormat(item);
     return true;
 }

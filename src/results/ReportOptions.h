@@ -10,16 +10,16 @@
 #include <vector>
 
 class MessageService;
-class TReg;
+class SettingsRegistry;
 
 inline constexpr int kReportGraphs = 6; // G1..G6, also the graph numbers of the chart pictures
 
 // The pages of the report: 1 project summary, 2 system data, 3..5 chart pages.
-enum TReportPage : int { rpSummary = 1, rpSystemData = 2, rpCharts1 = 3, rpCharts2 = 4, rpCharts3 = 5 };
+enum ReportPage : int { rpSummary = 1, rpSystemData = 2, rpCharts1 = 3, rpCharts2 = 4, rpCharts3 = 5 };
 inline constexpr int kReportPageKinds = 5;
 inline constexpr int kGraphsPerChartPage = 2;
 
-class TReportOptions {
+class ReportOptions {
 public:
     // The two choices exclude each other.
     bool Page_R1() const { return !fullReport_; }
@@ -44,12 +44,12 @@ public:
     std::vector<int> ChosenGraphs() const;
 
     // Section "PRG": read when the project form is shown, written when it closes.
-    void Load(const TReg& reg);
-    void Save(TReg& reg) const;
+    void Load(const SettingsRegistry& reg);
+    void Save(SettingsRegistry& reg) const;
 
     // Every section and every graph: the command line's full report.
-    static TReportOptions Full();
-    static TReportOptions SummaryOnly();
+    static ReportOptions Full();
+    static ReportOptions SummaryOnly();
 
 private:
     bool fullReport_ = true;
@@ -62,22 +62,22 @@ inline const QString kReportSectionMessage =
     QStringLiteral("At least one report section has to be selected.");
 
 // Which of the five pages one record produces (index 1..5; index 0 unused).
-struct TReportPageSet {
+struct ReportPageSet {
     std::array<bool, kReportPageKinds + 1> Visible{};
     bool Shows(int page) const { return page >= 1 && page <= kReportPageKinds && Visible[size_t(page)]; }
     int Count() const;
 };
 
-TReportPageSet Set_Report_Pages(const TReportOptions& options);
+ReportPageSet Set_Report_Pages(const ReportOptions& options);
 
 // The items of ExportSelection.
-enum class TExportFormat : int { Pdf = 0, Rtf = 1, Html = 2, Gif = 3, Bmp = 4, Jpeg = 5, Tiff = 6 };
+enum class ExportFormat : int { Pdf = 0, Rtf = 1, Html = 2, Gif = 3, Bmp = 4, Jpeg = 5, Tiff = 6 };
 inline constexpr int kExportFormats = 7;
 
-QString ExportFormatCaption(TExportFormat format);
+QString ExportFormatCaption(ExportFormat format);
 // "pdf", "rtf", "html", "gif", "bmp", "jpg", "tif".
-QString ExportFormatExtension(TExportFormat format);
+QString ExportFormatExtension(ExportFormat format);
 // A file dialog filter for the format: "PDF File (*.pdf)".
-QString ExportFormatFilter(TExportFormat format);
+QString ExportFormatFilter(ExportFormat format);
 // The list index as a format; false for -1 (no item chosen) or an index outside the list.
-bool ExportFormatOfItem(int item, TExportFormat& format);
+bool ExportFormatOfItem(int item, ExportFormat& format);

@@ -89,12 +89,12 @@ private:
     int dpi_ = 96;
 };
 
-void PaintText(Canvas& c, const TReportElement& e) {
-    const TReportTextStyle& s = e.Style;
+void PaintText(Canvas& c, const ReportElement& e) {
+    const ReportTextStyle& s = e.Style;
     c.Text(e.Rect, e.Text, s.Points, s.Bold, s.Italic, s.Colour, s.Align);
 }
 
-void PaintBox(Canvas& c, const TReportElement& e) {
+void PaintBox(Canvas& c, const ReportElement& e) {
     constexpr double kTitleBar = 6.5;
     QPainter& p = c.Painter();
     const QRectF outer = e.Rect;
@@ -105,7 +105,7 @@ void PaintBox(Canvas& c, const TReportElement& e) {
 
     double y = outer.top() + kTitleBar;
     int shade = 0;
-    for (const TReportRow& row : e.Rows) {
+    for (const ReportRow& row : e.Rows) {
         const QRectF band(outer.left(), y, outer.width(), row.HeightMm);
         if (row.Header) {
             p.fillRect(c.Map(band), ReportStyle::AccentLight);
@@ -115,7 +115,7 @@ void PaintBox(Canvas& c, const TReportElement& e) {
         }
         double x = outer.left();
         size_t column = 0;
-        for (const TReportCell& cell : row.Cells) {
+        for (const ReportCell& cell : row.Cells) {
             double width = 0;
             for (int i = 0; i < std::max(1, cell.Span) && column < e.Columns.size(); ++i)
                 width += e.Columns[column++];
@@ -137,7 +137,7 @@ void PaintBox(Canvas& c, const TReportElement& e) {
     p.drawRect(c.Map(outer));
 }
 
-void PaintImage(Canvas& c, const TReportElement& e) {
+void PaintImage(Canvas& c, const ReportElement& e) {
     const QRectF box = c.Map(e.Rect);
     QSizeF size = e.Image.size();
     size.scale(box.size(), Qt::KeepAspectRatio);
@@ -149,7 +149,7 @@ void PaintImage(Canvas& c, const TReportElement& e) {
 }
 
 // The maker's mark: a square with a K, then the name.
-void PaintMakerLogo(Canvas& c, const TReportElement& e) {
+void PaintMakerLogo(Canvas& c, const ReportElement& e) {
     QPainter& p = c.Painter();
     const QRectF r = e.Rect;
     const double side = r.height();
@@ -170,7 +170,7 @@ void PaintMakerLogo(Canvas& c, const TReportElement& e) {
 }
 
 // The carbon dioxide mark: a green disc with "CO2".
-void PaintCo2Mark(Canvas& c, const TReportElement& e) {
+void PaintCo2Mark(Canvas& c, const ReportElement& e) {
     QPainter& p = c.Painter();
     const double side = std::min(e.Rect.width(), e.Rect.height());
     const QRectF disc(e.Rect.left() + (e.Rect.width() - side) / 2, e.Rect.top(), side, side);
@@ -187,24 +187,24 @@ void PaintCo2Mark(Canvas& c, const TReportElement& e) {
     p.restore();
 }
 
-void PaintPicture(Canvas& c, const TReportElement& e) {
+void PaintPicture(Canvas& c, const ReportElement& e) {
     switch (e.Picture) {
-    case TReportPictureKind::Chart:
+    case ReportPictureKind::Chart:
         if (e.Chart) RenderChart(*e.Chart, c.Painter(), c.Map(e.Rect));
         break;
-    case TReportPictureKind::Image:
+    case ReportPictureKind::Image:
         PaintImage(c, e);
         break;
-    case TReportPictureKind::MakerLogo:
+    case ReportPictureKind::MakerLogo:
         PaintMakerLogo(c, e);
         break;
-    case TReportPictureKind::Co2Mark:
+    case ReportPictureKind::Co2Mark:
         PaintCo2Mark(c, e);
         break;
     }
 }
 
-void PaintFrame(Canvas& c, const TReportElement& e) {
+void PaintFrame(Canvas& c, const ReportElement& e) {
     QPainter& p = c.Painter();
     if (e.Fill.isValid()) p.fillRect(c.Map(e.Rect), e.Fill);
     p.setBrush(Qt::NoBrush);
@@ -212,26 +212,26 @@ void PaintFrame(Canvas& c, const TReportElement& e) {
     p.drawRect(c.Map(e.Rect));
 }
 
-void PaintRule(Canvas& c, const TReportElement& e) {
+void PaintRule(Canvas& c, const ReportElement& e) {
     c.Pen(e.Line, e.LineMm);
     c.Painter().drawLine(c.Map(e.Rect.topLeft()), c.Map(e.Rect.topRight()));
 }
 
-void PaintElement(Canvas& c, const TReportElement& e) {
+void PaintElement(Canvas& c, const ReportElement& e) {
     switch (e.Type) {
-    case TReportElement::Kind::Text:
+    case ReportElement::Kind::Text:
         PaintText(c, e);
         break;
-    case TReportElement::Kind::Box:
+    case ReportElement::Kind::Box:
         PaintBox(c, e);
         break;
-    case TReportElement::Kind::Picture:
+    case ReportElement::Kind::Picture:
         PaintPicture(c, e);
         break;
-    case TReportElement::Kind::Frame:
+    case ReportElement::Kind::Frame:
         PaintFrame(c, e);
         break;
-    case TReportElement::Kind::Rule:
+    case ReportElement::Kind::Rule:
         PaintRule(c, e);
         break;
     }
@@ -239,22 +239,22 @@ void PaintElement(Canvas& c, const TReportElement& e) {
 
 } // namespace
 
-void PaintReportPage(QPainter& painter, const TReportPageLayout& page, const QRectF& paper) {
+void PaintReportPage(QPainter& painter, const ReportPageLayout& page, const QRectF& paper) {
     const double scale = paper.width() / kPaperWidthMm;
     Canvas canvas(painter, paper.topLeft() + QPointF(kMarginMm, kMarginMm) * scale, scale);
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const TReportElement& e : page.Elements) PaintElement(canvas, e);
+    for (const ReportElement& e : page.Elements) PaintElement(canvas, e);
     painter.restore();
 }
 
-QSize ReportPictureSize(const TReportElement& picture, double dotsPerInch) {
+QSize ReportPictureSize(const ReportElement& picture, double dotsPerInch) {
     const double scale = dotsPerInch / kMmPerInch;
     return QSize(std::max(1, int(std::lround(picture.Rect.width() * scale))),
                  std::max(1, int(std::lround(picture.Rect.height() * scale))));
 }
 
-QImage RenderReportPicture(const TReportElement& picture, double dotsPerInch) {
+QImage RenderReportPicture(const ReportElement& picture, double dotsPerInch) {
     const double scale = dotsPerInch / kMmPerInch;
     QImage image(ReportPictureSize(picture, dotsPerInch), QImage::Format_RGB32);
     image.setDotsPerMeterX(int(std::lround(dotsPerInch / 0.0254)));
@@ -268,7 +268,7 @@ QImage RenderReportPicture(const TReportElement& picture, double dotsPerInch) {
     return image;
 }
 
-QByteArray RenderReportPicturePng(const TReportElement& picture, double dotsPerInch) {
+QByteArray RenderReportPicturePng(const ReportElement& picture, double dotsPerInch) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -278,7 +278,7 @@ QByteArray RenderReportPicturePng(const TReportElement& picture, double dotsPerI
     return png;
 }
 
-QImage RenderReportPageImage(const TReportPageLayout& page, double dotsPerInch) {
+QImage RenderReportPageImage(const ReportPageLayout& page, double dotsPerInch) {
     const double scale = dotsPerInch / kMmPerInch;
     QImage image(QSize(int(std::lround(kPaperWidthMm * scale)), int(std::lround(kPaperHeightMm * scale))),
                  QImage::Format_RGB32);

@@ -14,14 +14,14 @@
 class QPainter;
 
 // Paints the page on the sheet `paper` (the whole US Letter sheet in the painter's coordinates).
-void PaintReportPage(QPainter& painter, const TReportPageLayout& page, const QRectF& paper);
+void PaintReportPage(QPainter& painter, const ReportPageLayout& page, const QRectF& paper);
 
 // The pixel size of a picture element at the given resolution.
-QSize ReportPictureSize(const TReportElement& picture, double dotsPerInch);
+QSize ReportPictureSize(const ReportElement& picture, double dotsPerInch);
 // One picture element alone on a white image at the given resolution (rich text and HTML).
-QImage RenderReportPicture(const TReportElement& picture, double dotsPerInch);
+QImage RenderReportPicture(const ReportElement& picture, double dotsPerInch);
 // The same as PNG, compressed for speed: a long report embeds a thousand of them.
-QByteArray RenderReportPicturePng(const TReportElement& picture, double dotsPerInch);
+QByteArray RenderReportPicturePng(const ReportElement& picture, double dotsPerInch);
 
 // A whole page as an image of the given resolution; white background, no alpha.
-QImage RenderReportPageImage(const TReportPageLayout& page, double dotsPerInch);
+QImage RenderReportPageImage(const ReportPageLayout& page, double dotsPerInch);

@@ -95,7 +95,7 @@ QByteArray Run(const QString& text, double points, bool bold, bool italic, const
     return run;
 }
 
-QByteArray Picture(const TReportElement& e) {
+QByteArray Picture(const ReportElement& e) {
     const QByteArray png = RenderReportPicturePng(e, kPictureDpi);
     const QSize image = ReportPictureSize(e, kPictureDpi);
     QByteArray out = "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
@@ -108,11 +108,11 @@ QByteArray Picture(const TReportElement& e) {
 }
 
 // The paragraphs of one element (texts, pictures) inside or outside a table; `last` ends a cell.
-QByteArray Paragraphs(const TReportElement& e, bool inTable) {
+QByteArray Paragraphs(const ReportElement& e, bool inTable) {
     const QByteArray start = QByteArray("\\pard\\plain") + (inTable ? "\\intbl" : "") + "\\sa0\\sb0";
-    if (e.Type == TReportElement::Kind::Picture) return start + ' ' + Picture(e);
-    if (e.Type != TReportElement::Kind::Text) return {};
-    const TReportTextStyle& s = e.Style;
+    if (e.Type == ReportElement::Kind::Picture) return start + ' ' + Picture(e);
+    if (e.Type != ReportElement::Kind::Text) return {};
+    const ReportTextStyle& s = e.Style;
     return start + Alignment(s.Align) + ' ' + Run(e.Text, s.Points, s.Bold, s.Italic, s.Colour);
 }
 
@@ -132,39 +132,39 @@ QByteArray BoxBorders(bool top, bool bottom) {
 struct Group {
     double Left = 0;
     double Right = 0;
-    std::vector<const TReportElement*> Items;
-    const TReportElement* BoxElement() const {
-        return Items.size() == 1 && Items[0]->Type == TReportElement::Kind::Box ? Items[0] : nullptr;
+    std::vector<const ReportElement*> Items;
+    const ReportElement* BoxElement() const {
+        return Items.size() == 1 && Items[0]->Type == ReportElement::Kind::Box ? Items[0] : nullptr;
     }
 };
 
 struct Band {
     double Top = 0;
     double Bottom = 0;
-    std::vector<const TReportElement*> Items;
+    std::vector<const ReportElement*> Items;
 };
 
 class RtfPage {
 public:
     explicit RtfPage(QByteArray& out) : out_(out) {}
 
-    void Write(const TReportPageLayout& page) {
+    void Write(const ReportPageLayout& page) {
         for (const Band& band : Bands(page)) WriteBand(band);
     }
 
 private:
-    static std::vector<Band> Bands(const TReportPageLayout& page) {
-        std::vector<const TReportElement*> items;
-        for (const TReportElement& e : page.Elements)
-            if (!e.Footer && e.Type != TReportElement::Kind::Frame) items.push_back(&e);
-        std::stable_sort(items.begin(), items.end(), [](const TReportElement* a, const TReportElement* b) {
+    static std::vector<Band> Bands(const ReportPageLayout& page) {
+        std::vector<const ReportElement*> items;
+        for (const ReportElement& e : page.Elements)
+            if (!e.Footer && e.Type != ReportElement::Kind::Frame) items.push_back(&e);
+        std::stable_sort(items.begin(), items.end(), [](const ReportElement* a, const ReportElement* b) {
             return a->Rect.top() < b->Rect.top() - kSameEdgeMm;
         });
         std::vector<Band> bands;
-        for (const TReportElement* e : items) {
-            const double bottom = e->Type == TReportElement::Kind::Rule ? e->Rect.top() : e->Rect.bottom();
+        for (const ReportElement* e : items) {
+            const double bottom = e->Type == ReportElement::Kind::Rule ? e->Rect.top() : e->Rect.bottom();
             if (!bands.empty() && e->Rect.top() < bands.back().Bottom - kSameEdgeMm &&
-                e->Type != TReportElement::Kind::Rule) {
+                e->Type != ReportElement::Kind::Rule) {
                 bands.back().Items.push_back(e);
                 bands.back().Bottom = std::max(bands.back().Bottom, bottom);
             } else {
@@ -175,12 +175,12 @@ private:
     }
 
     static std::vector<Group> Groups(const Band& band) {
-        std::vector<const TReportElement*> items = band.Items;
-        std::sort(items.begin(), items.end(), [](const TReportElement* a, const TReportElement* b) {
+        std::vector<const ReportElement*> items = band.Items;
+        std::sort(items.begin(), items.end(), [](const ReportElement* a, const ReportElement* b) {
             return a->Rect.left() < b->Rect.left();
         });
         std::vector<Group> groups;
-        for (const TReportElement* e : items) {
+        for (const ReportElement* e : items) {
             if (!groups.empty() && e->Rect.left() < groups.back().Right - kSameEdgeMm) {
                 groups.back().Items.push_back(e);
                 groups.back().Right = std::max(groups.back().Right, e->Rect.right());
@@ -190,21 +190,21 @@ private:
         }
         for (Group& g : groups)
             std::stable_sort(g.Items.begin(), g.Items.end(),
-                             [](const TReportElement* a, const TReportElement* b) {
+                             [](const ReportElement* a, const ReportElement* b) {
                                  return a->Rect.top() < b->Rect.top() - kSameEdgeMm;
                              });
         return groups;
     }
 
     void WriteBand(const Band& band) {
-        const TReportElement& first = *band.Items.front();
+        const ReportElement& first = *band.Items.front();
         if (band.Items.size() == 1) {
-            if (first.Type == TReportElement::Kind::Rule) {
+            if (first.Type == ReportElement::Kind::Rule) {
                 out_ += "\\pard\\plain\\sa60\\brdrb\\brdrs\\brdrw15\\brdrcf" +
                         QByteArray::number(ColourIndex(first.Line)) + "\\fs4\\par\n";
                 return;
             }
-            if (first.Type != TReportElement::Kind::Box) {
+            if (first.Type != ReportElement::Kind::Box) {
                 out_ += Paragraphs(first, false) + "\\par\n";
                 return;
             }
@@ -223,7 +223,7 @@ private:
     void WriteTable(const std::vector<Group>& groups) {
         int rows = 1;
         for (const Group& g : groups)
-            if (const TReportElement* box = g.BoxElement()) rows = std::max(rows, 1 + int(box->Rows.size()));
+            if (const ReportElement* box = g.BoxElement()) rows = std::max(rows, 1 + int(box->Rows.size()));
 
         for (int r = 0; r < rows; ++r) {
             std::vector<RowCell> cells;
@@ -235,7 +235,7 @@ private:
                     cells.push_back({Twips(g.Left - groups.front().Left), {}, "\\pard\\plain\\intbl\\fs16 "});
                     x = g.Left;
                 }
-                if (const TReportElement* box = g.BoxElement()) {
+                if (const ReportElement* box = g.BoxElement()) {
                     rowHeight = std::max(rowHeight, BoxCells(*box, r, g.Left - groups.front().Left, cells));
                 } else {
                     QByteArray format = rows > 1 ? (r == 0 ? "\\clvmgf" : "\\clvmrg") : "";
@@ -254,7 +254,7 @@ private:
     }
 
     // Row r of a box: 0 is its title bar; rows past its end are left blank. Returns the row's height.
-    static double BoxCells(const TReportElement& box, int r, double left, std::vector<RowCell>& cells) {
+    static double BoxCells(const ReportElement& box, int r, double left, std::vector<RowCell>& cells) {
         const int columns = int(box.Columns.size());
         std::vector<int> edges;
         double x = left;
@@ -275,10 +275,10 @@ private:
                 cells.push_back({edges[size_t(c)], {}, "\\pard\\plain\\intbl\\fs16 "});
             return 0;
         }
-        const TReportRow& row = box.Rows[size_t(index)];
+        const ReportRow& row = box.Rows[size_t(index)];
         const bool last = index + 1 == int(box.Rows.size());
         int c = 0;
-        for (const TReportCell& cell : row.Cells) {
+        for (const ReportCell& cell : row.Cells) {
             const int span = std::max(1, cell.Span);
             for (int s = 0; s < span && c < columns; ++s, ++c) {
                 QByteArray format = span > 1 ? (s == 0 ? "\\clmgf" : "\\clmrg") : "";
@@ -335,15 +335,15 @@ QByteArray Header() {
 
 } // namespace
 
-TOutputStatus WriteRtf(const TReportDocument& document, QIODevice& device, const TReportProgress& progress) {
-    if (device.write(Header()) < 0) return TOutputStatus::Failed;
+OutputStatus WriteRtf(const ReportDocument& document, QIODevice& device, const ReportProgress& progress) {
+    if (device.write(Header()) < 0) return OutputStatus::Failed;
     const int count = document.PageCount();
     for (int i = 0; i < count; ++i) {
         QByteArray page;
         if (i > 0) page += "\\pard\\plain\\fs2\\page\\par\n";
         RtfPage(page).Write(document.Page(i));
-        if (device.write(page) != page.size()) return TOutputStatus::Failed;
-        if (progress && !progress(i + 1, count)) return TOutputStatus::Cancelled;
+        if (device.write(page) != page.size()) return OutputStatus::Failed;
+        if (progress && !progress(i + 1, count)) return OutputStatus::Cancelled;
     }
-    return device.write("}\n") == 2 ? TOutputStatus::Done : TOutputStatus::Failed;
+    return device.write("}\n") == 2 ? OutputStatus::Done : OutputStatus::Failed;
 }

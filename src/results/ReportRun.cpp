@@ -3,7 +3,7 @@
 #include "results/ReportContent.h"
 #include "results/ReportMail.h"
 
-#include "settings/VarG5.h"
+#include "settings/Session.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,30 +35,30 @@ private:
 
 } // namespace
 
-QString ReportErrorText(TReportMode mode) {
+QString ReportErrorText(ReportMode mode) {
     const QString lead = QStringLiteral("An error has occurred ");
     switch (mode) {
-    case TReportMode::Email:
+    case ReportMode::Email:
         return lead + QStringLiteral("while e-mailing.");
-    case TReportMode::Export:
+    case ReportMode::Export:
         return lead + QStringLiteral("while exporting the active report.");
-    case TReportMode::Print:
+    case ReportMode::Print:
         return lead + QStringLiteral("while printing.");
-    case TReportMode::Preview:
+    case ReportMode::Preview:
         return lead + QStringLiteral("during print preview.");
     }
     return lead;
 }
 
-void ReportWindows::ShowEmailDialog(TReportRun&, const QString&, const QString&) {}
-bool ReportWindows::PrintDocument(const TReportDocument&) {
+void ReportWindows::ShowEmailDialog(ReportRunner&, const QString&, const QString&) {}
+bool ReportWindows::PrintDocument(const ReportDocument&) {
     return true;
 }
-bool ReportWindows::PreviewDocument(const TReportDocument&) {
+bool ReportWindows::PreviewDocument(const ReportDocument&) {
     return true;
 }
 void ReportWindows::ShowWait(const QString&, bool) {}
-TReportProgress ReportWindows::Progress(const QString&) {
+ReportProgress ReportWindows::Progress(const QString&) {
     return {};
 }
 QString ReportWindows::ApplicationTitle() const {
@@ -66,24 +66,24 @@ QString ReportWindows::ApplicationTitle() const {
 }
 void ReportWindows::SetApplicationTitle(const QString&) {}
 
-TReportRun::TReportRun(Session& session, const TReportOptions& options, ReportWindows& windows)
-    : session_(session), windows_(windows), source_(std::make_unique<TReportSource>(session, options)) {}
+ReportRunner::ReportRunner(Session& session, const ReportOptions& options, ReportWindows& windows)
+    : session_(session), windows_(windows), source_(std::make_unique<ReportSource>(session, options)) {}
 
-TReportRun::~TReportRun() = default;
+ReportRunner::~ReportRunner() = default;
 
-bool TReportRun::CreateMail(const QString& address, const QString& subject, const QString& body,
-                            const std::function<void(const QString&)>& status) {
+bool ReportRunner::CreateMail(const QString& address, const QString& subject, const QString& body,
+                              const std::function<void(const QString&)>& status) {
     const auto say = [&](const QString& text) {
         if (status) status(text);
     };
     try {
         say(kMailStatusPreparing);
-        TExportResult pdf;
+        ExportResult pdf;
         {
             const WaitLabel wait(windows_, kWaitMail);
             pdf = Export_Report_Pdf_For_Mail(*source_, windows_.Progress(kMailSubject));
         }
-        if (pdf.Status == TOutputStatus::Cancelled) return false;
+        if (pdf.Status == OutputStatus::Cancelled) return false;
         if (!pdf.Ok()) throw std::runtime_error(pdf.Error.toStdString());
         say(kMailStatusOpening);
         Send_Mapi_Mail(session_, subject, body, pdf.Files.value(0), address);
@@ -95,8 +95,8 @@ bool TReportRun::CreateMail(const QString& address, const QString& subject, cons
     }
 }
 
-bool TReportRun::Export(int exportItem) {
-    TExportFormat format;
+bool ReportRunner::Export(int exportItem) {
+    ExportFormat format;
     if (!ExportFormatOfItem(exportItem, format)) return true;
     const QString folder =
         session_.ProjectFileName.isEmpty() ? QString() : QFileInfo(session_.ProjectFileName).absolutePath();
@@ -104,15 +104,15 @@ bool TReportRun::Export(int exportItem) {
     const QString path =
         session_.FileDialogs().SaveFile(kExportTitle, folder, ExportFormatFilter(format), proposed);
     if (path.isEmpty()) return true;
-    TExportRequest request;
+    ExportRequest request;
     request.Format = format;
     request.Path = path;
     request.Progress = windows_.Progress(kExportTitle);
-    const TExportResult result = ExportReport(*source_, request, session_.Messages());
-    return result.Status != TOutputStatus::Failed;
+    const ExportResult result = ExportReport(*source_, request, session_.Messages());
+    return result.Status != OutputStatus::Failed;
 }
 
-void Run_Report(Session& session, TReportMode mode, const TReportOptions& options, ReportWindows& windows,
+void Run_Report(Session& session, ReportMode mode, const ReportOptions& options, ReportWindows& windows,
                 int exportItem) {
     if (!session.ProjectActive) {
         session.Messages().Show(MessageKind::Information, kNoActiveProjectMessage);
@@ -123,29 +123,29 @@ void Run_Report(Session& session, TReportMode mode, const TReportOptions& option
         return;
     }
     // No format chosen: nothing is prepared and nothing is shown.
-    TExportFormat format;
-    if (mode == TReportMode::Export && !ExportFormatOfItem(exportItem, format)) return;
+    ExportFormat format;
+    if (mode == ReportMode::Export && !ExportFormatOfItem(exportItem, format)) return;
 
     const QString title = windows.ApplicationTitle();
     bool ok = true;
     try {
-        TReportRun run(session, options, windows);
+        ReportRunner run(session, options, windows);
         switch (mode) {
-        case TReportMode::Email:
+        case ReportMode::Email:
             windows.ShowEmailDialog(run, session.ProjectData.Email, kMailSubject);
             break;
-        case TReportMode::Export:
+        case ReportMode::Export:
             ok = run.Export(exportItem);
             break;
-        case TReportMode::Print:
-        case TReportMode::Preview: {
-            std::unique_ptr<TReportDocument> document;
+        case ReportMode::Print:
+        case ReportMode::Preview: {
+            std::unique_ptr<ReportDocument> document;
             {
-                const WaitLabel wait(windows, mode == TReportMode::Print ? kWaitPrint : kWaitPreview);
-                document = std::make_unique<TReportDocument>(run.Source());
+                const WaitLabel wait(windows, mode == ReportMode::Print ? kWaitPrint : kWaitPreview);
+                document = std::make_unique<ReportDocument>(run.Source());
             }
-            ok = mode == TReportMode::Print ? windows.PrintDocument(*document)
-                                            : windows.PreviewDocument(*document);
+            ok = mode == ReportMode::Print ? windows.PrintDocument(*document)
+                                           : windows.PreviewDocument(*document);
             break;
         }
         }

@@ -16,16 +16,16 @@
 
 class Session;
 
-enum class TReportMode : int { Email = 0, Export = 1, Print = 2, Preview = 3 };
+enum class ReportMode : int { Email = 0, Export = 1, Print = 2, Preview = 3 };
 
 inline const QString kNoActiveProjectMessage = QStringLiteral(
     "There is currently no active project, click on New under the File menu to start a project.");
 inline const QString kNoSystemsMessage = QStringLiteral("Project does not contain any systems.");
 
 // "An error has occurred " and the mode's own ending.
-QString ReportErrorText(TReportMode mode);
+QString ReportErrorText(ReportMode mode);
 
-class TReportRun;
+class ReportRunner;
 
 // What the desktop shows around a report run; every method has a quiet default, so tests and the
 // command line provide only what they need.
@@ -34,27 +34,27 @@ public:
     virtual ~ReportWindows() = default;
     // Mode 0: the modal dialog "E-mail Report" with "To:" and "Subject:" filled; its "Create &E-Mail"
     // calls run.CreateMail.
-    virtual void ShowEmailDialog(TReportRun& run, const QString& address, const QString& subject);
+    virtual void ShowEmailDialog(ReportRunner& run, const QString& address, const QString& subject);
     // Mode 2: the print dialog, then PrintReport on the printer chosen. False when printing failed.
-    virtual bool PrintDocument(const TReportDocument& document);
+    virtual bool PrintDocument(const ReportDocument& document);
     // Mode 3: the preview window (QPrintPreviewDialog::paintRequested -> PrintReport).
-    virtual bool PreviewDocument(const TReportDocument& document);
+    virtual bool PreviewDocument(const ReportDocument& document);
     // The label WaitLabel01, WaitLabel02 or WaitLabel04 with "Please wait preparing report....".
     virtual void ShowWait(const QString& label, bool shown);
     // The progress window of an output; the callback may process pending window messages.
-    virtual TReportProgress Progress(const QString& title);
+    virtual ReportProgress Progress(const QString& title);
     virtual QString ApplicationTitle() const;
     virtual void SetApplicationTitle(const QString& title);
 };
 
 // One report run: the session, the options and the records, shared by the dialogs it opens.
-class TReportRun {
+class ReportRunner {
 public:
-    TReportRun(Session& session, const TReportOptions& options, ReportWindows& windows);
-    ~TReportRun();
+    ReportRunner(Session& session, const ReportOptions& options, ReportWindows& windows);
+    ~ReportRunner();
 
     Session& Owner() const { return session_; }
-    TReportSource& Source() { return *source_; }
+    ReportSource& Source() { return *source_; }
     ReportWindows& Windows() { return windows_; }
 
     // "Create &E-Mail": the attachment, then the mail program. `status` receives the dialog's status
@@ -69,9 +69,9 @@ public:
 private:
     Session& session_;
     ReportWindows& windows_;
-    std::unique_ptr<TReportSource> source_;
+    std::unique_ptr<ReportSource> source_;
 };
 
 // The four outputs. `exportItem` is the item chosen in ExportSelection (mode 1 only; -1 none).
-void Run_Report(Session& session, TReportMode mode, const TReportOptions& options, ReportWindows& windows,
+void Run_Report(Session& session, ReportMode mode, const ReportOptions& options, ReportWindows& windows,
                 int exportItem = -1);

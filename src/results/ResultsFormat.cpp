@@ -14,7 +14,7 @@ constexpr double kLongestPayback = 5.0; // years
 
 // The digits of |x| in fixed point, rounded the program's way (halves away from zero).
 QString MagnitudeDigits(double x, int decimals) {
-    return QString::fromStdString(Default::FormatFixed(std::fabs(x), decimals));
+    return QString::fromStdString(Parameters::FormatFixed(std::fabs(x), decimals));
 }
 
 // Inserts `count` separators into the whole part of `digits`, from the right, every third digit.
@@ -36,7 +36,7 @@ QString WithSign(double x, const QString& digits) {
 
 // Separators over the rounded whole part: every full group of three gets one, up to three.
 QString GroupRounded(double x, int decimals, const QString& thousands) {
-    if (!std::isfinite(x)) return QString::fromStdString(Default::FormatFixed(x, decimals));
+    if (!std::isfinite(x)) return QString::fromStdString(Parameters::FormatFixed(x, decimals));
     const QString digits = MagnitudeDigits(x, decimals);
     const int point = digits.indexOf(QLatin1Char('.'));
     const int wholeLength = point < 0 ? static_cast<int>(digits.size()) : point;
@@ -44,21 +44,21 @@ QString GroupRounded(double x, int decimals, const QString& thousands) {
     return WithSign(x, InsertSeparators(digits, count, thousands));
 }
 
-QString Thousands(const Default::NumberSeparators& s) {
+QString Thousands(const Parameters::NumberSeparators& s) {
     return QString::fromStdString(s.Thousands);
 }
 
 } // namespace
 
-QString FormatGrouped(int decimals, double x, const Default::NumberSeparators& separators) {
-    if (!std::isfinite(x)) return QString::fromStdString(Default::FormatFixed(x, decimals));
+QString FormatGrouped(int decimals, double x, const Parameters::NumberSeparators& separators) {
+    if (!std::isfinite(x)) return QString::fromStdString(Parameters::FormatFixed(x, decimals));
     // The thresholds look at the value before rounding, not at the digits written.
     const double magnitude = std::fabs(x);
     const int count = magnitude >= 1e9 ? 3 : magnitude >= 1e6 ? 2 : magnitude >= 1e3 ? 1 : 0;
     return WithSign(x, InsertSeparators(MagnitudeDigits(x, decimals), count, Thousands(separators)));
 }
 
-QString FormatGroupedLocal(int decimals, double x, const Default::NumberSeparators& separators) {
+QString FormatGroupedLocal(int decimals, double x, const Parameters::NumberSeparators& separators) {
     QString text = FormatGrouped(decimals, x, separators);
     if (decimals < 1) return text;
     const int point = text.lastIndexOf(QLatin1Char('.'));
@@ -66,65 +66,66 @@ QString FormatGroupedLocal(int decimals, double x, const Default::NumberSeparato
     return text;
 }
 
-QString FormatGroupedText(const QString& text, int decimals, const Default::NumberSeparators& separators) {
+QString FormatGroupedText(const QString& text, int decimals, const Parameters::NumberSeparators& separators) {
     double v = 0;
-    if (!Default::ParseNumber(text.toStdString(), separators, v)) v = 0;
+    if (!Parameters::ParseNumber(text.toStdString(), separators, v)) v = 0;
     return FormatGroupedLocal(decimals, v, separators);
 }
 
 QString FormatFixed(int width, int decimals, double x) {
-    return QString::fromStdString(Default::FormatFixed(x, decimals)).rightJustified(width, QLatin1Char(' '));
+    return QString::fromStdString(Parameters::FormatFixed(x, decimals))
+        .rightJustified(width, QLatin1Char(' '));
 }
 
-QString GroupedInteger(double value, const Default::NumberSeparators& separators) {
+QString GroupedInteger(double value, const Parameters::NumberSeparators& separators) {
     return GroupRounded(value, 0, Thousands(separators));
 }
 
-QString GroupedTwoDecimals(double value, const Default::NumberSeparators& separators) {
+QString GroupedTwoDecimals(double value, const Parameters::NumberSeparators& separators) {
     return GroupRounded(static_cast<double>(static_cast<float>(value)), 2, Thousands(separators));
 }
 
 QString PlainNumber(double value, const QString& prefix, const QString& suffix) {
     const int decimals = std::isfinite(value) && value != std::trunc(value) ? 1 : 0;
-    QString text = QString::fromStdString(Default::FormatFixed(value, decimals));
+    QString text = QString::fromStdString(Parameters::FormatFixed(value, decimals));
     if (!prefix.isEmpty()) text = prefix + QLatin1Char(' ') + text;
     if (!suffix.isEmpty()) text += QLatin1Char(' ') + suffix;
     return text;
 }
 
-TPaybackText PaybackText(double years) {
+PaybackDisplay PaybackText(double years) {
     if (years == std::numeric_limits<double>::infinity())
         return {QStringLiteral("Never"), kPaybackNeverColour};
     if (years > kLongestPayback) return {QStringLiteral("> 5 Years"), kPaybackColour};
     if (years == 0) return {QStringLiteral("Immediately"), kPaybackColour};
-    return {QString::fromStdString(Default::FormatFixed(years, 3)) + QStringLiteral(" Years"),
+    return {QString::fromStdString(Parameters::FormatFixed(years, 3)) + QStringLiteral(" Years"),
             kPaybackColour};
 }
 
-TUnitScale EnergyScale(double decidingKwh, bool autoPowerUnit) {
+UnitScale EnergyScale(double decidingKwh, bool autoPowerUnit) {
     if (autoPowerUnit && decidingKwh > kMegawattHour) return {kMegawattHour, QStringLiteral("MWh")};
     return {1, QStringLiteral("kWh")};
 }
 
-TUnitScale WeightScale(double decidingWeight, bool metricUnits, const QString& weightLabel,
-                       const QString& tonsLabel) {
+UnitScale WeightScale(double decidingWeight, bool metricUnits, const QString& weightLabel,
+                      const QString& tonsLabel) {
     const double ton = metricUnits ? kKilogramsPerTonne : kPoundsPerShortTon;
     if (decidingWeight > ton) return {ton, tonsLabel};
     return {1, weightLabel};
 }
 
-QString EnergyText(double kwh, const TUnitScale& scale, const Default::NumberSeparators& separators) {
+QString EnergyText(double kwh, const UnitScale& scale, const Parameters::NumberSeparators& separators) {
     return GroupedInteger(kwh / scale.Divisor, separators) + QLatin1Char(' ') + scale.Unit;
 }
 
-QString WeightText(double weight, const TUnitScale& scale, const Default::NumberSeparators& separators) {
+QString WeightText(double weight, const UnitScale& scale, const Parameters::NumberSeparators& separators) {
     return GroupedTwoDecimals(weight / scale.Divisor, separators) + QLatin1Char(' ') + scale.Unit;
 }
 
-QString CurrencyText(const QString& symbol, double amount, const Default::NumberSeparators& separators) {
+QString CurrencyText(const QString& symbol, double amount, const Parameters::NumberSeparators& separators) {
     return symbol + QLatin1Char(' ') + GroupedInteger(amount, separators);
 }
 
-QString HoursText(double hours, const Default::NumberSeparators& separators) {
+QString HoursText(double hours, const Parameters::NumberSeparators& separators) {
     return GroupedInteger(hours, separators) + QStringLiteral(" Hrs");
 }

@@ -4,8 +4,8 @@
 #include "results/SetupCaptions.h"
 #include "results/SystemTexts.h"
 
-#include "files/FileG5Open.h"
-#include "settings/VarG5.h"
+#include "files/ProjectFileOpen.h"
+#include "settings/Session.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ QString Co2SourceName(const Session& session) {
 // Writes the labels of one fill; every text goes through here so names stay the form's names.
 class ResultsWriter {
 public:
-    ResultsWriter(Session& session, int k, TResultsModel& model)
+    ResultsWriter(Session& session, int k, ResultsModel& model)
         : session_(session), project_(session.Project), system_(*session.Project.System(k)), k_(k),
           model_(model), separators_(session.Separators) {}
 
@@ -71,7 +71,7 @@ private:
         Set(names, CurrencyText(session_.Settings.CurrencySymbol, amount, separators_));
     }
     void Payback(const QString& name, double years) {
-        const TPaybackText payback = PaybackText(years);
+        const PaybackDisplay payback = PaybackText(years);
         Set(name, payback.Text);
         model_.Colours[name] = payback.Colour;
     }
@@ -129,7 +129,7 @@ private:
     }
 
     void DutyCycleRows() {
-        for (int n = 1; n <= KelEnergy::kPoints; ++n) {
+        for (int n = 1; n <= Energy::kPoints; ++n) {
             Set(DutyRateLabel(n),
                 system_.UseAltRate(n) ? QStringLiteral("Off-Peak/Alternate") : QStringLiteral("Normal"));
             Set(DutyFlowLabel(n), QString::number(system_.FlowPercent(n)));
@@ -156,13 +156,13 @@ private:
         Set(QStringLiteral("Tot_Opr_Hours"), HoursText(system_.AnnualHoursQty(), separators_));
     }
 
-    void Energy(const QString& name, double kwh, const TUnitScale& scale) {
+    void Energy(const QString& name, double kwh, const UnitScale& scale) {
         Set(name, EnergyText(kwh, scale, separators_));
     }
 
     // One unit's present energy decides the unit of all six system labels.
     void SystemEnergy() {
-        const TUnitScale scale = EnergyScale(system_.AnnualEnergy(kPresent), session_.Settings.AutoPowerUnit);
+        const UnitScale scale = EnergyScale(system_.AnnualEnergy(kPresent), session_.Settings.AutoPowerUnit);
         Energy(QStringLiteral("Present_Kw"), system_.AnnualEnergy(kPresent), scale);
         Energy(QStringLiteral("Kw_System"), system_.AnnualEnergy(kDrive), scale);
         Energy(QStringLiteral("Kw_Saved"), system_.EnergySavings(kPresent), scale);
@@ -172,23 +172,22 @@ private:
     }
 
     void ProjectEnergy() {
-        const TUnitScale scale =
-            EnergyScale(project_.AnnualEnergy(kPresent), session_.Settings.AutoPowerUnit);
+        const UnitScale scale = EnergyScale(project_.AnnualEnergy(kPresent), session_.Settings.AutoPowerUnit);
         Energy(QStringLiteral("Tot_Present_Kw3"), project_.AnnualEnergy(kPresent), scale);
         Energy(QStringLiteral("Tot_Kw_System3"), project_.AnnualEnergy(kDrive), scale);
         Energy(QStringLiteral("Tot_Kw_Saved3"), project_.EnergySavings(kPresent), scale);
     }
 
-    TUnitScale Co2Scale(double decidingWeight) const {
+    UnitScale Co2Scale(double decidingWeight) const {
         return WeightScale(decidingWeight, session_.Settings.MetricUnits, session_.Setup.WeightLabel,
                            SetupCaptions::WeightLabelTons);
     }
-    void Co2(const QString& name, double weight, const TUnitScale& scale) {
+    void Co2(const QString& name, double weight, const UnitScale& scale) {
         Set(name, WeightText(weight, scale, separators_));
     }
 
     void SystemCo2() {
-        const TUnitScale scale = Co2Scale(system_.Co2(kPresent));
+        const UnitScale scale = Co2Scale(system_.Co2(kPresent));
         Co2(QStringLiteral("Present_Co2"), system_.Co2(kPresent), scale);
         Co2(QStringLiteral("Co2_System"), system_.Co2(kDrive), scale);
         Co2(QStringLiteral("Co2_Saved"), system_.Co2Savings(kPresent), scale);
@@ -198,7 +197,7 @@ private:
     }
 
     void ProjectCo2() {
-        const TUnitScale scale = Co2Scale(project_.Co2(kPresent));
+        const UnitScale scale = Co2Scale(project_.Co2(kPresent));
         Co2(QStringLiteral("Tot_Present_Co23"), project_.Co2(kPresent), scale);
         Co2(QStringLiteral("Tot_Co2_System3"), project_.Co2(kDrive), scale);
         Co2(QStringLiteral("Tot_Co2_Saved3"), project_.Co2Savings(kPresent), scale);
@@ -256,11 +255,11 @@ private:
     }
 
     Session& session_;
-    TKelEnergyProjectAnalysis& project_;
-    TKelEnergySystemAnalysis& system_;
+    ProjectAnalysis& project_;
+    SystemAnalysis& system_;
     const int k_;
-    TResultsModel& model_;
-    const Default::NumberSeparators& separators_;
+    ResultsModel& model_;
+    const Parameters::NumberSeparators& separators_;
 };
 
 QStringList BuildResultLabelNames() {
@@ -321,18 +320,18 @@ QStringList BuildResultLabelNames() {
 
 } // namespace
 
-QString TResultsModel::Text(const QString& name) const {
+QString ResultsModel::Text(const QString& name) const {
     const auto it = Texts.find(name);
     return it == Texts.end() ? QString() : it->second;
 }
 
-std::optional<QColor> TResultsModel::Colour(const QString& name) const {
+std::optional<QColor> ResultsModel::Colour(const QString& name) const {
     const auto it = Colours.find(name);
     if (it == Colours.end()) return std::nullopt;
     return it->second;
 }
 
-std::optional<bool> TResultsModel::IsVisible(const QString& name) const {
+std::optional<bool> ResultsModel::IsVisible(const QString& name) const {
     const auto it = Visible.find(name);
     if (it == Visible.end()) return std::nullopt;
     return it->second;
@@ -356,8 +355,8 @@ const QStringList& ResultLabelNames() {
     return names;
 }
 
-bool Fill_System_Results(Session& session, int k, TResultsModel& model) {
-    TKelEnergyProjectAnalysis& project = session.Project;
+bool Fill_System_Results(Session& session, int k, ResultsModel& model) {
+    ProjectAnalysis& project = session.Project;
     if (!project.IsValidSystem(k) || !project.System(k)->Ready()) return false;
     // The desktop's calculation request: the utility values of Step 2 apply to the system shown.
     ApplyProjectUtilityValues(session, k);
@@ -366,6 +365,6 @@ bool Fill_System_Results(Session& session, int k, TResultsModel& model) {
     return true;
 }
 
-void Reset_Results(TResultsModel& model) {
+void Reset_Results(ResultsModel& model) {
     for (const QString& name : ResultLabelNames()) model.Texts[name] = kNotAvailable;
 }

@@ -14,7 +14,7 @@
 
 class Session;
 
-struct TResultsModel {
+struct ResultsModel {
     std::map<QString, QString> Texts;  // label name -> text
     std::map<QString, QColor> Colours; // label name -> text colour, only for labels recoloured
     std::map<QString, bool> Visible;   // panel name -> shown
@@ -44,7 +44,7 @@ const QStringList& ResultLabelNames();
 // project they apply to every system), then system k is reloaded. False, with the model as it
 // was, when k is not a ready system in use or its calculation fails.
 // The charts are not part of the model: after a true return the caller loads them for system k.
-bool Fill_System_Results(Session& session, int k, TResultsModel& model);
+bool Fill_System_Results(Session& session, int k, ResultsModel& model);
 
 // "N/A" for every name of ResultLabelNames(); colours, visibility and the duty-cycle rows stay.
-void Reset_Results(TResultsModel& model);
+void Reset_Results(ResultsModel& model);

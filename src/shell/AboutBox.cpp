@@ -1,8 +1,8 @@
 #include "shell/AboutBox.h"
 
+#include "shell/LinkLabel.h"
 #include "shell/Pictures.h"
 #include "shell/ShellTexts.h"
-#include "shell/uLink.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -15,7 +15,7 @@ constexpr int kBandTop = 44;
 constexpr int kBandHeight = 196;
 } // namespace
 
-TAboutBox::TAboutBox(Session& session, QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(Session& session, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TAboutBox"));
     setWindowTitle(QStringLiteral("About ") + Shell::ProgramTitle());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -26,7 +26,7 @@ TAboutBox::TAboutBox(Session& session, QWidget* parent) : QDialog(parent) {
     version->setObjectName(QStringLiteral("Version"));
     version->setGeometry(16, 12, 200, 22);
 
-    auto* url = new TLink(session, Shell::WebCaption(), this);
+    auto* url = new LinkLabel(session, Shell::WebCaption(), this);
     url->setObjectName(QStringLiteral("URL"));
     url->URL = Shell::WebAddress();
     url->setToolTip(QStringLiteral("Click here to visit our website"));
@@ -48,7 +48,7 @@ TAboutBox::TAboutBox(Session& session, QWidget* parent) : QDialog(parent) {
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TAboutBox::paintEvent(QPaintEvent*) {
+void AboutBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     PaintBrandBand(p, QRectF(0, kBandTop, kWidth, kBandHeight));

@@ -6,11 +6,11 @@
 
 class Session;
 
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TAboutBox(Session& session, QWidget* parent = nullptr);
+    explicit AboutBox(Session& session, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -39,7 +39,7 @@ QUrl HelpPageUrl(const QString& topic, const QString& helpFolder) {
     return {};
 }
 
-THelpWindow::THelpWindow(const QString& helpFolder, QWidget* parent)
+HelpWindow::HelpWindow(const QString& helpFolder, QWidget* parent)
     : QWidget(parent, Qt::Window), helpFolder_(helpFolder) {
     setObjectName(QStringLiteral("HelpWindow"));
     // Leaving the main window ends the program even while help is open.
@@ -80,7 +80,7 @@ THelpWindow::THelpWindow(const QString& helpFolder, QWidget* parent)
     layout->addWidget(browser_, 1);
 }
 
-void THelpWindow::ShowTopic(const QString& topic) {
+void HelpWindow::ShowTopic(const QString& topic) {
     QUrl url = HelpPageUrl(topic, helpFolder_);
     if (url.isEmpty()) url = HelpPageUrl(kContentsTopic, helpFolder_);
     if (!url.isEmpty()) browser_->setSource(url);
@@ -89,6 +89,6 @@ void THelpWindow::ShowTopic(const QString& topic) {
     activateWindow();
 }
 
-QUrl THelpWindow::Source() const {
+QUrl HelpWindow::Source() const {
     return browser_->source();
 }

@@ -17,11 +17,11 @@ QString HelpPageName(const QString& topic);
 // empty URL when neither has it.
 QUrl HelpPageUrl(const QString& topic, const QString& helpFolder);
 
-class THelpWindow : public QWidget {
+class HelpWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit THelpWindow(const QString& helpFolder, QWidget* parent = nullptr);
+    explicit HelpWindow(const QString& helpFolder, QWidget* parent = nullptr);
 
     // Shows the page of `topic`, or the contents for a topic without a page; no message either way.
     void ShowTopic(const QString& topic);

@@ -126,12 +126,12 @@ bool QtDesktopService::OpenUrl(const QString& url) {
     return QDesktopServices::openUrl(QUrl::fromUserInput(url));
 }
 
-THelpWindow* QtDesktopService::HelpWindow() const {
+HelpWindow* QtDesktopService::HelpView() const {
     return help_;
 }
 
 void QtDesktopService::ShowHelpTopic(const QString& topic) {
-    if (!help_) help_ = new THelpWindow(helpFolder_);
+    if (!help_) help_ = new HelpWindow(helpFolder_);
     help_->ShowTopic(topic);
 }
 

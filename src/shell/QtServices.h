@@ -8,7 +8,7 @@
 #include <QPointer>
 
 class QWidget;
-class THelpWindow;
+class HelpWindow;
 
 // A box text's line breaks ("\r", "\r\n") as a box shows them.
 QString BoxText(const QString& text);
@@ -41,9 +41,9 @@ public:
                         const QString& address) override;
     void Beep() override;
 
-    THelpWindow* HelpWindow() const;
+    HelpWindow* HelpView() const;
 
 private:
     QString helpFolder_;
-    QPointer<THelpWindow> help_;
+    QPointer<HelpWindow> help_;
 };

@@ -1,10 +1,10 @@
 #include "shell/Startup.h"
 
-#include "editing/AppSelect.h"
-#include "editing/FanForm.h"
-#include "settings/VarG5.h"
+#include "editing/ApplicationSelectionDialog.h"
+#include "editing/ProjectForm.h"
+#include "settings/Session.h"
 #include "shell/AboutBox.h"
-#include "shell/FlForm.h"
+#include "shell/MainWindow.h"
 #include "shell/UpdateCheck.h"
 
 StartupOptions ParseStartupArguments(const QStringList& arguments) {
@@ -41,26 +41,26 @@ void ReportFatalError(const QString& message, MessageService& messages,
     if (terminate) terminate();
 }
 
-TVantoroApplication::TVantoroApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+VantoroApplication::VantoroApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-void TVantoroApplication::SetFatalErrorHandler(MessageService* messages, std::function<void()> terminate) {
+void VantoroApplication::SetFatalErrorHandler(MessageService* messages, std::function<void()> terminate) {
     messages_ = messages;
     terminate_ = std::move(terminate);
 }
 
-bool TVantoroApplication::notify(QObject* receiver, QEvent* event) {
+bool VantoroApplication::notify(QObject* receiver, QEvent* event) {
     if (!messages_) return QApplication::notify(receiver, event);
     return RunGuarded([&] { return QApplication::notify(receiver, event); }, *messages_, terminate_);
 }
 
-TShellForms::TShellForms(Session& session) {
+ShellForms::ShellForms(Session& session) {
     updates_ = std::make_unique<NoUpdateChecker>(session.Messages());
-    form1_ = std::make_unique<TForm1>(session);
-    aboutBox_ = new TAboutBox(session, form1_.get());
-    fanForm_ = new TFanForm(session, form1_.get());
-    appSel2_ = new TAppSel2(session, form1_.get());
+    form1_ = std::make_unique<MainWindow>(session);
+    aboutBox_ = new AboutBox(session, form1_.get());
+    fanForm_ = new ProjectForm(session, form1_.get());
+    appSel2_ = new ApplicationSelectionDialog(session, form1_.get());
 
-    TForm1& main = *form1_;
+    MainWindow& main = *form1_;
     main.SetAboutBox(aboutBox_);
     main.SetProjectForm(fanForm_);
     main.SetAppSel2(appSel2_);
@@ -71,4 +71,4 @@ TShellForms::TShellForms(Session& session) {
     fanForm_->OnCalculator = [&main] { main.BtnCalcClick(); };
 }
 
-TShellForms::~TShellForms() = default;
+ShellForms::~ShellForms() = default;

@@ -14,10 +14,10 @@
 class IUpdateChecker;
 class MessageService;
 class Session;
-class TAboutBox;
-class TAppSel2;
-class TForm1;
-class TFanForm;
+class AboutBox;
+class ApplicationSelectionDialog;
+class MainWindow;
+class ProjectForm;
 
 struct StartupOptions {
     QString SettingsPath;  // --settings PATH: an INI file instead of the user's own store
@@ -53,9 +53,9 @@ bool RunGuarded(Work&& work, MessageService& messages, const std::function<void(
 }
 
 // The application whose event delivery is guarded by RunGuarded once a handler is set.
-class TVantoroApplication : public QApplication {
+class VantoroApplication : public QApplication {
 public:
-    TVantoroApplication(int& argc, char** argv);
+    VantoroApplication(int& argc, char** argv);
     void SetFatalErrorHandler(MessageService* messages, std::function<void()> terminate);
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -65,20 +65,20 @@ private:
 };
 
 // The windows of the run, created in the program's fixed order and wired to the main window.
-class TShellForms {
+class ShellForms {
 public:
-    explicit TShellForms(Session& session);
-    ~TShellForms();
+    explicit ShellForms(Session& session);
+    ~ShellForms();
 
-    TForm1& Form1() { return *form1_; }
-    TAboutBox& AboutBox() { return *aboutBox_; }
-    TFanForm& FanForm() { return *fanForm_; }
-    TAppSel2& AppSel2() { return *appSel2_; }
+    MainWindow& Form1() { return *form1_; }
+    AboutBox& About() { return *aboutBox_; }
+    ProjectForm& FanForm() { return *fanForm_; }
+    ApplicationSelectionDialog& AppSel2() { return *appSel2_; }
 
 private:
     std::unique_ptr<IUpdateChecker> updates_;
-    std::unique_ptr<TForm1> form1_;
-    TAboutBox* aboutBox_ = nullptr; // owned by the main window
-    TFanForm* fanForm_ = nullptr;   // owned by the main window
-    TAppSel2* appSel2_ = nullptr;   // owned by the main window
+    std::unique_ptr<MainWindow> form1_;
+    AboutBox* aboutBox_ = nullptr;                  // owned by the main window
+    ProjectForm* fanForm_ = nullptr;                // owned by the main window
+    ApplicationSelectionDialog* appSel2_ = nullptr; // owned by the main window
 };

@@ -26,7 +26,8 @@ CliRun RunCli(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral(VANTORO_CLI), args);
     p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 // One 20 HP fan with an outlet damper; `edit` changes lines before the file is written.
@@ -151,7 +152,8 @@ TEST_F(Cli, UsageErrorsAndHelp) {
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains("Usage:")) << args.join(' ').toStdString();
     }
-    for (const QStringList& args : std::vector<QStringList>{{"--help"}, {"check", "--help"}, {"results", "--help"}}) {
+    for (const QStringList& args :
+         std::vector<QStringList>{{"--help"}, {"check", "--help"}, {"results", "--help"}}) {
         const CliRun r = RunCli(args);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_TRUE(r.out.contains("vantoro-cli results FILE --json"));
@@ -165,7 +167,8 @@ TEST_F(Cli, ResultsAsJson) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[CARBONFP]\nCBFPCONV1=0.9\n");
     }
-    const CliRun r = RunCli({"results", Write("fan.KRVLEProj", FanProjectLines()), "--json", "--settings", Settings()});
+    const CliRun r =
+        RunCli({"results", Write("fan.KRVLEProj", FanProjectLines()), "--json", "--settings", Settings()});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QJsonParseError error;
     const QJsonObject doc = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
@@ -198,8 +201,8 @@ TEST_F(Cli, ResultsAsJson) {
     for (int c = 0; c < 7; ++c) {
         EXPECT_EQ(columns[c]["column"].toInt(), c + 1);
         EXPECT_EQ(columns[c]["points"].toArray().size(), 10);
-        for (const char* row : {"driveCost", "installCost", "investment", "energySavings", "demandSavings", "rebates",
-                                "totalSavings", "net"})
+        for (const char* row : {"driveCost", "installCost", "investment", "energySavings", "demandSavings",
+                                "rebates", "totalSavings", "net"})
             EXPECT_EQ(columns[c]["byYear"][row].toArray().size(), 7) << row;
     }
     auto cents = [](const QJsonValue& v) { return std::round(v.toDouble() * 100) / 100; };

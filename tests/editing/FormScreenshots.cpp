@@ -1,8 +1,8 @@
 // Renders the project form of a sample pump project offscreen, one picture per step:
 //   vantoro_form_screenshots OUTPUT_FOLDER
-#include "editing/FanForm.h"
-#include "settings/Mult.h"
-#include "settings/VarG5.h"
+#include "editing/ProjectForm.h"
+#include "settings/ProgramSetupSettings.h"
+#include "settings/Session.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,19 +16,19 @@
 
 namespace {
 
-void SetText(TFanForm& form, const char* name, const QString& text) {
+void SetText(ProjectForm& form, const char* name, const QString& text) {
     if (auto* edit = form.findChild<QLineEdit*>(QString::fromLatin1(name))) edit->setText(text);
 }
 
-void Select(TFanForm& form, const char* name, int index) {
+void Select(ProjectForm& form, const char* name, int index) {
     if (auto* list = form.findChild<QComboBox*>(QString::fromLatin1(name))) list->setCurrentIndex(index);
 }
 
-void Click(TFanForm& form, const char* name) {
+void Click(ProjectForm& form, const char* name) {
     if (auto* button = form.findChild<QPushButton*>(QString::fromLatin1(name))) button->click();
 }
 
-bool Save(TFanForm& form, const QDir& folder, const char* file) {
+bool Save(ProjectForm& form, const QDir& folder, const char* file) {
     QApplication::processEvents();
     const QString path = folder.filePath(QString::fromLatin1(file));
     if (!form.grab().save(path)) {
@@ -54,14 +54,14 @@ int main(int argc, char** argv) {
     ScriptedMessageService messages;
     Session session(std::make_unique<MemorySettingsStore>(), &messages);
     Load_OPT2(session);
-    session.Separators = Default::NumberSeparators{};
+    session.Separators = Parameters::NumberSeparators{};
     session.Settings.ShowIntroScreen = true;
     session.ProjectActive = true;
     session.ProjectType = 0;
     session.NewProjectPending = true;
     session.NewProjectApplication = 1; // a pump
 
-    TFanForm form(session);
+    ProjectForm form(session);
     form.RunDialog = [](QDialog& d) {
         d.show();
         return 0;

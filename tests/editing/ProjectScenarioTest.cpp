@@ -1,10 +1,10 @@
 // A whole project through the main window: a new pump project is entered step by step, saved,
 // closed and opened again, and Step 4 shows the same figures.
 #include "PersonActions.h"
-#include "editing/AppSelect.h"
-#include "editing/FanForm.h"
-#include "settings/VarG5.h"
-#include "shell/FlForm.h"
+#include "editing/ApplicationSelectionDialog.h"
+#include "editing/ProjectForm.h"
+#include "settings/Session.h"
+#include "shell/MainWindow.h"
 #include "shell/Startup.h"
 
 #include <QAbstractButton>
@@ -38,13 +38,13 @@ protected:
         session->SetFileDialogs(&files);
         session->SetDesktop(&desktop);
         session->Settings.ProgramFolder = dir.path();
-        forms = std::make_unique<TShellForms>(*session);
-        session->Separators = Default::NumberSeparators{};
+        forms = std::make_unique<ShellForms>(*session);
+        session->Separators = Parameters::NumberSeparators{};
 
         // The application selection: a pump project.
         Main().SetDialogRunner([](QDialog& dialog) {
             dialog.show();
-            if (auto* select = dynamic_cast<TAppSel2*>(&dialog)) {
+            if (auto* select = dynamic_cast<ApplicationSelectionDialog*>(&dialog)) {
                 select->SystemSelect()->setCurrentIndex(1);
                 select->findChild<QAbstractButton*>(QStringLiteral("BitBtn1"))->click();
             }
@@ -66,8 +66,8 @@ protected:
         forms.reset();
     }
 
-    TForm1& Main() { return forms->Form1(); }
-    TFanForm& Form() { return forms->FanForm(); }
+    MainWindow& Main() { return forms->Form1(); }
+    ProjectForm& Form() { return forms->FanForm(); }
 
     void Trigger(const char* action) {
         QAction* a = Main().findChild<QAction*>(QString::fromLatin1(action));
@@ -94,7 +94,7 @@ protected:
     ScriptedDesktopService desktop;
     MemorySettingsStore* store = nullptr;
     std::unique_ptr<Session> session;
-    std::unique_ptr<TShellForms> forms;
+    std::unique_ptr<ShellForms> forms;
     std::function<void()> inForm;
 };
 

@@ -2,7 +2,7 @@
 // dialog, each answered in-process through the report's dialog runner.
 #include "results/ChartTestSession.h"
 
-#include "editing/EmailReport.h"
+#include "editing/EmailReportDialog.h"
 #include "editing/ReportWindows.h"
 
 #include "results/ReportMail.h"
@@ -115,11 +115,11 @@ protected:
     bool WaitShown(const char* name) { return form_.findChild<QLabel*>(Q(name))->isVisible(); }
     QProgressDialog* ProgressWindow() { return form_.findChild<QProgressDialog*>(Q("ReportProgress")); }
 
-    void StoreOptions(const TReportOptions& options) { options.Save(session_.Regist); }
+    void StoreOptions(const ReportOptions& options) { options.Save(session_.Regist); }
 
     // Figures of the results page that the report's first two pages print.
     QStringList Figures() {
-        TResultsModel model;
+        ResultsModel model;
         EXPECT_TRUE(Fill_System_Results(session_, 1, model));
         QStringList figures;
         for (const char* label :
@@ -138,7 +138,7 @@ protected:
     QTemporaryDir dir_;
     QWidget form_;
     std::function<int(QDialog&)> answer_;
-    TReportDialogRunnerScope runner_;
+    ReportDialogRunnerScope runner_;
     bool probed_ = false;
 };
 
@@ -154,7 +154,7 @@ TEST_F(ReportWindowsTest, ExportWritesThePdfWithTheFiguresBehindAProgressWindow)
         EXPECT_EQ(progress->windowTitle(), Q("Export Energy Savings Estimation Report"));
         EXPECT_EQ(progress->maximum(), 5);
     });
-    ExportReport(session_, &form_, int(TExportFormat::Pdf));
+    ExportReport(session_, &form_, int(ExportFormat::Pdf));
 
     ASSERT_EQ(dialogs_.Requests().size(), 1u);
     EXPECT_EQ(dialogs_.Requests()[0].proposedName, Q("vantoro-windows-plant.pdf"));
@@ -196,7 +196,7 @@ TEST_F(ReportWindowsTest, ExportEndsWithoutWritingWhenThePersonSaysSo) {
                 QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
             });
 
-        ExportReport(session_, &form_, int(TExportFormat::Pdf));
+        ExportReport(session_, &form_, int(ExportFormat::Pdf));
 
         std::vector<QString> asked;
         for (const auto& shown : boxes_.Messages()) asked.push_back(shown.text);
@@ -229,7 +229,7 @@ TEST_F(ReportWindowsTest, AFailedOutputShowsItsModesErrorOnce) {
         {"export",
          [&] {
              dialogs_.Answer(unwritable);
-             ExportReport(session_, &form_, int(TExportFormat::Pdf));
+             ExportReport(session_, &form_, int(ExportFormat::Pdf));
          },
          "An error has occurred while exporting the active report."},
         {"print",
@@ -267,11 +267,11 @@ TEST_F(ReportWindowsTest, AFailedOutputShowsItsModesErrorOnce) {
 TEST_F(ReportWindowsTest, PreviewShowsEveryPageOfTheOptionsStoredByTheForm) {
     struct Case {
         const char* what;
-        TReportOptions options;
+        ReportOptions options;
         int pages;
     };
-    const std::vector<Case> cases = {{"full report", TReportOptions::Full(), 5},
-                                     {"summary page only", TReportOptions::SummaryOnly(), 1}};
+    const std::vector<Case> cases = {{"full report", ReportOptions::Full(), 5},
+                                     {"summary page only", ReportOptions::SummaryOnly(), 1}};
     for (const Case& c : cases) {
         StoreOptions(c.options);
         probed_ = false;

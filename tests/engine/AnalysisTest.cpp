@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
 
-#include "engine/KelUnitConversion.h"
+#include "engine/UnitConversion.h"
 
 #include <limits>
 #include <vector>
@@ -11,13 +11,13 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class Analysis : public EngineFixture {};
 
-struct FakeStore : Default::IEfficiencyStore {
+struct FakeStore : Parameters::IEfficiencyStore {
     std::string ReadEfficiency(const std::string&, const std::string& def) override { return def; }
     void WriteEfficiency(const std::string&, const std::string&) override {}
 };
 
 TEST_F(Analysis, WorkedExampleToTheCent) {
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     EXPECT_EQ(fan.AnnualHours(), 8760);
     EXPECT_DOUBLE_EQ(Cents(fan.AnnualEnergy(1)), 30315.98);
     EXPECT_DOUBLE_EQ(Cents(fan.AnnualCost(1)), 3028.33);
@@ -34,12 +34,13 @@ TEST_F(Analysis, WorkedExampleToTheCent) {
 // figures must not move by a cent.
 TEST_F(Analysis, WorkedExampleWithCurvesLoadedThroughParameters) {
     FakeStore store;
-    Default::TEfficiencyContext ctx{&project, &params, nullptr, &store, {}};
-    for (int type : Default::kLoadOrder) ASSERT_TRUE(Default::ApplyEfficiency(ctx, type, Default::esStored));
-    for (int type : Default::kLoadOrder)
-        ASSERT_TRUE(Default::ApplyEfficiency(ctx, type, Default::esParameters));
+    Parameters::EfficiencyContext ctx{&project, &params, nullptr, &store, {}};
+    for (int type : Parameters::kLoadOrder)
+        ASSERT_TRUE(Parameters::ApplyEfficiency(ctx, type, Parameters::esStored));
+    for (int type : Parameters::kLoadOrder)
+        ASSERT_TRUE(Parameters::ApplyEfficiency(ctx, type, Parameters::esParameters));
     EXPECT_EQ(project.Efficiency(1, 4, 2), double(0.7683f));
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     EXPECT_DOUBLE_EQ(Cents(fan.AnnualEnergy(1)), 30315.98);
     EXPECT_DOUBLE_EQ(Cents(fan.AnnualCost(1)), 3028.33);
     EXPECT_DOUBLE_EQ(Cents(fan.AnnualEnergy(3)), 100051.91);
@@ -59,7 +60,7 @@ TEST_F(Analysis, AnnualHoursRule) {
         {1, 24, 7, 52, 4000, 4000}, //
         {0, 0, 7, 52, 4000, 0},     //
     };
-    TKelEnergySystemAnalysis& s = AddWorkedExampleFan();
+    SystemAnalysis& s = AddWorkedExampleFan();
     for (const Case& c : cases) {
         s.SetHoursMode(c.mode);
         s.SetHoursPerDay(c.perDay);
@@ -72,7 +73,7 @@ TEST_F(Analysis, AnnualHoursRule) {
 }
 
 TEST_F(Analysis, PointPowerFollowsTheCurveOfThePointIndex) {
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     // Outlet damper at 50 % flow: 0.125 / 0.1767 of the rated power.
     EXPECT_NEAR(fan.ShaftHp(3, 6), 20 * 0.125 / 0.1767, 1e-9);
     EXPECT_NEAR(fan.ShaftHp(3, 6) / 20, 0.7074, 1e-4);
@@ -90,7 +91,7 @@ TEST_F(Analysis, PointPowerFollowsTheCurveOfThePointIndex) {
 }
 
 TEST_F(Analysis, DriveMotorEfficiencyFallsBackForTheDriveColumnOnly) {
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     const double presentBefore = fan.InputKw(3, 2);
     fan.SetDriveMotorEfficiency(90);
     EXPECT_NEAR(fan.InputKw(1, 1), 20 * 0.7457 / (0.90 * 0.97), 1e-9);
@@ -100,7 +101,7 @@ TEST_F(Analysis, DriveMotorEfficiencyFallsBackForTheDriveColumnOnly) {
 }
 
 TEST_F(Analysis, AcrossTheLineColumnsAndTheAlternateRate) {
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     fan.SetAltRate(0.05f);
     fan.SetUseAltRate(5, true);
     fan.SetFlowControl(4);
@@ -118,7 +119,7 @@ TEST_F(Analysis, AcrossTheLineColumnsAndTheAlternateRate) {
 }
 
 TEST_F(Analysis, FullFlowReferenceColumn) {
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     EXPECT_EQ(fan.TimeAt(2, 1), 100.0);
     for (int j = 2; j <= 10; ++j) EXPECT_EQ(fan.TimeAt(2, j), 0.0);
     EXPECT_EQ(fan.HoursAt(2, 1), 8760.0);
@@ -130,7 +131,7 @@ TEST_F(Analysis, FullFlowReferenceColumn) {
 }
 
 TEST_F(Analysis, DemandReduction) {
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     // The smallest non-negative difference over the points run at least 1 % of the time.
     double expected = -1;
     for (int j = 1; j <= 10; ++j) {
@@ -154,7 +155,7 @@ TEST_F(Analysis, DemandReduction) {
 
 // A drive that never draws less than the present method saves no demand (not 489 kW).
 TEST_F(Analysis, NoDemandReductionWhenTheDriveNeverDrawsLess) {
-    TKelEnergySystemAnalysis& pump = AddWorkedExampleFan();
+    SystemAnalysis& pump = AddWorkedExampleFan();
     pump.SetAppType(1);
     pump.SetFlowControl(4);
     pump.SetAcrossTheLine(true);
@@ -168,15 +169,15 @@ TEST_F(Analysis, NoDemandReductionWhenTheDriveNeverDrawsLess) {
 }
 
 TEST_F(Analysis, LargeDemandReductionIsNotCapped) {
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     fan.SetMotorHp(5000);
     EXPECT_GT(fan.DemandKwReduction(3), 489.0);
 }
 
 TEST_F(Analysis, DemandInKvaWithoutPowerFactorIsNaN) {
-    TKelEnergySystemAnalysis s;
-    KelEnergy::ApplyNewSystemDefaults(s);
-    TKelParameterBlock p;
+    SystemAnalysis s;
+    Energy::ApplyNewSystemDefaults(s);
+    ParameterBlock p;
     p.Curve[0].fill(97);
     p.Curve[2].fill(0.5);
     s.SetMotorHp(10);
@@ -202,7 +203,7 @@ TEST_F(Analysis, PaybackRules) {
         {"one-time incentive", 1, 1000, 3000, 0.1f, -1},
         {"yearly incentive", 0, 1000, 3000, 0.1f, -2},
     };
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     fan.SetIncentiveUnit(1); // per system
     for (const Case& c : cases) {
         fan.SetIncentiveOneTime(c.oneTime);
@@ -219,7 +220,7 @@ TEST_F(Analysis, PaybackRules) {
 }
 
 TEST_F(Analysis, YearTablesAndCumulativeNet) {
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     fan.SetInstallCost(500);
     fan.SetIncentiveUnit(0); // per HP
     fan.SetIncentive(10);
@@ -269,7 +270,7 @@ TEST_F(Analysis, YearTablesAndCumulativeNet) {
 }
 
 TEST_F(Analysis, QuantityMultipliesOnlyTheSecondForm) {
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     const double energy = fan.AnnualEnergy(3);
     fan.SetQuantity(3);
     EXPECT_EQ(fan.AnnualEnergy(3), energy);
@@ -288,7 +289,7 @@ TEST_F(Analysis, QuantityMultipliesOnlyTheSecondForm) {
 }
 
 TEST_F(Analysis, Co2FollowsTheSelectedSource) {
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     project.SetCo2FactorGas(0.419);
     project.SetCo2FactorOil(0.55);
     const double energy = fan.AnnualEnergy(3);
@@ -301,7 +302,7 @@ TEST_F(Analysis, Co2FollowsTheSelectedSource) {
 }
 
 TEST_F(Analysis, MetricMotorPowerClearsTheCache) {
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     project.SetMetricPower(true);
     fan.SetIncentive(10);
     const double before = fan.InputKw(3, 1);
@@ -314,7 +315,7 @@ TEST_F(Analysis, MetricMotorPowerClearsTheCache) {
 }
 
 TEST_F(Analysis, CacheInvalidationAndOnChange) {
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     int changes = 0;
     fan.SetOnChange([](void* data) { ++*static_cast<int*>(data); }, &changes);
     const double cost = fan.AnnualCost(3);
@@ -326,16 +327,16 @@ TEST_F(Analysis, CacheInvalidationAndOnChange) {
     EXPECT_NEAR(fan.AnnualCost(3), 2 * cost, 0.01 * cost); // per-hour costs are rounded to cents
 
     // Loading the same parameters again keeps the cache; different ones clear it.
-    const TKelParameterBlock same = fan.Parameters();
+    const ParameterBlock same = fan.Parameters();
     EXPECT_TRUE(fan.LoadParameters(same));
     EXPECT_EQ(changes, 1);
-    TKelParameterBlock other = same;
+    ParameterBlock other = same;
     other.Curve[2][5] = 0.5;
     EXPECT_TRUE(fan.LoadParameters(other));
     EXPECT_EQ(changes, 2);
     EXPECT_NEAR(fan.ShaftHp(3, 6), 20 * 0.125 / 0.5, 1e-12);
     // A curve of a no-flow-control column is not compared and is held at 1.0.
-    TKelParameterBlock reference = other;
+    ParameterBlock reference = other;
     reference.Curve[1][0] = 0.3;
     EXPECT_TRUE(fan.LoadParameters(reference));
     EXPECT_EQ(changes, 2);
@@ -343,7 +344,7 @@ TEST_F(Analysis, CacheInvalidationAndOnChange) {
 }
 
 TEST_F(Analysis, OutOfRangeIndexesGiveZero) {
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     for (auto [c, j] : std::vector<std::pair<int, int>>{{0, 1}, {8, 1}, {3, 0}, {3, 11}}) {
         EXPECT_EQ(fan.InputKw(c, j), 0.0);
         EXPECT_EQ(fan.EnergyAt(c, j), 0.0);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Default.h"
-#include "engine/DefaultCurves.h"
-#include "engine/KelEnergy.h"
+#include "engine/EnergyModel.h"
+#include "engine/FlowControlCurves.h"
+#include "engine/ParameterRegistry.h"
 #include "support/WorkedExample.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +15,19 @@
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        KelEnergy::ApplyStartupDefaults(project);
+        Energy::ApplyStartupDefaults(project);
         project.SetCo2FactorCoal(0.705);
         ASSERT_TRUE(params.InitParameters([](const std::string& m) { FAIL() << m; }));
-        for (int type : Default::kLoadOrder)
-            ASSERT_TRUE(Default::ApplyEfficiency(Curves(), type, Default::esFactory));
+        for (int type : Parameters::kLoadOrder)
+            ASSERT_TRUE(Parameters::ApplyEfficiency(Curves(), type, Parameters::esFactory));
     }
 
-    Default::TEfficiencyContext Curves() { return {&project, &params, nullptr, nullptr, {}}; }
+    Parameters::EfficiencyContext Curves() { return {&project, &params, nullptr, nullptr, {}}; }
 
     // The 20 HP fan with an outlet damper of the worked example, as system k.
-    TKelEnergySystemAnalysis& AddWorkedExampleFan(int k = 1) {
+    SystemAnalysis& AddWorkedExampleFan(int k = 1) {
         if (project.SystemCount() < k) project.SetSystemCount(k);
-        TKelEnergySystemAnalysis& s = *project.System(k);
+        SystemAnalysis& s = *project.System(k);
         MakeWorkedExampleFan(s);
         project.ReloadSystem(k);
         return s;
@@ -35,6 +35,6 @@ protected:
 
     static double Cents(double v) { return std::round(v * 100.0) / 100.0; }
 
-    TKelEnergyProjectAnalysis project;
-    Default::TDefaultParameters params;
+    ProjectAnalysis project;
+    Parameters::ParameterRegistry params;
 };

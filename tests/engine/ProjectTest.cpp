@@ -9,11 +9,11 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 class Project : public EngineFixture {};
 
 TEST(ProjectStartup, DefaultsOfSystemsAndProject) {
-    TKelEnergyProjectAnalysis project;
-    ASSERT_EQ(project.State(), KelEnergy::kStateReady);
-    KelEnergy::ApplyStartupDefaults(project);
+    ProjectAnalysis project;
+    ASSERT_EQ(project.State(), Energy::kStateReady);
+    Energy::ApplyStartupDefaults(project);
     for (int k : {1, 125, 250}) {
-        const TKelEnergySystemAnalysis& s = *project.System(k);
+        const SystemAnalysis& s = *project.System(k);
         EXPECT_EQ(s.Quantity(), 1);
         EXPECT_EQ(s.IncentiveOneTime(), 1);
         EXPECT_FALSE(s.AutoCatalog());
@@ -50,7 +50,7 @@ TEST_F(Project, EmptyProjectStillCarriesTheProjectRebate) {
 }
 
 TEST_F(Project, ProjectRebateByYear) {
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     fan.SetIncentiveUnit(1);
     fan.SetIncentive(400); // the system's own one-time incentive
     project.SetCumulativePayback(false);
@@ -77,7 +77,7 @@ TEST_F(Project, ProjectRebateByYear) {
 }
 
 TEST_F(Project, CumulativeNetCarriesTheProjectRebate) {
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     project.SetProjectRebate(1000);
     project.SetRebateOneTime(0);
     ASSERT_TRUE(project.CumulativePayback());
@@ -93,8 +93,8 @@ TEST_F(Project, CumulativeNetCarriesTheProjectRebate) {
 }
 
 TEST_F(Project, SumsMultiplyByQuantity) {
-    TKelEnergySystemAnalysis& a = AddWorkedExampleFan(1);
-    TKelEnergySystemAnalysis& b = AddWorkedExampleFan(2);
+    SystemAnalysis& a = AddWorkedExampleFan(1);
+    SystemAnalysis& b = AddWorkedExampleFan(2);
     b.SetMotorHp(50);
     b.SetQuantity(3);
     for (int c = 1; c <= 7; ++c) {
@@ -117,8 +117,8 @@ TEST_F(Project, SumsMultiplyByQuantity) {
 }
 
 TEST_F(Project, PaybackWithAYearlyIncentive) {
-    TKelEnergySystemAnalysis& a = AddWorkedExampleFan(1);
-    TKelEnergySystemAnalysis& b = AddWorkedExampleFan(2);
+    SystemAnalysis& a = AddWorkedExampleFan(1);
+    SystemAnalysis& b = AddWorkedExampleFan(2);
     b.SetIncentiveUnit(1);
     b.SetIncentive(500);
     b.SetIncentiveOneTime(0);
@@ -148,7 +148,7 @@ TEST_F(Project, RefusedSetters) {
 }
 
 TEST_F(Project, ReloadRefusesSystemsOutsideTheTables) {
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     EXPECT_TRUE(project.ReloadSystem(1));
     fan.SetFlowControl(5);
     EXPECT_FALSE(project.ReloadSystem(1));
@@ -160,7 +160,7 @@ TEST_F(Project, ReloadRefusesSystemsOutsideTheTables) {
 }
 
 TEST_F(Project, ChangingTheMethodReloadsTheCurves) {
-    TKelEnergySystemAnalysis& fan = AddWorkedExampleFan();
+    SystemAnalysis& fan = AddWorkedExampleFan();
     EXPECT_EQ(fan.Parameters().Curve[2][5], 0.1767);
     fan.SetFlowControl(0); // inlet vane
     EXPECT_EQ(fan.Parameters().Curve[2][5], 0.25);

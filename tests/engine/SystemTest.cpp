@@ -1,22 +1,22 @@
-#include "engine/KelEnergy.h"
+#include "engine/EnergyModel.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-using namespace KelEnergy;
+using namespace Energy;
 
 namespace {
 
 struct Recorder {
     std::vector<int> codes;
-    static void Hear(void* data, TKelEnergySystem*, int code) {
+    static void Hear(void* data, EnergySystem*, int code) {
         static_cast<Recorder*>(data)->codes.push_back(code);
     }
 };
 
 // Every field set to a value that differs from the cleared state.
-void Fill(TKelEnergySystem& s) {
+void Fill(EnergySystem& s) {
     s.SetAcrossTheLine(true);
     s.SetUseAltRate(3, true);
     s.SetCatalogOverride(true);
@@ -57,7 +57,7 @@ void Fill(TKelEnergySystem& s) {
 }
 
 TEST(System, SettersNotifyRealChangesOnly) {
-    TKelEnergySystem s;
+    EnergySystem s;
     Recorder r;
     ASSERT_TRUE(s.AddListener(&Recorder::Hear, &r));
     s.SetUtilityRate(0.1f);
@@ -76,7 +76,7 @@ TEST(System, SettersNotifyRealChangesOnly) {
 }
 
 TEST(System, MotorPowerKeepsHpAndKwTogether) {
-    TKelEnergySystem s;
+    EnergySystem s;
     Recorder r;
     s.AddListener(&Recorder::Hear, &r);
     s.SetMotorHp(20);
@@ -91,7 +91,7 @@ TEST(System, MotorPowerKeepsHpAndKwTogether) {
 }
 
 TEST(System, ListenersInOrderWithoutDuplicates) {
-    TKelEnergySystem s;
+    EnergySystem s;
     Recorder a, b;
     EXPECT_FALSE(s.AddListener(nullptr, &a));
     EXPECT_TRUE(s.AddListener(&Recorder::Hear, &a));
@@ -103,7 +103,7 @@ TEST(System, ListenersInOrderWithoutDuplicates) {
         Recorder* who;
     };
     Probe pa{&order, &a}, pb{&order, &b};
-    auto hear = [](void* data, TKelEnergySystem*, int) {
+    auto hear = [](void* data, EnergySystem*, int) {
         auto* p = static_cast<Probe*>(data);
         p->order->push_back(p->who);
     };
@@ -116,7 +116,7 @@ TEST(System, ListenersInOrderWithoutDuplicates) {
 }
 
 TEST(System, AssignCopiesEverythingInItsOrder) {
-    TKelEnergySystem source, target;
+    EnergySystem source, target;
     Fill(source);
     Recorder r;
     target.AddListener(&Recorder::Hear, &r);
@@ -141,24 +141,24 @@ TEST(System, AssignCopiesEverythingInItsOrder) {
 }
 
 TEST(System, EqualsSeesEveryField) {
-    TKelEnergySystem a, b;
+    EnergySystem a, b;
     Fill(a);
     b.Assign(a);
-    using Change = void (*)(TKelEnergySystem&);
+    using Change = void (*)(EnergySystem&);
     const std::vector<std::pair<const char*, Change>> changes = {
-        {"MinHead", [](TKelEnergySystem& s) { s.SetMinHead(1); }},
-        {"CatalogNumber", [](TKelEnergySystem& s) { s.SetCatalogNumber("X"); }},
-        {"VoltageClass", [](TKelEnergySystem& s) { s.SetVoltageClass(0); }},
-        {"AutoCatalog", [](TKelEnergySystem& s) { s.SetAutoCatalog(false); }},
-        {"UseAltRate", [](TKelEnergySystem& s) { s.SetUseAltRate(10, true); }},
-        {"PointLabel", [](TKelEnergySystem& s) { s.SetPointLabel(10, "x"); }},
-        {"TimePercent", [](TKelEnergySystem& s) { s.SetTimePercent(10, 11); }},
-        {"HoursPerYear", [](TKelEnergySystem& s) { s.SetHoursPerYear(1); }},
-        {"UtilityName", [](TKelEnergySystem& s) { s.SetUtilityName("Other"); }},
-        {"MotorFla", [](TKelEnergySystem& s) { s.SetMotorFla(1); }},
+        {"MinHead", [](EnergySystem& s) { s.SetMinHead(1); }},
+        {"CatalogNumber", [](EnergySystem& s) { s.SetCatalogNumber("X"); }},
+        {"VoltageClass", [](EnergySystem& s) { s.SetVoltageClass(0); }},
+        {"AutoCatalog", [](EnergySystem& s) { s.SetAutoCatalog(false); }},
+        {"UseAltRate", [](EnergySystem& s) { s.SetUseAltRate(10, true); }},
+        {"PointLabel", [](EnergySystem& s) { s.SetPointLabel(10, "x"); }},
+        {"TimePercent", [](EnergySystem& s) { s.SetTimePercent(10, 11); }},
+        {"HoursPerYear", [](EnergySystem& s) { s.SetHoursPerYear(1); }},
+        {"UtilityName", [](EnergySystem& s) { s.SetUtilityName("Other"); }},
+        {"MotorFla", [](EnergySystem& s) { s.SetMotorFla(1); }},
     };
     for (const auto& [name, change] : changes) {
-        TKelEnergySystem c;
+        EnergySystem c;
         c.Assign(a);
         change(c);
         bool equal = true;
@@ -168,12 +168,12 @@ TEST(System, EqualsSeesEveryField) {
 }
 
 TEST(System, ClearResetsEveryFieldAndNotifies) {
-    TKelEnergySystem s;
+    EnergySystem s;
     Fill(s);
     Recorder r;
     s.AddListener(&Recorder::Hear, &r);
     ASSERT_TRUE(s.Clear());
-    TKelEnergySystem fresh;
+    EnergySystem fresh;
     bool equal = false;
     s.Equals(fresh, equal);
     EXPECT_TRUE(equal);

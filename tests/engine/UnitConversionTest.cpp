@@ -1,10 +1,10 @@
-#include "engine/KelUnitConversion.h"
+#include "engine/UnitConversion.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using namespace KelUnitConversion;
+using namespace UnitConversion;
 
 TEST(UnitConversion, FactorsByCode) {
     EXPECT_DOUBLE_EQ(HpToKw(4, 1), 0.7457);

@@ -4,15 +4,15 @@
 
 namespace {
 
-TEST(FileG5Codec, EveryByteDecodesToOneCharacterAndEncodesBack) {
+TEST(ProjectFileCodec, EveryByteDecodesToOneCharacterAndEncodesBack) {
     QByteArray all;
     for (int b = 0; b < 256; ++b) all.append(char(b));
-    const QString text = FileG5::DecodeCp1252(all);
+    const QString text = ProjectFile::DecodeCp1252(all);
     ASSERT_EQ(text.size(), 256);
-    EXPECT_EQ(FileG5::EncodeCp1252(text), all);
+    EXPECT_EQ(ProjectFile::EncodeCp1252(text), all);
 }
 
-TEST(FileG5Codec, TheCharactersAboveAscii) {
+TEST(ProjectFileCodec, TheCharactersAboveAscii) {
     const std::pair<unsigned char, char16_t> cases[] = {
         {0x80, u'\u20ac'}, {0xA3, u'\u00a3'}, {0x9C, u'\u0153'}, {0x96, u'\u2013'}, {0x9F, u'\u0178'},
         {0xE9, u'\u00e9'}, {0xFF, u'\u00ff'}, {0x81, u'\u0081'}, {0x8D, u'\u008d'},
@@ -20,22 +20,22 @@ TEST(FileG5Codec, TheCharactersAboveAscii) {
     for (const auto& [byte, ch] : cases) {
         SCOPED_TRACE(int(byte));
         const QByteArray bytes(1, char(byte));
-        EXPECT_EQ(FileG5::DecodeCp1252(bytes), QString(QChar(ch)));
-        EXPECT_EQ(FileG5::EncodeCp1252(QString(QChar(ch))), bytes);
+        EXPECT_EQ(ProjectFile::DecodeCp1252(bytes), QString(QChar(ch)));
+        EXPECT_EQ(ProjectFile::EncodeCp1252(QString(QChar(ch))), bytes);
     }
 }
 
-TEST(FileG5Codec, CharactersItCannotHoldBecomeQuestionMarks) {
-    EXPECT_EQ(FileG5::EncodeCp1252(QStringLiteral("\u20ac\u03a9\u00a3")), QByteArray("\x80?\xA3"));
+TEST(ProjectFileCodec, CharactersItCannotHoldBecomeQuestionMarks) {
+    EXPECT_EQ(ProjectFile::EncodeCp1252(QStringLiteral("\u20ac\u03a9\u00a3")), QByteArray("\x80?\xA3"));
     // One character beyond 16 bits, one "?".
-    EXPECT_EQ(FileG5::EncodeCp1252(QStringLiteral("a\U0001F600b")), QByteArray("a?b"));
+    EXPECT_EQ(ProjectFile::EncodeCp1252(QStringLiteral("a\U0001F600b")), QByteArray("a?b"));
     // A C1 control that the code page maps elsewhere has no byte of its own.
-    EXPECT_EQ(FileG5::EncodeCp1252(QString(QChar(0x80))), QByteArray("?"));
+    EXPECT_EQ(ProjectFile::EncodeCp1252(QString(QChar(0x80))), QByteArray("?"));
 }
 
-class FileG5Text : public FileTest {};
+class ProjectFileText : public FileTest {};
 
-TEST_F(FileG5Text, WrittenAndReadAsWindows1252WithCrLf) {
+TEST_F(ProjectFileText, WrittenAndReadAsWindows1252WithCrLf) {
     session->Settings.CustomCurrency = QStringLiteral("\u20ac");
     session->ProjectData.Company = QStringLiteral("M\u00fcller \u03a9 \u2013 \u0153uvre");
     const QString path = Path("text.KRVLEProj");

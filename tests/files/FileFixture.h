@@ -1,8 +1,8 @@
 #pragma once
 
-#include "files/FileG5.h"
-#include "files/FileG5Codec.h"
-#include "settings/VarG5.h"
+#include "files/ProjectFile.h"
+#include "files/ProjectFileCodec.h"
+#include "settings/Session.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -25,7 +25,7 @@ protected:
     // Lines joined with CR LF (also after the last), in Windows-1252.
     static QByteArray Bytes(const QStringList& lines) {
         QByteArray bytes;
-        for (const QString& line : lines) bytes += FileG5::EncodeCp1252(line) + "\r\n";
+        for (const QString& line : lines) bytes += ProjectFile::EncodeCp1252(line) + "\r\n";
         return bytes;
     }
 

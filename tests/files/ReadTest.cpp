@@ -1,12 +1,12 @@
 #include "FileFixture.h"
 
-#include "engine/DefaultCurves.h"
+#include "engine/FlowControlCurves.h"
 
 #include <QFile>
 
 namespace {
 
-class FileG5Read : public FileTest {
+class ProjectFileRead : public FileTest {
 protected:
     static QStringList Items(int count) {
         QStringList lines;
@@ -15,19 +15,19 @@ protected:
     }
 };
 
-TEST_F(FileG5Read, AFileOfTheCurrentLayout) {
+TEST_F(ProjectFileRead, AFileOfTheCurrentLayout) {
     const ReadResult r = ReadProjectFile(*session, DataFile("three_systems.KRVLEProj"), ReadMode::Load);
     ASSERT_TRUE(r.ok) << ReadFailureReason(r).toStdString();
     EXPECT_EQ(r.items, 3);
     EXPECT_TRUE(messages.Messages().empty());
 
-    TKelEnergyProjectAnalysis& project = session->Project;
+    ProjectAnalysis& project = session->Project;
     ASSERT_EQ(project.SystemCount(), 3);
     EXPECT_EQ(project.System(1)->SystemName(), "Zuluft Halle 2");
     EXPECT_EQ(project.System(2)->SystemName(), "K\u00fchlwasserpumpe");
     EXPECT_EQ(project.System(3)->AppType(), 2);
     EXPECT_TRUE(project.System(3)->AcrossTheLine());
-    const TKelEnergySystemAnalysis& fan = *project.System(1);
+    const SystemAnalysis& fan = *project.System(1);
     EXPECT_EQ(fan.FlowControl(), 1);
     EXPECT_FLOAT_EQ(fan.MotorHp(), 20.0f);
     EXPECT_EQ(fan.CatalogNumber(), "VFD-20-400");
@@ -42,7 +42,7 @@ TEST_F(FileG5Read, AFileOfTheCurrentLayout) {
     EXPECT_EQ(fan.DemandUnit(), 1);
     EXPECT_EQ(fan.UtilityName(), "Stadtwerke S\u00fcd");
 
-    const TLoadedProjectInfo& info = session->LoadedProjectInfo;
+    const ProjectFileInfo& info = session->LoadedProjectInfo;
     EXPECT_EQ(info.ProjectType, 1);
     EXPECT_EQ(info.ProjectName, QStringLiteral("Caf\u00e9 M\u00fcller \u2013 L\u00fcftung"));
     EXPECT_EQ(info.Contact, QStringLiteral("Fran\u00e7ois D\u0153uf"));
@@ -60,12 +60,12 @@ TEST_F(FileG5Read, AFileOfTheCurrentLayout) {
     EXPECT_DOUBLE_EQ(project.Co2FactorUser(), 0.12);
 }
 
-TEST_F(FileG5Read, AFileOfTheOlderSingleSystemLayout) {
+TEST_F(ProjectFileRead, AFileOfTheOlderSingleSystemLayout) {
     const ReadResult r = ReadProjectFile(*session, DataFile("older_single_system.KRVLEProj"), ReadMode::Load);
     ASSERT_TRUE(r.ok) << ReadFailureReason(r).toStdString();
     ASSERT_EQ(session->Project.SystemCount(), 1);
 
-    const TKelEnergySystemAnalysis& pump = *session->Project.System(1);
+    const SystemAnalysis& pump = *session->Project.System(1);
     EXPECT_EQ(pump.AppType(), 1);
     EXPECT_EQ(pump.HoursPerDay(), 16);
     EXPECT_EQ(pump.DaysPerWeek(), 5);
@@ -80,7 +80,7 @@ TEST_F(FileG5Read, AFileOfTheOlderSingleSystemLayout) {
     const uint16_t times[] = {0, 5, 10, 20, 30, 20, 10, 5, 0, 0};
     for (int j = 1; j <= 10; ++j) EXPECT_EQ(pump.TimePercent(j), times[j - 1]) << j;
 
-    const TLoadedProjectInfo& info = session->LoadedProjectInfo;
+    const ProjectFileInfo& info = session->LoadedProjectInfo;
     EXPECT_EQ(info.ProjectType, 0);
     EXPECT_EQ(info.Contact, QStringLiteral("Anna Berger"));
     EXPECT_EQ(info.Title, QStringLiteral("Plant Engineer"));
@@ -94,7 +94,7 @@ TEST_F(FileG5Read, AFileOfTheOlderSingleSystemLayout) {
     EXPECT_FLOAT_EQ(info.UtilityRate, 0.12f);
     EXPECT_EQ(info.IncentiveOneTime, 0);
 
-    const TProgramSettings& settings = session->Settings;
+    const ProgramSettings& settings = session->Settings;
     EXPECT_EQ(settings.Custom1Title, QStringLiteral("Low-loss valve"));
     EXPECT_EQ(settings.Custom2Title, QStringLiteral("Old throttle"));
     EXPECT_TRUE(settings.Custom1Selected);
@@ -111,7 +111,7 @@ TEST_F(FileG5Read, AFileOfTheOlderSingleSystemLayout) {
     EXPECT_NEAR(session->Project.Efficiency(2, 3, 2), 0.78, 1e-6);
 }
 
-TEST_F(FileG5Read, TheThreeUnitSectionsComeTogetherOrAsTheOlderPair) {
+TEST_F(ProjectFileRead, TheThreeUnitSectionsComeTogetherOrAsTheOlderPair) {
     struct UnitCase {
         bool currency, dimension, power;
         bool ok;
@@ -197,13 +197,13 @@ QStringList SettingsFile() {
             "1,0.95,0.9,0.85,0.8,0.75,0.7,0.65,0.6,0.55"};
 }
 
-TEST_F(FileG5Read, LoadAppliesAndStoresTheProjectSettings) {
+TEST_F(ProjectFileRead, LoadAppliesAndStoresTheProjectSettings) {
     session->Settings.Custom1Title = QStringLiteral("Kept title");
     ASSERT_TRUE(Read(SettingsFile()).ok);
 
-    const TProgramSettings& st = session->Settings;
-    const TSetupModel& setup = session->Setup;
-    const TKelEnergyProjectAnalysis& project = session->Project;
+    const ProgramSettings& st = session->Settings;
+    const SetupModel& setup = session->Setup;
+    const ProjectAnalysis& project = session->Project;
     EXPECT_EQ(st.CurrencyMode, 3);
     EXPECT_EQ(st.CurrencySymbol, QStringLiteral("Fr."));
     EXPECT_EQ(setup.CheckedCurrency(), 3);
@@ -247,10 +247,11 @@ TEST_F(FileG5Read, LoadAppliesAndStoresTheProjectSettings) {
     EXPECT_FLOAT_EQ(session->Params.ParamValue(51), 0.1f);
 }
 
-TEST_F(FileG5Read, LoadedCurvesReachTheEfficiencyTable) {
-    TKelEnergyProjectAnalysis& project = session->Project;
+TEST_F(ProjectFileRead, LoadedCurvesReachTheEfficiencyTable) {
+    ProjectAnalysis& project = session->Project;
     // Start from the curves as the settings hold them.
-    for (int type : Default::kLoadOrder) Default::ApplyEfficiency(session->Curves(), type, Default::esStored);
+    for (int type : Parameters::kLoadOrder)
+        Parameters::ApplyEfficiency(session->Curves(), type, Parameters::esStored);
     ASSERT_NE(project.Efficiency(1, 4, 10), 0.1);
     ASSERT_NE(project.Efficiency(1, 1, 1), 96.5);
 
@@ -263,7 +264,7 @@ TEST_F(FileG5Read, LoadedCurvesReachTheEfficiencyTable) {
     for (int app = 1; app <= 3; ++app) EXPECT_NEAR(project.Efficiency(app, 1, 5), 96.5, 1e-6) << app;
 }
 
-TEST_F(FileG5Read, CheckOnlyLeavesSystemsStoreAndParametersAlone) {
+TEST_F(ProjectFileRead, CheckOnlyLeavesSystemsStoreAndParametersAlone) {
     session->Project.SetSystemCount(1);
     session->Project.System(1)->SetSystemName("Before");
     session->Params.SetParamValue(42, 0.5f);
@@ -288,7 +289,7 @@ TEST_F(FileG5Read, CheckOnlyLeavesSystemsStoreAndParametersAlone) {
     EXPECT_FLOAT_EQ(session->LoadedProjectInfo.Incentive, 7.0f);
 }
 
-TEST_F(FileG5Read, KeysLandInTheirFields) {
+TEST_F(ProjectFileRead, KeysLandInTheirFields) {
     const QStringList keys{"APP=first",
                            "app=Mixed Case Name",
                            "UNM=Power & Light",
@@ -308,7 +309,7 @@ TEST_F(FileG5Read, KeysLandInTheirFields) {
                            "URP=1",
                            "UMI=0"};
     ASSERT_TRUE(Read(Units() + Item(keys) + Item({"APP=second"})).ok);
-    const TKelEnergySystemAnalysis& s = *session->Project.System(1);
+    const SystemAnalysis& s = *session->Project.System(1);
     EXPECT_EQ(s.SystemName(), "Mixed Case Name");
     EXPECT_EQ(s.UtilityName(), "Power & Light");
     EXPECT_EQ(s.CatalogNumber(), "VFD-20");
@@ -328,12 +329,12 @@ TEST_F(FileG5Read, KeysLandInTheirFields) {
     EXPECT_EQ(s.IncentiveUnit(), 1);
     EXPECT_EQ(s.IncentiveOneTime(), 0);
     // The next item starts from the new-system defaults.
-    const TKelEnergySystemAnalysis& second = *session->Project.System(2);
+    const SystemAnalysis& second = *session->Project.System(2);
     EXPECT_EQ(second.SystemName(), "second");
     EXPECT_EQ(second.FlowControl(), 0);
     EXPECT_EQ(second.Quantity(), 1);
 
-    const TLoadedProjectInfo& info = session->LoadedProjectInfo;
+    const ProjectFileInfo& info = session->LoadedProjectInfo;
     EXPECT_EQ(info.UtilityName, QStringLiteral("Power & Light"));
     EXPECT_FLOAT_EQ(info.ProjectRebate, 1200.5f);
     EXPECT_EQ(info.RebateOneTime, 0);
@@ -342,13 +343,13 @@ TEST_F(FileG5Read, KeysLandInTheirFields) {
     EXPECT_EQ(info.IncentiveOneTime, 0);
 }
 
-TEST_F(FileG5Read, EveryReadStartsFromAnEmptyRecord) {
+TEST_F(ProjectFileRead, EveryReadStartsFromAnEmptyRecord) {
     ASSERT_TRUE(Read(Units() +
                      QStringList{"[PROJECT-TYPE]", "1", "[PROJECT]", "  Name with blanks", "[STATE]", "Texas",
                                  "[TEL-AREA]", "5125", "[CONTACT]", QString(46, 'x')} +
                      Item({"UNM=Utility", "URI=0", "UMR=5"}))
                     .ok);
-    TLoadedProjectInfo& info = session->LoadedProjectInfo;
+    ProjectFileInfo& info = session->LoadedProjectInfo;
     EXPECT_EQ(info.ProjectName, QStringLiteral("  Name with blanks"));
     EXPECT_EQ(info.StateCode, QStringLiteral("Te"));
     EXPECT_EQ(info.TelArea, QStringLiteral("512"));
@@ -365,7 +366,7 @@ TEST_F(FileG5Read, EveryReadStartsFromAnEmptyRecord) {
     EXPECT_EQ(info.Incentive, 0.0f);
 }
 
-TEST_F(FileG5Read, TwoHundredFiftyItemsAndNotOneMore) {
+TEST_F(ProjectFileRead, TwoHundredFiftyItemsAndNotOneMore) {
     ReadResult r = Read(Units() + Items(250));
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(session->Project.SystemCount(), 250);
@@ -381,7 +382,7 @@ TEST_F(FileG5Read, TwoHundredFiftyItemsAndNotOneMore) {
     }
 }
 
-TEST_F(FileG5Read, LineEndsOfAnyKindAndTheEndOfFileCharacter) {
+TEST_F(ProjectFileRead, LineEndsOfAnyKindAndTheEndOfFileCharacter) {
     const QByteArray crlf = Bytes(Units() + Item({"APP=One", "HPD=12"}));
     QByteArray lf = crlf, cr = crlf;
     lf.replace("\r\n", "\n");
@@ -402,7 +403,7 @@ TEST_F(FileG5Read, LineEndsOfAnyKindAndTheEndOfFileCharacter) {
     EXPECT_TRUE(messages.Messages().empty());
 }
 
-TEST_F(FileG5Read, AFileThatCannotBeOpenedIsAFileError) {
+TEST_F(ProjectFileRead, AFileThatCannotBeOpenedIsAFileError) {
     const ReadResult r = ReadProjectFile(*session, Path("missing.KRVLEProj"), ReadMode::CheckOnly);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.failure, ReadFailure::FileError);

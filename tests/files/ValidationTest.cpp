@@ -2,7 +2,7 @@
 
 namespace {
 
-class FileG5Validation : public FileTest {};
+class ProjectFileValidation : public FileTest {};
 
 struct Case {
     const char* section; // the section of the line; nullptr: a key line of a system item
@@ -165,7 +165,7 @@ const Case kCases[] = {
     {"[CARBON FOOTPRINT WEIGHT]", "abc", ""},
 };
 
-TEST_F(FileG5Validation, EachRuleAtItsBoundaryInBothModes) {
+TEST_F(ProjectFileValidation, EachRuleAtItsBoundaryInBothModes) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.section ? c.section : "[SYSTEM ITEM START]") + " " + c.line);
         QStringList lines = Units();
@@ -190,7 +190,7 @@ TEST_F(FileG5Validation, EachRuleAtItsBoundaryInBothModes) {
     }
 }
 
-TEST_F(FileG5Validation, MoreThan36AcceptedKeysFailAtTheItemEnd) {
+TEST_F(ProjectFileValidation, MoreThan36AcceptedKeysFailAtTheItemEnd) {
     // ASD and ASC are checked but not counted: 34 counting keys in the writer's item.
     const QStringList two{"APP=a", "APP=b"};
     EXPECT_TRUE(Read(Units() + Item(WriterKeys() + two + QStringList{"ASD=1", "ASC=1", "ASD=0"})).ok);
@@ -207,7 +207,7 @@ TEST_F(FileG5Validation, MoreThan36AcceptedKeysFailAtTheItemEnd) {
     EXPECT_TRUE(Read(Units() + Item(WriterKeys() + two + QStringList{"HPD=", "XYZ=1", ""})).ok);
 }
 
-TEST_F(FileG5Validation, AnItemNotClosedIsAskedAsAQuestion) {
+TEST_F(ProjectFileValidation, AnItemNotClosedIsAskedAsAQuestion) {
     const ReadResult r = Read(Units() + QStringList{"[SYSTEM ITEM START]", "APP=Open"});
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.failure, ReadFailure::ItemNotClosed);
@@ -217,7 +217,7 @@ TEST_F(FileG5Validation, AnItemNotClosedIsAskedAsAQuestion) {
     EXPECT_EQ(messages.LastText(), QStringLiteral("ITEM NOT CLOSED ERROR !"));
 }
 
-TEST_F(FileG5Validation, OnlyTheFirstErrorIsReportedAndNothingAfterItIsRead) {
+TEST_F(ProjectFileValidation, OnlyTheFirstErrorIsReportedAndNothingAfterItIsRead) {
     const QStringList lines =
         Units() + QStringList{"[PROJECT-TYPE]", "7", "[SYSTEM ITEM START]", "HPD=0", "[CONTACT]", "Somebody"};
     const ReadResult r = Read(lines);
@@ -227,7 +227,7 @@ TEST_F(FileG5Validation, OnlyTheFirstErrorIsReportedAndNothingAfterItIsRead) {
     EXPECT_TRUE(session->LoadedProjectInfo.Contact.isEmpty());
 }
 
-TEST_F(FileG5Validation, TheLastLineIsCheckedWithOrWithoutItsLineEnd) {
+TEST_F(ProjectFileValidation, TheLastLineIsCheckedWithOrWithoutItsLineEnd) {
     QByteArray bytes = Bytes(Units() + QStringList{"[CFP01]"}) + "9";
     ReadResult r = ReadProjectData(*session, bytes, ReadMode::CheckOnly);
     EXPECT_FALSE(r.ok);
@@ -238,7 +238,7 @@ TEST_F(FileG5Validation, TheLastLineIsCheckedWithOrWithoutItsLineEnd) {
     EXPECT_EQ(messages.LastText(), QStringLiteral("CFP RATIO ERROR: LINE 8."));
 }
 
-TEST_F(FileG5Validation, TheLinePartIsCutToTenCharacters) {
+TEST_F(ProjectFileValidation, TheLinePartIsCutToTenCharacters) {
     // Lines before the first header belong to no section.
     QStringList lines;
     for (int i = 0; i < 123455 - 8; ++i) lines << QString();
@@ -254,7 +254,7 @@ TEST_F(FileG5Validation, TheLinePartIsCutToTenCharacters) {
     EXPECT_EQ(messages.Messages()[0].text.size(), QStringLiteral("HOURS PER DAY ERROR: LINE 12345.").size());
 }
 
-TEST_F(FileG5Validation, HeadersMatchWithoutCaseAndOuterBlanksOnly) {
+TEST_F(ProjectFileValidation, HeadersMatchWithoutCaseAndOuterBlanksOnly) {
     struct HeaderCase {
         const char* line;
         bool header;

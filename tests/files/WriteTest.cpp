@@ -12,10 +12,10 @@
 
 namespace {
 
-class FileG5Write : public FileTest {
+class ProjectFileWrite : public FileTest {
 protected:
     // A system whose every value survives the decimals it is written with.
-    static void Fill(TKelEnergySystem& s, int seed) {
+    static void Fill(EnergySystem& s, int seed) {
         s.SetSystemName("System " + std::to_string(seed));
         s.SetAppType(seed % 3);
         s.SetFlowControl(seed % 3 == 2 ? 4 : seed % 2);
@@ -52,7 +52,7 @@ protected:
 
     // The project form's utility values as every item carries them.
     void FillProjectData() {
-        TProjectData& d = session->ProjectData;
+        ProjectDataModel& d = session->ProjectData;
         d.UtilityName = QStringLiteral("Pacific Power");
         d.UtilityRateText = QStringLiteral("0.125");
         d.AltRateText = QStringLiteral("0.08");
@@ -63,10 +63,10 @@ protected:
     }
 };
 
-TEST_F(FileG5Write, TheLayoutOfAWrittenFile) {
+TEST_F(ProjectFileWrite, TheLayoutOfAWrittenFile) {
     session->ProjectType = 0;
     session->Project.SetSystemCount(1);
-    TKelEnergySystem& s = *session->Project.System(1);
+    EnergySystem& s = *session->Project.System(1);
     s.SetSystemName("Supply fan");
     s.SetFlowControl(1);
     s.SetMotorHp(20);
@@ -193,13 +193,13 @@ TEST_F(FileG5Write, TheLayoutOfAWrittenFile) {
     EXPECT_TRUE(ReadProjectFile(*session, path, ReadMode::CheckOnly).ok);
 }
 
-TEST_F(FileG5Write, ReadingBackGivesTheSameProjectInTreeOrder) {
+TEST_F(ProjectFileWrite, ReadingBackGivesTheSameProjectInTreeOrder) {
     session->ProjectType = 1;
     session->Project.SetSystemCount(3);
     for (int k = 1; k <= 3; ++k) Fill(*session->Project.System(k), k);
     session->SystemDisplayOrder = {3, 1, 2};
     FillProjectData();
-    TProjectData& d = session->ProjectData;
+    ProjectDataModel& d = session->ProjectData;
     d.ProjectName = QStringLiteral("Plant retrofit");
     d.Contact = QStringLiteral("J. Smith");
     d.Company = QString(50, 'C');
@@ -209,7 +209,7 @@ TEST_F(FileG5Write, ReadingBackGivesTheSameProjectInTreeOrder) {
     d.Zip = QStringLiteral("97201");
     d.TelArea = QStringLiteral("50355");
     d.Email = QStringLiteral("js@example.com");
-    TProgramSettings& st = session->Settings;
+    ProgramSettings& st = session->Settings;
     st.MetricUnits = true;
     st.CurrencyMode = 2;
     st.CustomCurrency = QStringLiteral("CHF");
@@ -219,7 +219,7 @@ TEST_F(FileG5Write, ReadingBackGivesTheSameProjectInTreeOrder) {
     st.Custom2Title = QStringLiteral("Hydraulic coupling");
     session->Project.SetMetricPower(true);
     session->Project.SetCo2Source(3);
-    Default::TDefaultParameters& p = session->Params;
+    Parameters::ParameterRegistry& p = session->Params;
     p.SetParamValue(39, 0.812f);
     p.SetParamValue(38, 0.15f);
     p.SetParamValue(11, 96.5f);
@@ -237,7 +237,7 @@ TEST_F(FileG5Write, ReadingBackGivesTheSameProjectInTreeOrder) {
     const int treeOrder[] = {3, 1, 2};
     for (int k = 1; k <= 3; ++k) {
         SCOPED_TRACE(k);
-        TKelEnergySystem expected;
+        EnergySystem expected;
         expected.Assign(*session->Project.System(treeOrder[k - 1]));
         // The project form's utility values, upper-case catalog number and labels, no catalog flags.
         expected.SetUtilityName("Pacific Power");
@@ -254,7 +254,7 @@ TEST_F(FileG5Write, ReadingBackGivesTheSameProjectInTreeOrder) {
         EXPECT_TRUE(equal) << other->Project.System(k)->SystemName();
     }
 
-    const TLoadedProjectInfo& info = other->LoadedProjectInfo;
+    const ProjectFileInfo& info = other->LoadedProjectInfo;
     EXPECT_EQ(info.ProjectType, 1);
     EXPECT_EQ(info.ProjectName, QStringLiteral("Plant retrofit"));
     EXPECT_EQ(info.Company, QString(45, 'C'));
@@ -268,7 +268,7 @@ TEST_F(FileG5Write, ReadingBackGivesTheSameProjectInTreeOrder) {
     EXPECT_EQ(info.RebateOneTime, 0);
     EXPECT_EQ(info.DemandUnit, 1);
 
-    const TProgramSettings& ost = other->Settings;
+    const ProgramSettings& ost = other->Settings;
     EXPECT_TRUE(ost.MetricUnits);
     EXPECT_EQ(other->Setup.WeightLabel, QStringLiteral("Kg"));
     EXPECT_EQ(ost.CurrencyMode, 2);
@@ -288,7 +288,7 @@ TEST_F(FileG5Write, ReadingBackGivesTheSameProjectInTreeOrder) {
 }
 
 // A factor read from a file is what the next save writes, and what confirming Program Setup keeps.
-TEST_F(FileG5Write, ACo2FactorReadFromAFileIsSavedAgain) {
+TEST_F(ProjectFileWrite, ACo2FactorReadFromAFileIsSavedAgain) {
     session->Params.SetParamValue(39, 0.812f);
     const QString first = Path("first.KRVLEProj");
     ASSERT_TRUE(WriteProjectFile(*session, first));
@@ -305,7 +305,7 @@ TEST_F(FileG5Write, ACo2FactorReadFromAFileIsSavedAgain) {
     EXPECT_TRUE(f.readAll().contains("[CFP01]\r\n0.812\r\n"));
 }
 
-TEST_F(FileG5Write, TwoHundredFiftySystemsReadBack) {
+TEST_F(ProjectFileWrite, TwoHundredFiftySystemsReadBack) {
     session->ProjectType = 1;
     session->Project.SetSystemCount(250);
     for (int k = 1; k <= 250; ++k) Fill(*session->Project.System(k), k);
@@ -321,10 +321,10 @@ TEST_F(FileG5Write, TwoHundredFiftySystemsReadBack) {
     EXPECT_EQ(other->Project.System(250)->Quantity(), 250);
 }
 
-TEST_F(FileG5Write, TextsWithLineBreaksAndLabelsWithSeparatorsReadBack) {
+TEST_F(ProjectFileWrite, TextsWithLineBreaksAndLabelsWithSeparatorsReadBack) {
     session->ProjectType = 1;
     session->Project.SetSystemCount(1);
-    TKelEnergySystem& s = *session->Project.System(1);
+    EnergySystem& s = *session->Project.System(1);
     Fill(s, 1);
     s.SetSystemName("Fan\r\nnorth");
     s.SetCatalogNumber("a\nb");
@@ -344,7 +344,7 @@ TEST_F(FileG5Write, TextsWithLineBreaksAndLabelsWithSeparatorsReadBack) {
     const ReadResult r = ReadProjectFile(*other, path, ReadMode::Load);
     ASSERT_TRUE(r.ok) << ReadFailureReason(r).toStdString();
     ASSERT_EQ(other->Project.SystemCount(), 1);
-    const TKelEnergySystem& o = *other->Project.System(1);
+    const EnergySystem& o = *other->Project.System(1);
     EXPECT_EQ(o.SystemName(), "Fan north");
     EXPECT_EQ(o.CatalogNumber(), "A B");
     EXPECT_EQ(o.PointLabel(1), "LOW MID");
@@ -356,7 +356,7 @@ TEST_F(FileG5Write, TextsWithLineBreaksAndLabelsWithSeparatorsReadBack) {
     EXPECT_EQ(other->Settings.Custom1Title, QStringLiteral("Eddy current"));
 }
 
-TEST_F(FileG5Write, AFileThatCannotBeCreatedShowsFileError) {
+TEST_F(ProjectFileWrite, AFileThatCannotBeCreatedShowsFileError) {
     const QString path = Path("no/such/folder/project.KRVLEProj");
     EXPECT_FALSE(WriteProjectFile(*session, path));
     ASSERT_EQ(messages.Messages().size(), 1u);
@@ -366,7 +366,7 @@ TEST_F(FileG5Write, AFileThatCannotBeCreatedShowsFileError) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(FileG5Write, AFailureMidwayKeepsThePreviousFile) {
+TEST_F(ProjectFileWrite, AFailureMidwayKeepsThePreviousFile) {
 #ifdef Q_OS_UNIX
     const QString path = Path("project.KRVLEProj");
     {

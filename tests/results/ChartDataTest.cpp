@@ -10,37 +10,37 @@ namespace {
 constexpr int kDrive = 1;
 constexpr int kPresent = 3;
 
-std::vector<TChartData*> BarCharts(TSystemCharts& charts) {
+std::vector<ChartData*> BarCharts(SystemCharts& charts) {
     return {&charts.Duty, &charts.Power, &charts.Energy, &charts.Co2, &charts.Savings, &charts.OverviewDuty};
 }
 
-std::vector<TChartData*> AllCharts(TSystemCharts& charts) {
-    std::vector<TChartData*> all = BarCharts(charts);
+std::vector<ChartData*> AllCharts(SystemCharts& charts) {
+    std::vector<ChartData*> all = BarCharts(charts);
     all.push_back(&charts.Payback);
     all.push_back(&charts.ProjectPayback);
     return all;
 }
 
-std::vector<double> Xs(const TChartSeries& series) {
+std::vector<double> Xs(const ChartSeries& series) {
     std::vector<double> xs;
-    for (const TChartPoint& p : series.Points) xs.push_back(p.X);
+    for (const ChartPoint& p : series.Points) xs.push_back(p.X);
     return xs;
 }
 
-std::vector<double> Ys(const TChartSeries& series) {
+std::vector<double> Ys(const ChartSeries& series) {
     std::vector<double> ys;
-    for (const TChartPoint& p : series.Points) ys.push_back(p.Y);
+    for (const ChartPoint& p : series.Points) ys.push_back(p.Y);
     return ys;
 }
 
 // The drawn range holds every value, with labels that step through it.
-void ExpectValuesInsideLeftAxis(const TChartData& chart) {
+void ExpectValuesInsideLeftAxis(const ChartData& chart) {
     SCOPED_TRACE(chart.Name.toStdString());
-    const TChartAxis& axis = chart.LeftAxis;
+    const ChartAxis& axis = chart.LeftAxis;
     EXPECT_GT(axis.Increment, 0);
     EXPECT_LT(axis.Minimum, axis.Maximum);
-    for (const TChartSeries& series : chart.Series)
-        for (const TChartPoint& p : series.Points) {
+    for (const ChartSeries& series : chart.Series)
+        for (const ChartPoint& p : series.Points) {
             EXPECT_GE(p.Y, axis.Minimum) << series.Name.toStdString();
             EXPECT_LE(p.Y, axis.Maximum) << series.Name.toStdString();
         }
@@ -66,16 +66,16 @@ class ChartDutyPoints : public ChartSession, public ::testing::WithParamInterfac
 TEST_P(ChartDutyPoints, EveryBarSeriesGetsOneBarPerPlottedPointAndTheBarWidthOfTheirNumber) {
     const DutyCase& c = GetParam();
     SetDutyCycle(c.flows, c.times);
-    TSystemCharts charts = Charts();
+    SystemCharts charts = Charts();
 
-    for (TChartData* chart : BarCharts(charts)) {
+    for (ChartData* chart : BarCharts(charts)) {
         SCOPED_TRACE(chart->Name.toStdString());
         EXPECT_EQ(chart->BarWidthPercent, c.barWidth);
         EXPECT_EQ(chart->PlottedPoints, int(c.plottedFlows.size()));
-        for (const TChartSeries& series : chart->Series)
+        for (const ChartSeries& series : chart->Series)
             EXPECT_EQ(Xs(series), c.plottedFlows) << series.Name.toStdString();
     }
-    for (const TChartData* chart : AllCharts(charts)) ExpectValuesInsideLeftAxis(*chart);
+    for (const ChartData* chart : AllCharts(charts)) ExpectValuesInsideLeftAxis(*chart);
     EXPECT_EQ(Ys(charts.Duty.Series.at(0)), c.plottedTimes);
     EXPECT_EQ(Ys(charts.OverviewDuty.Series.at(0)), c.plottedTimes);
     // The payback charts are years, not duty points.
@@ -125,7 +125,7 @@ TEST(ChartUnits, PowerAndEnergySwitchToTheLargeUnitOnlyAboveAThousandWithAutomat
         {{}, true, 1, "kW"},
     };
     for (const Case& c : cases) {
-        const TChartScale scale = ChartPowerScale(c.values, c.autoUnit, Q("kW"), Q("MW"));
+        const ChartScale scale = ChartPowerScale(c.values, c.autoUnit, Q("kW"), Q("MW"));
         EXPECT_EQ(scale.Unit, Q(c.unit)) << c.values.size() << " values, auto " << c.autoUnit;
         EXPECT_EQ(scale.Divisor, c.divisor) << c.values.size() << " values, auto " << c.autoUnit;
     }
@@ -145,7 +145,7 @@ TEST(ChartUnits, Co2SwitchesToTonsWhenAValueReachesATon) {
         {{1000, 1}, true, "Kg", 1000, " Ton(s)/Metric"},
     };
     for (const Case& c : cases) {
-        const TChartScale scale = ChartWeightScale(c.values, c.metric, Q(c.weightLabel));
+        const ChartScale scale = ChartWeightScale(c.values, c.metric, Q(c.weightLabel));
         EXPECT_EQ(scale.Unit, Q(c.unit));
         EXPECT_EQ(scale.Divisor, c.divisor) << c.unit;
     }
@@ -174,18 +174,18 @@ TEST_P(ChartEnergyUnits, EachChartPicksItsUnitAndDividesEveryBarByIt) {
     Fan().SetHoursPerDay(uint16_t(c.hoursPerDay));
     Fan().SetDaysPerWeek(uint16_t(c.daysPerWeek));
     Fan().SetQuantity(uint16_t(c.quantity));
-    TSystemCharts charts = Charts();
+    SystemCharts charts = Charts();
     const std::vector<int> points = PlottedPoints(Fan());
     ASSERT_EQ(points.size(), 9u);
 
     struct Expected {
-        const TChartData& chart;
+        const ChartData& chart;
         const char* unit;
-        double (TKelEnergySystemAnalysis::*query)(int, int);
+        double (SystemAnalysis::*query)(int, int);
     } expected[] = {
-        {charts.Power, c.power, &TKelEnergySystemAnalysis::InputKwQty},
-        {charts.Energy, c.energy, &TKelEnergySystemAnalysis::EnergyAtQty},
-        {charts.Savings, c.savings, &TKelEnergySystemAnalysis::EnergySavingAtQty},
+        {charts.Power, c.power, &SystemAnalysis::InputKwQty},
+        {charts.Energy, c.energy, &SystemAnalysis::EnergyAtQty},
+        {charts.Savings, c.savings, &SystemAnalysis::EnergySavingAtQty},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.chart.Name.toStdString());
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ChartCo2 : public ChartSession {
 protected:
-    void ExpectCo2Bars(const TChartData& chart, double divisor) {
+    void ExpectCo2Bars(const ChartData& chart, double divisor) {
         const std::vector<int> points = PlottedPoints(Fan());
         ASSERT_EQ(chart.Series.size(), 2u);
         for (size_t i = 0; i < points.size(); ++i) {
@@ -232,7 +232,7 @@ protected:
 };
 
 TEST_F(ChartCo2, AFanRunningAllYearPlotsUsTonsOrMetricTons) {
-    TSystemCharts charts = Charts();
+    SystemCharts charts = Charts();
     EXPECT_EQ(charts.Co2.Unit, Q(" Ton(s)/US"));
     EXPECT_EQ(charts.Co2.LeftAxis.Title, Q("CO2 Emissions ( Ton(s)/US)"));
     ExpectCo2Bars(charts.Co2, 2000);
@@ -249,7 +249,7 @@ TEST_F(ChartCo2, ASmallFanStaysInTheWeightLabelsUnit) {
     Fan().SetHoursPerDay(1);
     Fan().SetDaysPerWeek(1);
     Fan().SetWeeksPerYear(1);
-    TSystemCharts charts = Charts();
+    SystemCharts charts = Charts();
     EXPECT_EQ(charts.Co2.Unit, Q(" Lbs"));
     EXPECT_EQ(charts.Co2.LeftAxis.Title, Q("CO2 Emissions ( Lbs)"));
     ExpectCo2Bars(charts.Co2, 1);
@@ -261,8 +261,8 @@ class ChartPayback : public ChartSession {};
 
 TEST_F(ChartPayback, ANegativeInitialPositionFixesTheAxisMinimumTenPercentBelowIt) {
     Fan().SetDriveCost(12000);
-    TSystemCharts charts = Charts();
-    for (const TChartData* chart : {&charts.Payback, &charts.ProjectPayback}) {
+    SystemCharts charts = Charts();
+    for (const ChartData* chart : {&charts.Payback, &charts.ProjectPayback}) {
         SCOPED_TRACE(chart->Name.toStdString());
         ASSERT_DOUBLE_EQ(chart->Series.at(0).Points.at(0).Y, -12000);
         EXPECT_TRUE(chart->LeftAxis.FixedMinimum);
@@ -274,7 +274,7 @@ TEST_F(ChartPayback, ANegativeInitialPositionFixesTheAxisMinimumTenPercentBelowI
 
 TEST_F(ChartPayback, WithoutInvestmentTheAxisFollowsTheValues) {
     Fan().SetDriveCost(0);
-    TSystemCharts charts = Charts();
+    SystemCharts charts = Charts();
     ASSERT_DOUBLE_EQ(charts.Payback.Series.at(0).Points.at(0).Y, 0);
     EXPECT_FALSE(charts.Payback.LeftAxis.FixedMinimum);
     EXPECT_EQ(charts.Payback.LeftAxis.Minimum, 0);
@@ -285,7 +285,7 @@ TEST_F(ChartPayback, SystemChartShowsItsUnitsAndTheProjectChartTheProjectTotals)
     session_.Settings.CurrencySymbol = QString(QChar(0x20AC));
     Fan().SetQuantity(2);
     session_.Project.SetSystemCount(2);
-    TKelEnergySystemAnalysis& second = *session_.Project.System(2);
+    SystemAnalysis& second = *session_.Project.System(2);
     second.SetAppType(0);
     second.SetFlowControl(0);
     second.SetMotorHp(10);
@@ -296,10 +296,10 @@ TEST_F(ChartPayback, SystemChartShowsItsUnitsAndTheProjectChartTheProjectTotals)
     second.SetUtilityRate(0.1f);
     second.SetDriveCost(2000);
     session_.Project.ReloadSystem(2);
-    TSystemCharts charts = Charts();
+    SystemCharts charts = Charts();
 
-    const TChartSeries& line = charts.Payback.Series.at(0);
-    const TChartSeries& total = charts.ProjectPayback.Series.at(0);
+    const ChartSeries& line = charts.Payback.Series.at(0);
+    const ChartSeries& total = charts.ProjectPayback.Series.at(0);
     ASSERT_EQ(line.Points.size(), 6u);
     ASSERT_EQ(total.Points.size(), 6u);
     for (int y = 1; y <= 6; ++y) {
@@ -308,7 +308,7 @@ TEST_F(ChartPayback, SystemChartShowsItsUnitsAndTheProjectChartTheProjectTotals)
     }
     EXPECT_NE(total.Points[0].Y, line.Points[0].Y);
 
-    for (const TChartData* chart : {&charts.Payback, &charts.ProjectPayback}) {
+    for (const ChartData* chart : {&charts.Payback, &charts.ProjectPayback}) {
         SCOPED_TRACE(chart->Name.toStdString());
         EXPECT_EQ(chart->LeftAxis.Title, Q("\tSavings (\u20ac)"));
         EXPECT_EQ(chart->Series.at(0).ValueFormat, Q("\u20ac #,##0"));
@@ -325,9 +325,9 @@ TEST_F(ChartPayback, SystemChartShowsItsUnitsAndTheProjectChartTheProjectTotals)
 TEST_F(ChartSession, ChartTitlesNameTheSystemAndTheProject) {
     Fan().SetSystemName("Supply Fan 3");
     session_.ProjectData.ProjectName = Q("Plant A");
-    TSystemCharts charts = Charts();
+    SystemCharts charts = Charts();
     const struct {
-        const TChartData& chart;
+        const ChartData& chart;
         const char* title;
         const char* tab;
         bool legend;
@@ -345,11 +345,11 @@ TEST_F(ChartSession, ChartTitlesNameTheSystemAndTheProject) {
         EXPECT_EQ(c.chart.TabCaption, Q(c.tab)) << c.title;
         EXPECT_EQ(c.chart.Legend, c.legend) << c.title;
     }
-    for (const TChartData* chart : {&charts.Power, &charts.Energy, &charts.Co2}) {
+    for (const ChartData* chart : {&charts.Power, &charts.Energy, &charts.Co2}) {
         EXPECT_EQ(chart->Series.at(0).Title, Q("Outlet Damper "));
         EXPECT_EQ(chart->Series.at(1).Title, Q("Drive"));
-        EXPECT_EQ(chart->Series.at(1).Colour, TChartColour::Drive);
-        EXPECT_EQ(chart->Series.at(0).Colour, TChartColour::Automatic);
+        EXPECT_EQ(chart->Series.at(1).Colour, SeriesColour::Drive);
+        EXPECT_EQ(chart->Series.at(0).Colour, SeriesColour::Automatic);
     }
     EXPECT_EQ(charts.Savings.Series.at(0).Title, Q("Savings "));
     EXPECT_EQ(charts.Duty.BottomAxis.Title, Q("Flow (%)"));
@@ -379,10 +379,10 @@ TEST_F(ChartSession, CompareSeriesTakeTheFlowControlTextOrElseTheApplication) {
 }
 
 TEST_F(ChartSession, ShowValuesPicksTheSeriesOfTheChosenItem) {
-    TSystemCharts charts = Charts();
-    const auto shown = [](const TChartData& chart) {
+    SystemCharts charts = Charts();
+    const auto shown = [](const ChartData& chart) {
         std::vector<bool> flags;
-        for (const TChartSeries& s : chart.Series) flags.push_back(s.ShowValues);
+        for (const ChartSeries& s : chart.Series) flags.push_back(s.ShowValues);
         return flags;
     };
     EXPECT_EQ(shown(charts.Power), (std::vector<bool>{false, false}));
@@ -399,7 +399,7 @@ TEST_F(ChartSession, ShowValuesPicksTheSeriesOfTheChosenItem) {
 }
 
 TEST_F(ChartSession, XAxisMaxLimitsThePaybackYears) {
-    TChartData chart = Charts().Payback;
+    ChartData chart = Charts().Payback;
     SetPaybackYears(chart, 3);
     EXPECT_EQ(chart.BottomAxis.Minimum, 0);
     EXPECT_EQ(chart.BottomAxis.Maximum, 3);
@@ -407,12 +407,12 @@ TEST_F(ChartSession, XAxisMaxLimitsThePaybackYears) {
 }
 
 TEST(ChartValueFormat, WritesTheChartFormatsWithTheUsersSeparators) {
-    const Default::NumberSeparators english;
-    const Default::NumberSeparators german{",", "."};
+    const Parameters::NumberSeparators english;
+    const Parameters::NumberSeparators german{",", "."};
     const struct {
         const char* format;
         double value;
-        const Default::NumberSeparators& separators;
+        const Parameters::NumberSeparators& separators;
         const char* text;
     } cases[] = {
         {"#,##0", 1234.5, english, "1,235"},

@@ -102,7 +102,7 @@ TEST_F(ChartPictures, AFolderThatCannotBeWrittenStopsTheWritesWithoutAMessage) {
 }
 
 TEST_F(ChartSession, BarsAreDrawnInTheDriveColourOnAWhiteChart) {
-    const TSystemCharts charts = Charts();
+    const SystemCharts charts = Charts();
     const QImage duty = RenderChartImage(charts.Duty, QSize(640, 400));
     ASSERT_EQ(duty.size(), QSize(640, 400));
     EXPECT_EQ(QColor(duty.pixel(2, 2)), QColor(Qt::white));
@@ -112,17 +112,17 @@ TEST_F(ChartSession, BarsAreDrawnInTheDriveColourOnAWhiteChart) {
     // Beside the drive, the present control takes another colour.
     const QImage power = RenderChartImage(charts.Power, QSize(640, 400));
     EXPECT_GT(CountPixels(power, kDriveColour), 50);
-    EXPECT_GT(CountPixels(power, ChartColour(TChartColour::Automatic, 0)), 50);
+    EXPECT_GT(CountPixels(power, ChartColour(SeriesColour::Automatic, 0)), 50);
 
     // The payback charts are flat: a blue line over a red zero line.
     const QImage payback = RenderChartImage(charts.Payback, QSize(640, 400));
-    EXPECT_GT(CountPixels(payback, ChartColour(TChartColour::Blue), 0), 500);
-    EXPECT_GT(CountPixels(payback, ChartColour(TChartColour::Red), 0), 200);
+    EXPECT_GT(CountPixels(payback, ChartColour(SeriesColour::Blue), 0), 500);
+    EXPECT_GT(CountPixels(payback, ChartColour(SeriesColour::Red), 0), 200);
     EXPECT_EQ(CountPixels(payback, kDriveColour), 0);
 }
 
 TEST_F(ChartSession, AChartKeepsItsProportionsOnADeviceOfAnyResolution) {
-    const TChartData chart = Charts().Power;
+    const ChartData chart = Charts().Power;
     const QImage screen = RenderChartImage(chart, QSize(800, 500));
     QImage print(2400, 1500, QImage::Format_ARGB32);
     const int dotsPerMeter = int(288 / 0.0254);

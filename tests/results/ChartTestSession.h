@@ -3,8 +3,8 @@
 #include "results/ChartData.h"
 #include "support/WorkedExample.h"
 
-#include "settings/Mult.h"
-#include "settings/VarG5.h"
+#include "settings/ProgramSetupSettings.h"
+#include "settings/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +28,12 @@ class ChartSession : public ::testing::Test {
 protected:
     ChartSession() : session_(std::make_unique<MemorySettingsStore>(), &messages_) {
         Load_OPT2(session_);
-        session_.Separators = Default::NumberSeparators{};
+        session_.Separators = Parameters::NumberSeparators{};
         session_.Project.SetSystemCount(1);
         MakeWorkedExampleFan(Fan());
     }
 
-    TKelEnergySystemAnalysis& Fan() { return *session_.Project.System(1); }
+    SystemAnalysis& Fan() { return *session_.Project.System(1); }
 
     // The ten duty points; a 0 in either row leaves the point out.
     void SetDutyCycle(const std::array<int, 10>& flows, const std::array<int, 10>& times) {
@@ -44,7 +44,7 @@ protected:
     }
 
     // The charts as the results page loads them: after the system was reloaded.
-    TSystemCharts Charts() {
+    SystemCharts Charts() {
         session_.Project.ReloadSystem(1);
         return Load_System_Charts(session_, 1);
     }

@@ -33,8 +33,8 @@ protected:
         session_.ProjectData.AltRateText = Q("0.10");
     }
 
-    TReportRecord FirstRecord(const TReportOptions& options = {}) {
-        TReportSource source(session_, options);
+    ReportRecord FirstRecord(const ReportOptions& options = {}) {
+        ReportSource source(session_, options);
         return source.Load_Report_System(0);
     }
 };
@@ -75,7 +75,7 @@ TEST_F(ReportContent, OperationBlockFollowsTheHoursMode) {
     Fan().SetHoursPerYear(6000);
     for (const Case& c : cases) {
         Fan().SetHoursMode(c.mode);
-        const TReportRecord r = FirstRecord();
+        const ReportRecord r = FirstRecord();
         for (const auto& [name, text] : c.expected)
             EXPECT_EQ(r.Variable(Q(name)), Q(text)) << c.what << ": " << name;
     }
@@ -83,7 +83,7 @@ TEST_F(ReportContent, OperationBlockFollowsTheHoursMode) {
 
 TEST_F(ReportContent, VariablesCarryTheResultsPageTextsByNameInAnyCase) {
     Fan().SetUseAltRate(2, true);
-    const TReportRecord r = FirstRecord();
+    const ReportRecord r = FirstRecord();
     const std::vector<std::pair<const char*, const char*>> sameAsLabel = {
         {"Application_Name", "SystemIdLabel"},
         {"Application_Name5", "SystemIdLabel"},
@@ -125,7 +125,7 @@ TEST_F(ReportContent, YearlyRebateCellsStayEmptyForAOneTimeIncentive) {
     Fan().SetIncentiveUnit(1);
     for (const uint16_t oneTime : {uint16_t(1), uint16_t(0)}) {
         Fan().SetIncentiveOneTime(oneTime);
-        const TReportRecord r = FirstRecord();
+        const ReportRecord r = FirstRecord();
         EXPECT_EQ(r.Variable(Q("Field_TotalPaybackY103")), Q("$ 25")); // year 1 always
         for (int year = 2; year <= 5; ++year) {
             const QString cell = r.Variable(Q("Field_TotalPaybackY") + QString::number(year) + Q("03"));
@@ -141,11 +141,11 @@ TEST_F(ReportContent, CustomerBlockOnlyWhenTheSettingIsOn) {
     session_.ProjectData.Zip = Q("62704");
     for (const bool on : {true, false}) {
         session_.Settings.ReportCustomerBlock = on;
-        TReportSource source(session_, TReportOptions{});
+        ReportSource source(session_, ReportOptions{});
         EXPECT_EQ(source.Load_Report_System(0).TextBox(Q("Customer_Info_Field")),
                   on ? Q("J. Smith\nSpringfield, IL 62704") : QString());
         for (const char* object : {"Shape2", "To_Field"})
-            EXPECT_EQ(source.ObjectVisible(Q(object), TReportTarget::Page), on) << object;
+            EXPECT_EQ(source.ObjectVisible(Q(object), ReportTarget::Page), on) << object;
     }
 }
 
@@ -161,7 +161,7 @@ TEST(ReportPreparedFor, EachLineOnlyWhenItsFirstFieldIsFilled) {
         {"A", "B", "C", "D", "E", "F", "1", {"A", "B", "C", "D", "E, F 1"}},
     };
     for (const Case& c : cases) {
-        TProjectData d;
+        ProjectDataModel d;
         d.Contact = Q(c.contact);
         d.Title = Q(c.title);
         d.Company = Q(c.company);
@@ -175,19 +175,19 @@ TEST(ReportPreparedFor, EachLineOnlyWhenItsFirstFieldIsFilled) {
 
 TEST_F(ReportContent, UtilityIncentiveLineOnlyInAProjectOfOneSystem) {
     Fan().SetIncentive(25);
-    const TReportRecord single = FirstRecord();
+    const ReportRecord single = FirstRecord();
     EXPECT_EQ(single.TextBox(Q("Summury_Page_Utility_Incentive_Label")), Q("25.0 $/HP"));
 
     CopiesOfTheFan(2);
-    TReportSource source(session_, TReportOptions{});
+    ReportSource source(session_, ReportOptions{});
     EXPECT_EQ(source.Load_Report_System(0).TextBox(Q("Summury_Page_Utility_Incentive_Label")), QString());
-    EXPECT_FALSE(source.ObjectVisible(Q("Utility_Label_Main"), TReportTarget::Page));
+    EXPECT_FALSE(source.ObjectVisible(Q("Utility_Label_Main"), ReportTarget::Page));
 }
 
 TEST_F(ReportContent, RecordsFollowTheTreeOrderAndAreComputedOnce) {
     CopiesOfTheFan(3);
     session_.SystemDisplayOrder = {3, 1, 2};
-    TReportSource source(session_, TReportOptions{});
+    ReportSource source(session_, ReportOptions{});
     ASSERT_EQ(source.RecordCount(), 3);
     EXPECT_EQ(source.SystemOfRecord(0), 3);
     EXPECT_EQ(source.SystemOfRecord(2), 2);
@@ -204,38 +204,38 @@ TEST_F(ReportContent, RecordsFollowTheTreeOrderAndAreComputedOnce) {
 TEST_F(ReportContent, ProjectTotalsAreTheSameOnEveryRecord) {
     CopiesOfTheFan(3);
     session_.Project.System(3)->SetUtilityRate(0.3f); // overruled by the project's rate
-    TReportSource source(session_, TReportOptions{});
+    ReportSource source(session_, ReportOptions{});
     const QString total = source.Load_Report_System(0).TextBox(Q("Summary_Page_Energy_Saved_Per_Year_Label"));
     EXPECT_EQ(source.Load_Report_System(2).TextBox(Q("Summary_Page_Energy_Saved_Per_Year_Label")), total);
     EXPECT_EQ(source.Load_Report_System(2).Variable(Q("Field_UtilityData01")), Q("$ 0.10"));
 }
 
 TEST_F(ReportContent, ChosenGraphsFillThePicturesInBoxOrder) {
-    TReportOptions options;
+    ReportOptions options;
     for (int graph : {2, 4, 6}) options.SetGraph(graph, false);
-    TReportSource source(session_, options);
+    ReportSource source(session_, options);
     const std::vector<std::pair<const char*, int>> expected = {
         {"ENERGY_PICTURE1", 1}, {"Energy_Picture2", 3}, {"energy_picture3", 5}, {"ENERGY_PICTURE4", 0}};
     for (const auto& [name, graph] : expected) {
-        const TReportPicture p = source.Picture(Q(name));
+        const ReportPicture p = source.Picture(Q(name));
         EXPECT_EQ(p.Graph, graph) << name;
-        EXPECT_EQ(p.Source == TReportPicture::Kind::None, graph == 0) << name;
+        EXPECT_EQ(p.Source == ReportPicture::Kind::None, graph == 0) << name;
     }
-    EXPECT_EQ(source.Picture(Q("fpvSummary_PaybackPerYear")).Source, TReportPicture::Kind::ProjectPayback);
+    EXPECT_EQ(source.Picture(Q("fpvSummary_PaybackPerYear")).Source, ReportPicture::Kind::ProjectPayback);
 }
 
 TEST_F(ReportContent, LogoOnlyWhenTheFileExists) {
     QTemporaryDir dir;
     const QString logo = dir.filePath(Q("logo.png"));
     session_.Settings.LogoFileName = logo;
-    TReportSource source(session_, TReportOptions{});
-    EXPECT_EQ(source.Picture(Q("Company_Logo_Field")).Source, TReportPicture::Kind::None);
+    ReportSource source(session_, ReportOptions{});
+    EXPECT_EQ(source.Picture(Q("Company_Logo_Field")).Source, ReportPicture::Kind::None);
     QFile file(logo);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("png");
     file.close();
-    const TReportPicture p = source.Picture(Q("Company_Logo_Field"));
-    EXPECT_EQ(p.Source, TReportPicture::Kind::File);
+    const ReportPicture p = source.Picture(Q("Company_Logo_Field"));
+    EXPECT_EQ(p.Source, ReportPicture::Kind::File);
     EXPECT_EQ(p.FileName, logo);
 }
 

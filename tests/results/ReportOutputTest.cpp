@@ -24,7 +24,7 @@
 
 namespace {
 
-std::vector<int> Shown(const TReportPageSet& set) {
+std::vector<int> Shown(const ReportPageSet& set) {
     std::vector<int> pages;
     for (int page = 1; page <= kReportPageKinds; ++page)
         if (set.Shows(page)) pages.push_back(page);
@@ -65,7 +65,7 @@ TEST(ReportPageSelection, PagesOfARecordByTheOptions) {
     };
     ScriptedMessageService messages;
     for (const Case& c : cases) {
-        TReportOptions o;
+        ReportOptions o;
         if (c.summary) o.ChoosePage_R1();
         if (!c.charts) o.SetPage_R2c(false, messages);
         if (!c.systemData) o.SetPage_R2b(false, messages);
@@ -77,26 +77,26 @@ TEST(ReportPageSelection, PagesOfARecordByTheOptions) {
 }
 
 // Readable text of a page: every text element and every box cell.
-QStringList PageTexts(const TReportPageLayout& page) {
+QStringList PageTexts(const ReportPageLayout& page) {
     QStringList texts;
-    for (const TReportElement& e : page.Elements) {
-        if (e.Type == TReportElement::Kind::Text) texts << e.Text;
-        if (e.Type == TReportElement::Kind::Box) texts << e.Title;
-        for (const TReportRow& row : e.Rows)
-            for (const TReportCell& cell : row.Cells) texts << cell.Text;
+    for (const ReportElement& e : page.Elements) {
+        if (e.Type == ReportElement::Kind::Text) texts << e.Text;
+        if (e.Type == ReportElement::Kind::Box) texts << e.Title;
+        for (const ReportRow& row : e.Rows)
+            for (const ReportCell& cell : row.Cells) texts << cell.Text;
     }
     return texts;
 }
 
-QStringList PictureNames(const TReportPageLayout& page) {
+QStringList PictureNames(const ReportPageLayout& page) {
     QStringList names;
-    for (const TReportElement& e : page.Elements)
-        if (e.Type == TReportElement::Kind::Picture && e.Chart) names << e.Name;
+    for (const ReportElement& e : page.Elements)
+        if (e.Type == ReportElement::Kind::Picture && e.Chart) names << e.Name;
     return names;
 }
 
-bool HasElement(const TReportPageLayout& page, const QString& name) {
-    for (const TReportElement& e : page.Elements)
+bool HasElement(const ReportPageLayout& page, const QString& name) {
+    for (const ReportElement& e : page.Elements)
         if (e.Name == name) return true;
     return false;
 }
@@ -121,10 +121,10 @@ protected:
 
 TEST_F(ReportPages, SummaryHeadsThePagesOfEveryRecord) {
     TwoFans();
-    TReportOptions options;
+    ReportOptions options;
     for (int g : {2, 4, 6}) options.SetGraph(g, false);
-    TReportSource source(session_, options);
-    const TReportDocument document(source);
+    ReportSource source(session_, options);
+    const ReportDocument document(source);
     const std::vector<std::pair<int, int>> expected = {{rpSummary, 0}, {rpSystemData, 0}, {rpCharts1, 0},
                                                        {rpCharts2, 0}, {rpSystemData, 1}, {rpCharts1, 1},
                                                        {rpCharts2, 1}};
@@ -135,21 +135,21 @@ TEST_F(ReportPages, SummaryHeadsThePagesOfEveryRecord) {
     }
     // Payback and power on the first chart page, CO2 alone on the second.
     EXPECT_EQ(PictureNames(document.Page(2)), QStringList({"ENERGY_PICTURE1", "ENERGY_PICTURE2"}));
-    const TReportPageLayout second = document.Page(3);
+    const ReportPageLayout second = document.Page(3);
     ASSERT_EQ(PictureNames(second), QStringList({"ENERGY_PICTURE3"}));
-    for (const TReportElement& e : second.Elements)
+    for (const ReportElement& e : second.Elements)
         if (e.Name == Q("ENERGY_PICTURE3")) {
             EXPECT_EQ(e.Chart->Name, Q("Co2Chart"));
         }
     EXPECT_TRUE(PageTexts(document.Page(4)).contains(Q("Return fan")));
 
-    TReportSource summary(session_, TReportOptions::SummaryOnly());
-    EXPECT_EQ(TReportDocument(summary).PageCount(), 1);
+    ReportSource summary(session_, ReportOptions::SummaryOnly());
+    EXPECT_EQ(ReportDocument(summary).PageCount(), 1);
 }
 
 TEST_F(ReportPages, EveryPageEndsWithTheFooterAndTheNote) {
-    TReportSource source(session_, TReportOptions{});
-    const TReportDocument document(source);
+    ReportSource source(session_, ReportOptions{});
+    const ReportDocument document(source);
     ASSERT_EQ(document.PageCount(), 5);
     for (int i = 0; i < document.PageCount(); ++i) {
         const QStringList texts = PageTexts(document.Page(i));
@@ -160,9 +160,9 @@ TEST_F(ReportPages, EveryPageEndsWithTheFooterAndTheNote) {
 }
 
 TEST_F(ReportPages, RichTextHidesFrameOneOnly) {
-    TReportSource source(session_, TReportOptions{});
-    EXPECT_TRUE(HasElement(TReportDocument(source, TReportTarget::Page).Page(1), Q("FRAME1")));
-    const TReportPageLayout rtf = TReportDocument(source, TReportTarget::Rtf).Page(1);
+    ReportSource source(session_, ReportOptions{});
+    EXPECT_TRUE(HasElement(ReportDocument(source, ReportTarget::Page).Page(1), Q("FRAME1")));
+    const ReportPageLayout rtf = ReportDocument(source, ReportTarget::Rtf).Page(1);
     EXPECT_FALSE(HasElement(rtf, Q("FRAME1")));
     EXPECT_TRUE(PageTexts(rtf).contains(Q("Payback Analysis")));
 }
@@ -171,16 +171,16 @@ TEST_F(ReportPages, CustomerBlockAndUtilityLineFollowTheirRules) {
     session_.ProjectData.Contact = Q("J. Smith");
     for (const bool on : {true, false}) {
         session_.Settings.ReportCustomerBlock = on;
-        TReportSource source(session_, TReportOptions::SummaryOnly());
-        const TReportPageLayout page = TReportDocument(source).Page(0);
+        ReportSource source(session_, ReportOptions::SummaryOnly());
+        const ReportPageLayout page = ReportDocument(source).Page(0);
         EXPECT_EQ(PageTexts(page).contains(Q("J. Smith")), on);
         EXPECT_EQ(PageTexts(page).contains(Q("To:")), on);
         EXPECT_EQ(HasElement(page, Q("Shape2")), on);
         EXPECT_TRUE(PageTexts(page).contains(Q("Utility Incentive:")));
     }
     TwoFans();
-    TReportSource source(session_, TReportOptions::SummaryOnly());
-    EXPECT_FALSE(PageTexts(TReportDocument(source).Page(0)).contains(Q("Utility Incentive:")));
+    ReportSource source(session_, ReportOptions::SummaryOnly());
+    EXPECT_FALSE(PageTexts(ReportDocument(source).Page(0)).contains(Q("Utility Incentive:")));
 }
 
 // ---- exports, read back ------------------------------------------------------------------------
@@ -271,9 +271,9 @@ protected:
         options_.SetGraph(6, false);
     }
 
-    TExportResult Export(TExportFormat format, const QString& name) {
-        TReportSource source(session_, options_);
-        TExportRequest request;
+    ExportResult Export(ExportFormat format, const QString& name) {
+        ReportSource source(session_, options_);
+        ExportRequest request;
         request.Format = format;
         request.Path = dir_.filePath(name);
         request.Progress = [this](int done, int total) {
@@ -285,7 +285,7 @@ protected:
 
     // Figures of the results model that the report prints: the summary, the system data and FRAME1.
     QStringList Figures() {
-        TResultsModel model;
+        ResultsModel model;
         EXPECT_TRUE(Fill_System_Results(session_, 1, model));
         QStringList figures;
         for (const char* label : {"Tot_Kw_Saved3", "Tot_Present_Co23", "Tot_Energy_Saved3", "PaybackLabel023",
@@ -296,18 +296,18 @@ protected:
     }
     // In FRAME1 only: the present energy of one unit.
     QString FrameFigure() {
-        TResultsModel model;
+        ResultsModel model;
         EXPECT_TRUE(Fill_System_Results(session_, 1, model));
         return model.Text(Q("Present_Kw"));
     }
 
-    TReportOptions options_;
+    ReportOptions options_;
     QTemporaryDir dir_;
     std::vector<std::pair<int, int>> progress_;
 };
 
 TEST_F(ReportExport, PdfCarriesTheResultsFiguresAndBlankAuthorAndSubject) {
-    const TExportResult r = Export(TExportFormat::Pdf, Q("plant.pdf"));
+    const ExportResult r = Export(ExportFormat::Pdf, Q("plant.pdf"));
     ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
     EXPECT_EQ(r.Files, QStringList{dir_.filePath(Q("plant.pdf"))});
     EXPECT_EQ(progress_, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
@@ -328,7 +328,7 @@ TEST_F(ReportExport, PdfCarriesTheResultsFiguresAndBlankAuthorAndSubject) {
 }
 
 TEST_F(ReportExport, RichTextHasTheFiguresAndPicturesButNotFrameOne) {
-    const TExportResult r = Export(TExportFormat::Rtf, Q("plant.rtf"));
+    const ExportResult r = Export(ExportFormat::Rtf, Q("plant.rtf"));
     ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
     const QByteArray rtf = ReadAll(r.Files[0]);
     ASSERT_TRUE(rtf.startsWith("{\\rtf1"));
@@ -345,7 +345,7 @@ TEST_F(ReportExport, RichTextHasTheFiguresAndPicturesButNotFrameOne) {
 
 TEST_F(ReportExport, HtmlHasTheFiguresAndEmbeddedPictures) {
     session_.ProjectData.ProjectName = Q("Plant <A> & Co");
-    const TExportResult r = Export(TExportFormat::Html, Q("plant.html"));
+    const ExportResult r = Export(ExportFormat::Html, Q("plant.html"));
     ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
     const QByteArray html = ReadAll(r.Files[0]);
     const QString text = HtmlText(html);
@@ -365,19 +365,19 @@ TEST_F(ReportExport, HtmlHasTheFiguresAndEmbeddedPictures) {
 
 TEST_F(ReportExport, PicturesOnePerPageAndTiffAsOneFile) {
     struct Case {
-        TExportFormat format;
+        ExportFormat format;
         const char* name;
         QStringList files;
         const char* readerFormat;
     };
     const std::vector<Case> cases = {
-        {TExportFormat::Gif, "plant.gif", {"plant_1.gif", "plant_2.gif", "plant_3.gif"}, "gif"},
-        {TExportFormat::Bmp, "plant.bmp", {"plant_1.bmp", "plant_2.bmp", "plant_3.bmp"}, "bmp"},
-        {TExportFormat::Jpeg, "plant.jpg", {"plant_1.jpg", "plant_2.jpg", "plant_3.jpg"}, "jpeg"},
-        {TExportFormat::Tiff, "plant.tif", {"plant.tif"}, "tiff"},
+        {ExportFormat::Gif, "plant.gif", {"plant_1.gif", "plant_2.gif", "plant_3.gif"}, "gif"},
+        {ExportFormat::Bmp, "plant.bmp", {"plant_1.bmp", "plant_2.bmp", "plant_3.bmp"}, "bmp"},
+        {ExportFormat::Jpeg, "plant.jpg", {"plant_1.jpg", "plant_2.jpg", "plant_3.jpg"}, "jpeg"},
+        {ExportFormat::Tiff, "plant.tif", {"plant.tif"}, "tiff"},
     };
     for (const Case& c : cases) {
-        const TExportResult r = Export(c.format, Q(c.name));
+        const ExportResult r = Export(c.format, Q(c.name));
         ASSERT_TRUE(r.Ok()) << c.name << ": " << r.Error.toStdString();
         ASSERT_EQ(r.Files.size(), c.files.size()) << c.name;
         int pages = 0;
@@ -406,14 +406,14 @@ TEST_F(ReportExport, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
         f.write("older");
     }
     messages_.Answer(MessageResult::No);
-    EXPECT_EQ(Export(TExportFormat::Pdf, Q("plant.pdf")).Status, TOutputStatus::Cancelled);
+    EXPECT_EQ(Export(ExportFormat::Pdf, Q("plant.pdf")).Status, OutputStatus::Cancelled);
     ASSERT_EQ(messages_.Messages().size(), 1u);
     EXPECT_EQ(messages_.LastText(), Q("File already exists. Overwrite?"));
     EXPECT_EQ(messages_.Messages()[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(ReadAll(path), QByteArray("older"));
 
     messages_.Answer(MessageResult::Yes);
-    EXPECT_TRUE(Export(TExportFormat::Pdf, Q("plant.pdf")).Ok());
+    EXPECT_TRUE(Export(ExportFormat::Pdf, Q("plant.pdf")).Ok());
     EXPECT_TRUE(ReadAll(path).startsWith("%PDF"));
 
     // Several page files: one question when any of them exists.
@@ -423,38 +423,38 @@ TEST_F(ReportExport, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     messages_.Answer(MessageResult::No);
-    EXPECT_EQ(Export(TExportFormat::Gif, Q("plant.gif")).Status, TOutputStatus::Cancelled);
+    EXPECT_EQ(Export(ExportFormat::Gif, Q("plant.gif")).Status, OutputStatus::Cancelled);
     EXPECT_EQ(messages_.Messages().size(), 1u);
     EXPECT_FALSE(QFile::exists(dir_.filePath(Q("plant_1.gif"))));
 }
 
 TEST_F(ReportExport, FailedOrCancelledExportsLeaveNoFileBehind) {
     const QString missing = Q("no/such/folder/plant.pdf");
-    const TExportResult failed = Export(TExportFormat::Pdf, missing);
-    EXPECT_EQ(failed.Status, TOutputStatus::Failed);
+    const ExportResult failed = Export(ExportFormat::Pdf, missing);
+    EXPECT_EQ(failed.Status, OutputStatus::Failed);
     EXPECT_FALSE(failed.Error.isEmpty());
 
-    for (const TExportFormat format : {TExportFormat::Pdf, TExportFormat::Rtf, TExportFormat::Tiff}) {
-        TReportSource source(session_, options_);
-        TExportRequest request;
+    for (const ExportFormat format : {ExportFormat::Pdf, ExportFormat::Rtf, ExportFormat::Tiff}) {
+        ReportSource source(session_, options_);
+        ExportRequest request;
         request.Format = format;
         request.Path = dir_.filePath(Q("cancelled"));
         request.Progress = [](int done, int) { return done < 2; };
-        EXPECT_EQ(ExportReport(source, request, messages_).Status, TOutputStatus::Cancelled);
+        EXPECT_EQ(ExportReport(source, request, messages_).Status, OutputStatus::Cancelled);
         EXPECT_FALSE(QFile::exists(request.Path)) << int(format);
     }
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST(ReportExportFileNames, NumberedOnlyForSeveralPictures) {
-    EXPECT_EQ(ExportFileNames(Q("/r/plant.pdf"), TExportFormat::Pdf, 12), QStringList{Q("/r/plant.pdf")});
-    EXPECT_EQ(ExportFileNames(Q("/r/plant.tif"), TExportFormat::Tiff, 12), QStringList{Q("/r/plant.tif")});
-    EXPECT_EQ(ExportFileNames(Q("/r/plant.gif"), TExportFormat::Gif, 1), QStringList{Q("/r/plant.gif")});
-    const QStringList many = ExportFileNames(Q("/r/plant.jpg"), TExportFormat::Jpeg, 12);
+    EXPECT_EQ(ExportFileNames(Q("/r/plant.pdf"), ExportFormat::Pdf, 12), QStringList{Q("/r/plant.pdf")});
+    EXPECT_EQ(ExportFileNames(Q("/r/plant.tif"), ExportFormat::Tiff, 12), QStringList{Q("/r/plant.tif")});
+    EXPECT_EQ(ExportFileNames(Q("/r/plant.gif"), ExportFormat::Gif, 1), QStringList{Q("/r/plant.gif")});
+    const QStringList many = ExportFileNames(Q("/r/plant.jpg"), ExportFormat::Jpeg, 12);
     ASSERT_EQ(many.size(), 12);
     EXPECT_EQ(many.first(), Q("/r/plant_01.jpg"));
     EXPECT_EQ(many.last(), Q("/r/plant_12.jpg"));
-    EXPECT_EQ(ExportFileNames(Q("/r/plant"), TExportFormat::Bmp, 2),
+    EXPECT_EQ(ExportFileNames(Q("/r/plant"), ExportFormat::Bmp, 2),
               QStringList({Q("/r/plant_1"), Q("/r/plant_2")}));
 }
 

@@ -24,7 +24,7 @@ TEST(ReportOptions, AtLeastOneSectionStaysTicked) {
     };
     for (const Case& c : {Case{"system data, then charts", true}, Case{"charts, then system data", false}}) {
         ScriptedMessageService messages;
-        TReportOptions o;
+        ReportOptions o;
         if (c.untickSystemDataFirst) {
             o.SetPage_R2b(false, messages);
             EXPECT_TRUE(messages.Messages().empty()) << c.what;
@@ -45,8 +45,8 @@ TEST(ReportOptions, AtLeastOneSectionStaysTicked) {
 
 TEST(ReportOptions, StoredInSectionPrg) {
     MemorySettingsStore store;
-    TReg reg(&store);
-    TReportOptions defaults;
+    SettingsRegistry reg(&store);
+    ReportOptions defaults;
     defaults.Load(reg); // nothing stored: the full report with every section and graph
     EXPECT_TRUE(defaults.Page_R2());
     EXPECT_FALSE(defaults.Page_R1());
@@ -54,7 +54,7 @@ TEST(ReportOptions, StoredInSectionPrg) {
     EXPECT_EQ(defaults.ChosenGraphs(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
 
     ScriptedMessageService messages;
-    TReportOptions o;
+    ReportOptions o;
     o.ChoosePage_R1();
     o.SetPage_R2b(false, messages);
     o.SetGraph(2, false);
@@ -65,7 +65,7 @@ TEST(ReportOptions, StoredInSectionPrg) {
         {"G1", "1"},  {"G2", "0"},  {"G5", "0"},   {"G6", "1"}};
     for (const auto& [name, value] : stored) EXPECT_EQ(store.Value(Q("PRG"), Q(name)), Q(value)) << name;
 
-    TReportOptions back;
+    ReportOptions back;
     back.Load(reg);
     EXPECT_TRUE(back.Page_R1());
     EXPECT_FALSE(back.SectionsEnabled());
@@ -91,19 +91,19 @@ TEST(ReportMailErrorName, TextsOfTheResultCodes) {
 // The windows of the desktop, recorded.
 class RecordingWindows : public ReportWindows {
 public:
-    void ShowEmailDialog(TReportRun& run, const QString& address, const QString& subject) override {
+    void ShowEmailDialog(ReportRunner& run, const QString& address, const QString& subject) override {
         dialogAddress = address;
         dialogSubject = subject;
         if (createMail)
             mailCreated =
                 run.CreateMail(address, subject, Q("Hello"), [this](const QString& s) { statuses << s; });
     }
-    bool PrintDocument(const TReportDocument& document) override {
+    bool PrintDocument(const ReportDocument& document) override {
         printedPages = document.PageCount();
         title = Q("Printing...");
         return printOk;
     }
-    bool PreviewDocument(const TReportDocument& document) override {
+    bool PreviewDocument(const ReportDocument& document) override {
         previewPages = document.PageCount();
         return true;
     }
@@ -133,8 +133,8 @@ protected:
         session_.ProjectData.Email = Q("buyer@example.com");
     }
 
-    void Run(TReportMode mode, int exportItem = -1) {
-        Run_Report(session_, mode, TReportOptions{}, windows_, exportItem);
+    void Run(ReportMode mode, int exportItem = -1) {
+        Run_Report(session_, mode, ReportOptions{}, windows_, exportItem);
     }
 
     ScriptedFileDialogService dialogs_;
@@ -155,8 +155,8 @@ TEST_F(ReportRun, NeedsAnActiveProjectWithSystems) {
         {true, 0, "Project does not contain any systems."},
     };
     for (const Case& c : cases) {
-        for (const TReportMode mode :
-             {TReportMode::Email, TReportMode::Export, TReportMode::Print, TReportMode::Preview}) {
+        for (const ReportMode mode :
+             {ReportMode::Email, ReportMode::Export, ReportMode::Print, ReportMode::Preview}) {
             messages_.Reset();
             session_.ProjectActive = c.active;
             session_.Project.SetSystemCount(c.systems);
@@ -171,7 +171,7 @@ TEST_F(ReportRun, NeedsAnActiveProjectWithSystems) {
 }
 
 TEST_F(ReportRun, ExportWithoutAFormatDoesNothing) {
-    Run(TReportMode::Export, -1);
+    Run(ReportMode::Export, -1);
     EXPECT_TRUE(messages_.Messages().empty());
     EXPECT_TRUE(dialogs_.Requests().empty());
     EXPECT_TRUE(windows_.waits.isEmpty());
@@ -181,7 +181,7 @@ TEST_F(ReportRun, ExportProposesTheProjectsNameAndWritesTheChosenFile) {
     session_.ProjectFileName = dir_.filePath(Q("plant.KRVLEProj"));
     const QString target = dir_.filePath(Q("chosen.rtf"));
     dialogs_.Answer(target);
-    Run(TReportMode::Export, int(TExportFormat::Rtf));
+    Run(ReportMode::Export, int(ExportFormat::Rtf));
     ASSERT_EQ(dialogs_.Requests().size(), 1u);
     EXPECT_EQ(dialogs_.Requests()[0].kind, Q("save"));
     EXPECT_EQ(dialogs_.Requests()[0].proposedName, Q("plant.rtf"));
@@ -191,25 +191,25 @@ TEST_F(ReportRun, ExportProposesTheProjectsNameAndWritesTheChosenFile) {
 
     // A cancelled file dialog writes nothing and says nothing.
     dialogs_.Answer(QString());
-    Run(TReportMode::Export, int(TExportFormat::Pdf));
+    Run(ReportMode::Export, int(ExportFormat::Pdf));
     EXPECT_TRUE(messages_.Messages().empty());
 }
 
 TEST_F(ReportRun, AFailedOutputShowsTheModesErrorAndRestoresTheTitle) {
     dialogs_.Answer(dir_.filePath(Q("missing/folder/report.pdf")));
-    Run(TReportMode::Export, int(TExportFormat::Pdf));
+    Run(ReportMode::Export, int(ExportFormat::Pdf));
     EXPECT_EQ(messages_.LastText(), Q("An error has occurred while exporting the active report."));
     EXPECT_EQ(messages_.Messages().back().kind, MessageKind::Error);
 
     windows_.printOk = false;
-    Run(TReportMode::Print);
+    Run(ReportMode::Print);
     EXPECT_EQ(messages_.LastText(), Q("An error has occurred while printing."));
     EXPECT_EQ(windows_.printedPages, 5);
     EXPECT_EQ(windows_.waits, QStringList({Q("WaitLabel02 on"), Q("WaitLabel02 off")}));
     EXPECT_EQ(windows_.title, Q("Korvale Vantoro"));
     EXPECT_EQ(windows_.titleResets, 1);
 
-    Run(TReportMode::Preview);
+    Run(ReportMode::Preview);
     EXPECT_EQ(windows_.previewPages, 5);
     EXPECT_EQ(messages_.Messages().size(), 2u); // the preview went well
 }
@@ -217,7 +217,7 @@ TEST_F(ReportRun, AFailedOutputShowsTheModesErrorAndRestoresTheTitle) {
 TEST_F(ReportRun, EmailAttachesThePdfOfANeverSavedProject) {
     const QString attachment = QDir(TempFolder()).filePath(Q("Korvale Energy Project.pdf"));
     QFile::remove(attachment);
-    Run(TReportMode::Email);
+    Run(ReportMode::Email);
     EXPECT_EQ(windows_.dialogAddress, Q("buyer@example.com"));
     EXPECT_EQ(windows_.dialogSubject, Q("Energy Savings Report"));
     EXPECT_TRUE(windows_.mailCreated);
@@ -263,7 +263,7 @@ TEST_F(ReportRun, AnAttachmentThatCannotBeWrittenEndsWithTheWarning) {
     session_.ProjectFileName = Q("/jobs/vantoro-mail-test.KRVLEProj");
     const QDir temp(TempFolder());
     ASSERT_TRUE(temp.mkpath(Q("vantoro-mail-test.pdf"))); // a folder where the attachment should go
-    TReportRun run(session_, TReportOptions{}, windows_);
+    ReportRunner run(session_, ReportOptions{}, windows_);
     QStringList statuses;
     EXPECT_FALSE(run.CreateMail(Q("a@b.c"), Q("s"), Q("b"), [&](const QString& s) { statuses << s; }));
     temp.rmdir(Q("vantoro-mail-test.pdf"));
@@ -289,7 +289,7 @@ TEST(ReportXdgEmail, ArgumentListWithTheAddressLast) {
 TEST(ReportXdgEmail, AnAddressThatCouldBeAnOptionOrAddHeadersIsRefusedWithoutStarting) {
     ScriptedDesktopService inner;
     std::vector<QStringList> started;
-    TXdgMailDesktopService mail(inner, [&](const QString&, const QStringList& args) -> std::optional<int> {
+    XdgMailDesktopService mail(inner, [&](const QString&, const QStringList& args) -> std::optional<int> {
         started.push_back(args);
         return 0;
     });
@@ -308,7 +308,7 @@ TEST(ReportXdgEmail, ExitCodesBecomeMailResults) {
     ScriptedDesktopService inner;
     std::optional<int> exitCode;
     QString program;
-    TXdgMailDesktopService mail(inner, [&](const QString& p, const QStringList&) {
+    XdgMailDesktopService mail(inner, [&](const QString& p, const QStringList&) {
         program = p;
         return exitCode;
     });

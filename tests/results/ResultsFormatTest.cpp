@@ -17,8 +17,8 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-const Default::NumberSeparators kEnglish{".", ","};
-const Default::NumberSeparators kGerman{",", "."};
+const Parameters::NumberSeparators kEnglish{".", ","};
+const Parameters::NumberSeparators kGerman{",", "."};
 
 QString Q(const char* text) {
     return QString::fromUtf8(text);
@@ -49,7 +49,7 @@ TEST(GroupedInteger, RoundsHalvesAwayFromZeroThenGroupsTheRoundedDigits) {
 TEST(GroupedTwoDecimals, SinglePrecisionThenPointAndTheUsersThousandsSeparator) {
     struct Case {
         double value;
-        Default::NumberSeparators separators;
+        Parameters::NumberSeparators separators;
         const char* expected;
     };
     const std::vector<Case> cases = {
@@ -87,7 +87,7 @@ TEST(PaybackText, TextsAndColours) {
         {kInf, "Never", kPaybackNeverColour},
     };
     for (const Case& c : cases) {
-        const TPaybackText payback = PaybackText(c.years);
+        const PaybackDisplay payback = PaybackText(c.years);
         EXPECT_EQ(payback.Text, Q(c.text)) << c.years;
         EXPECT_EQ(payback.Colour, c.colour) << c.years;
     }
@@ -109,7 +109,7 @@ TEST(EnergyScale, MegawattHoursOnlyWithAutomaticUnitsAndAboveAThousand) {
         {2500000, 2500000, true, "2,500 MWh"},
     };
     for (const Case& c : cases) {
-        const TUnitScale scale = EnergyScale(c.deciding, c.autoPowerUnit);
+        const UnitScale scale = EnergyScale(c.deciding, c.autoPowerUnit);
         EXPECT_EQ(EnergyText(c.value, scale, kEnglish), Q(c.expected)) << c.deciding << " " << c.value;
     }
 }
@@ -128,7 +128,7 @@ TEST(WeightScale, TonsAboveTheBaseOfTheUnitSystem) {
         {1000, 1000, true, "Kg", "1,000.00 Kg"},    {1500, 1500, true, "Kg", "1.50 Ton(s)"},
     };
     for (const Case& c : cases) {
-        const TUnitScale scale = WeightScale(c.deciding, c.metric, Q(c.label), Q("Ton(s)"));
+        const UnitScale scale = WeightScale(c.deciding, c.metric, Q(c.label), Q("Ton(s)"));
         EXPECT_EQ(WeightText(c.value, scale, kEnglish), Q(c.expected)) << c.deciding << " " << c.value;
     }
 }
@@ -165,7 +165,7 @@ TEST(BuildFileFilter, PatternOfTheNonEmptyExtensions) {
 }
 
 TEST(ListItems, ItemsCarryTheSystemsCodes) {
-    const TCustomMethodNames custom{Q("Bypass damper"), Q("Custom 2")};
+    const CustomMethodTexts custom{Q("Bypass damper"), Q("Custom 2")};
     EXPECT_EQ(ItemTextOfData(ApplicationItems(), atCoolingTower), Q("Cooling Tower"));
     EXPECT_EQ(ItemTextOfData(FanFlowControlItems(custom), fcNone), Q("None (Across-the-Line)"));
     EXPECT_EQ(ItemTextOfData(FanFlowControlItems(custom), fcInletVaneOrValve), Q("Inlet Vane"));

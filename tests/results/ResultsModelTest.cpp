@@ -2,8 +2,8 @@
 #include "results/SystemTexts.h"
 #include "support/WorkedExample.h"
 
-#include "settings/Mult.h"
-#include "settings/VarG5.h"
+#include "settings/ProgramSetupSettings.h"
+#include "settings/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +31,13 @@ class ResultsFill : public ::testing::Test {
 protected:
     ResultsFill() : session_(std::make_unique<MemorySettingsStore>(), &messages_) {
         Load_OPT2(session_);
-        session_.Separators = Default::NumberSeparators{};
+        session_.Separators = Parameters::NumberSeparators{};
         session_.ProjectType = 0;
         session_.Project.SetSystemCount(1);
         MakeWorkedExampleFan(Fan());
     }
 
-    TKelEnergySystemAnalysis& Fan() { return *session_.Project.System(1); }
+    SystemAnalysis& Fan() { return *session_.Project.System(1); }
 
     // Fills and returns the text of one label.
     QString FilledText(const char* name) {
@@ -47,7 +47,7 @@ protected:
 
     ScriptedMessageService messages_;
     Session session_;
-    TResultsModel model_;
+    ResultsModel model_;
 };
 
 TEST_F(ResultsFill, WorkedExampleTexts) {
@@ -180,7 +180,7 @@ TEST_F(ResultsFill, Co2SourceNames) {
     struct Case {
         int source;
         const char* description;
-        Default::NumberSeparators separators;
+        Parameters::NumberSeparators separators;
         const char* tail;
     };
     const std::vector<Case> cases = {
@@ -259,7 +259,7 @@ TEST_F(ResultsFill, MultiSystemProjectTakesTheProjectsUtilityValues) {
 
 TEST_F(ResultsFill, AFailedFillKeepsThePreviousTexts) {
     ASSERT_TRUE(Fill_System_Results(session_, 1, model_));
-    const TResultsModel before = model_;
+    const ResultsModel before = model_;
     EXPECT_FALSE(Fill_System_Results(session_, 0, model_));
     EXPECT_FALSE(Fill_System_Results(session_, 2, model_)); // not in use
     Fan().SetFlowControl(9);                                // no curve for it: the calculation fails
@@ -291,7 +291,7 @@ TEST_F(ResultsFill, ResetCoversEveryFilledLabelButTheDutyCycleRows) {
 }
 
 TEST(ResultsReset, AFreshModelGetsNotAvailableOnly) {
-    TResultsModel model;
+    ResultsModel model;
     Reset_Results(model);
     EXPECT_EQ(model.Text(Q("Present_Kw")), Q("N/A"));
     EXPECT_EQ(model.Text(Q("lblStp3_ProjMgmt_HorsPerDayOrYear")), Q("N/A"));

@@ -1,10 +1,10 @@
 // The about box, the first-run question on its own, and the project form's ties to the main window.
 #include "ShellFixture.h"
 
-#include "editing/FanForm.h"
-#include "shell/AutoUpdateNote.h"
+#include "editing/ProjectForm.h"
+#include "shell/AutoUpdateSelectionDialog.h"
+#include "shell/LinkLabel.h"
 #include "shell/Startup.h"
-#include "shell/uLink.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -17,12 +17,12 @@ const std::string kNoProjectActiveText =
     "There is currently no project active. Start a new project by clicking on the \"New Project\" button.";
 
 TEST_F(Dialogs, AboutBoxShowsVersionAndOpensTheWebSite) {
-    TAboutBox about(*session);
+    AboutBox about(*session);
     about.show();
     EXPECT_EQ(about.windowTitle().toStdString(), "About Korvale Vantoro");
     EXPECT_EQ(about.size(), QSize(513, 340));
     EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("Version"))->text().toStdString(), "Version 1.00.00");
-    auto* url = about.findChild<TLink*>(QStringLiteral("URL"));
+    auto* url = about.findChild<LinkLabel*>(QStringLiteral("URL"));
     ASSERT_NE(url, nullptr);
     EXPECT_EQ(url->toolTip().toStdString(), "Click here to visit our website");
     QTest::mouseClick(url, Qt::LeftButton);
@@ -32,9 +32,9 @@ TEST_F(Dialogs, AboutBoxShowsVersionAndOpensTheWebSite) {
 }
 
 TEST_F(Dialogs, ALinkWithoutAddressReportsItsClickInstead) {
-    TLink link(*session, QStringLiteral("Use Proxy Server"));
+    LinkLabel link(*session, QStringLiteral("Use Proxy Server"));
     int clicks = 0;
-    QObject::connect(&link, &TLink::clicked, [&clicks] { ++clicks; });
+    QObject::connect(&link, &LinkLabel::clicked, [&clicks] { ++clicks; });
     link.show();
     QTest::mouseClick(&link, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
@@ -50,12 +50,12 @@ TEST_F(Dialogs, TheUpdateQuestionIsMarkedAnsweredOnlyOnAFirstRun) {
         SCOPED_TRACE(firstRun);
         session->Settings.FirstRun = firstRun;
         session->Settings.AutoUpdateCheck = true;
-        TAutoUpdateSelection question(*session);
+        AutoUpdateSelectionDialog question(*session);
         question.show();
         EXPECT_FALSE(session->Settings.AutoUpdateCheck);
         EXPECT_EQ(store->Contains(QStringLiteral("PROGRAM"), QStringLiteral("KRVLVNT_32_1")), firstRun);
         // The proxy link is offered only with a proxy window to open.
-        auto* url = question.findChild<TLink*>(QStringLiteral("Url"));
+        auto* url = question.findChild<LinkLabel*>(QStringLiteral("Url"));
         EXPECT_TRUE(url->isHidden());
         int proxyShown = 0;
         question.SetProxyWindow([&proxyShown] { ++proxyShown; });
@@ -66,9 +66,9 @@ TEST_F(Dialogs, TheUpdateQuestionIsMarkedAnsweredOnlyOnAFirstRun) {
 }
 
 TEST_F(Dialogs, TheProjectFormReachesBackIntoTheMainWindow) {
-    TShellForms forms(*session);
-    TFanForm& project = forms.FanForm();
-    TForm1& main = forms.Form1();
+    ShellForms forms(*session);
+    ProjectForm& project = forms.FanForm();
+    MainWindow& main = forms.Form1();
     project.RunDialog = [](QDialog& d) {
         d.show();
         return 0;

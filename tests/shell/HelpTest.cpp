@@ -60,7 +60,7 @@ TEST(Help, TopicsNamePagesNotPaths) {
 }
 
 TEST(Help, AnUnknownTopicOpensTheContents) {
-    THelpWindow help(QString{});
+    HelpWindow help(QString{});
     help.ShowTopic(QStringLiteral("Step_3"));
     EXPECT_EQ(help.Source().toString().toStdString(), "qrc:/help/Step_3.html");
     help.ShowTopic(QStringLiteral("NO_SUCH_TOPIC"));

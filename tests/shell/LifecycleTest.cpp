@@ -77,7 +77,7 @@ TEST_F(Lifecycle, NewProjectStartsWhatTheSelectionDialogStarted) {
     session->ProjectFileName = Path(QStringLiteral("old.KRVLEProj"));
     form->setWindowTitle(QStringLiteral("Korvale Vantoro: old.KRVLEProj"));
     person.push_back([](QDialog& d) {
-        auto* app = static_cast<TAppSel2&>(d).SystemSelect();
+        auto* app = static_cast<ApplicationSelectionDialog&>(d).SystemSelect();
         app->setCurrentIndex(1);
         QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
     });

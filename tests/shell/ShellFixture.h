@@ -3,12 +3,12 @@
 // The main window with scripted services, a recording project form and a scripted person who
 // answers the modal dialogs without any of them running its own event loop.
 
-#include "editing/AppSelect.h"
-#include "files/FileG5.h"
-#include "settings/VarG5.h"
+#include "editing/ApplicationSelectionDialog.h"
+#include "editing/ProjectFormInterface.h"
+#include "files/ProjectFile.h"
+#include "settings/Session.h"
 #include "shell/AboutBox.h"
-#include "shell/FlForm.h"
-#include "editing/ProjectForm.h"
+#include "shell/MainWindow.h"
 #include "shell/UpdateCheck.h"
 
 #include <QAction>
@@ -79,10 +79,10 @@ protected:
         session->Settings.ProgramFolder = dir.path();
         projectForm = std::make_unique<RecordingProjectForm>(*session);
 
-        form = std::make_unique<TForm1>(*session);
-        form->SetAboutBox(new TAboutBox(*session, form.get()));
+        form = std::make_unique<MainWindow>(*session);
+        form->SetAboutBox(new AboutBox(*session, form.get()));
         form->SetProjectForm(projectForm.get());
-        form->SetAppSel2(new TAppSel2(*session, form.get()));
+        form->SetAppSel2(new ApplicationSelectionDialog(*session, form.get()));
         form->SetUpdateChecker(&updates);
         form->SetDialogRunner([this](QDialog& d) { return Act(d); });
     }
@@ -157,7 +157,7 @@ protected:
 
     // What the system page stores for a 20 HP fan running all year.
     static void FillSystem(Session& s, int k) {
-        TKelEnergySystemAnalysis& system = *s.Project.System(k);
+        SystemAnalysis& system = *s.Project.System(k);
         system.SetSystemName(QStringLiteral("System %1").arg(k).toStdString());
         system.SetMotorHp(20);
         system.SetMotorEfficiency(95);
@@ -205,7 +205,7 @@ protected:
     MemorySettingsStore* store = nullptr;
     std::unique_ptr<Session> session;
     std::unique_ptr<RecordingProjectForm> projectForm;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
     std::deque<Action> person;
     QStringList shownDialogs;
 };

@@ -2,7 +2,7 @@
 // the first-run question, the update notice and the last-resort error handler.
 #include "ShellFixture.h"
 
-#include "shell/Loadscr.h"
+#include "shell/SplashScreen.h"
 #include "shell/Startup.h"
 
 #include <QDir>
@@ -15,7 +15,7 @@ namespace {
 
 using Startup = ShellTest;
 
-QTimer* Timer(TForm1& form, const char* name) {
+QTimer* Timer(MainWindow& form, const char* name) {
     return form.findChild<QTimer*>(QString::fromLatin1(name));
 }
 
@@ -188,13 +188,13 @@ TEST_F(Startup, TheUpdateNoticeFollowsTheSilentCheck) {
 }
 
 TEST_F(Startup, TheSplashScreenGoesOnAClickOrWithItsTimer) {
-    auto* clicked = new TLoading;
+    auto* clicked = new SplashScreen;
     clicked->show();
     QTest::mouseClick(clicked, Qt::LeftButton);
     EXPECT_FALSE(clicked->isVisible());
     delete clicked;
 
-    QPointer<TLoading> splash = new TLoading;
+    QPointer<SplashScreen> splash = new SplashScreen;
     EXPECT_EQ(splash->size(), QSize(513, 340));
     splash->show();
     form->SetSplash(splash);

@@ -1,0 +1,572 @@
+// Step 4: the estimation overview, the calculation of one system, and the graph views.
+#include "editing/ProjectForm.h"
+
+#include "editing/FormHelpers.h"
+#include "editing/FormWidgets.h"
+#include "results/ChartDraw.h"
+#include "results/SystemTexts.h"
+#include "settings/Session.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegend>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kValueWidth = 112;     // the value columns of the results
+constexpr int kYearColumnWidth = 92; // the columns of the five-year table
+
+struct GraphButton {
+    const char* overview; // on the estimation overview
+    const char* system;   // on the calculation of one system
+    const char* caption;
+    const char* page;
+};
+const GraphButton kGraphButtons[] = {
+    {"DutyCycleGraph", "BitBtn2", "&Duty Cycle", "tasGrph_Syst_DutyCycl"},
+    {"PaybackGraph", "BitBtn8", "&Payback", "tasGrph_Syst_Payb"},
+    {"PowerRequiredGraph", "BitBtn9", "Power &Required", "tasGrph_Syst_PowrRequ"},
+    {"AnnualEnergyGraph", "BitBtn16", "&Annual Energy Usage", "tasGrph_Syst_AnnuEnrgUsge"},
+    {"AnnualSavingsGraph", "BitBtn17", "Annual &Savings", "tasGrph_Syst_EnrgSvng"},
+    {"Co2Savings2", "BitBtn18", "&CO2 Emissions", "tasGrph_Syst_AnnuCo2Emis"},
+};
+
+// The view shows the chart of the data; a chart without series stays blank.
+void SetChart(QChartView* view, const ChartData& data) {
+    QChart* old = view->chart();
+    if (data.Series.empty()) {
+        auto* blank = new QChart;
+        blank->setBackgroundRoundness(0);
+        blank->legend()->hide();
+        view->setChart(blank);
+    } else {
+        view->setChart(MakeChart(data).release());
+    }
+    delete old;
+}
+
+QLabel* ColumnHeading(const QString& text, QWidget* parent) {
+    QLabel* label = FormUi::Label(QString(), text, parent, "note");
+    label->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    return label;
+}
+
+} // namespace
+
+QWidget* ProjectForm::BuildStep4() {
+    QWidget* page = FormUi::Panel(QStringLiteral("Step4"), this);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(14, 10, 14, 10);
+    layout->setSpacing(8);
+    auto* title = new QHBoxLayout;
+    title->addWidget(
+        FormUi::Heading(QStringLiteral("lblStp4_Titl"), QStringLiteral("Energy Estimation"), page));
+    title->addStretch(1);
+    title->addWidget(FormUi::Label(QString(), QStringLiteral("Project:"), page, "note"));
+    projectNameLabel_ = FormUi::Label(QStringLiteral("ProjectNameLabel"), QString(), page, "value");
+    title->addWidget(projectNameLabel_);
+    layout->addLayout(title);
+
+    QWidget* overview = BuildEstimationOverview();
+    QWidget* calculation = BuildSystemCalculation();
+    layout->addWidget(overview, 1);
+    layout->addWidget(calculation, 1);
+
+    // Filled like the others, read by the report, never shown.
+    QWidget* hidden = FormUi::Panel(QStringLiteral("pnlStp4_Hidden"), page);
+    for (const char* name :
+         {"Energy_Saved", "Demand_Saved", "Equipment_Cost", "Install_Cost", "Util_Rebate",
+          "Tot_Energy_Saved3", "Tot_Demand_Saved3", "lblStp5_PaybPerYear_Expn_FlowCtrl_Year1",
+          "lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_Year1", "lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_5YearSum",
+          "lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_5YearSum_Proj"})
+        ResultLabel(QString::fromLatin1(name), hidden);
+    hidden->hide();
+
+    showStep4Panel_.Add(1, overview);
+    showStep4Panel_.Add(1, overview->findChild<QWidget*>(QStringLiteral("pnlStp4_Over_Btns_Mult")));
+    showStep4Panel_.Add(2, overview);
+    showStep4Panel_.Add(2, overview->findChild<QWidget*>(QStringLiteral("pnlStp4_Over_Btns_Sngl")));
+    showStep4Panel_.Add(3, calculation);
+    return page;
+}
+
+QWidget* ProjectForm::BuildEstimationOverview() {
+    QWidget* panel = FormUi::Panel(QStringLiteral("pnlStp4_Over"), this);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    auto* cards = new QHBoxLayout;
+    cards->setSpacing(10);
+    layout->addLayout(cards);
+    auto card = [&](const QString& name, const QString& title) {
+        QFrame* section = FormUi::Section(name, title, panel);
+        auto* grid = new QGridLayout;
+        grid->setHorizontalSpacing(10);
+        grid->setVerticalSpacing(8);
+        grid->setColumnStretch(0, 1);
+        FormUi::SectionBody(section)->addLayout(grid);
+        cards->addWidget(section, 1);
+        return std::make_pair(section, grid);
+    };
+    auto value = [&](QGridLayout* grid, QWidget* parent, const QString& caption, const QString& name,
+                     const QString& captionName = {}) {
+        const int row = grid->rowCount();
+        grid->addWidget(FormUi::Caption(captionName, caption, parent), row, 0);
+        QLabel* label = ResultLabel(name, parent);
+        label->setMinimumWidth(kValueWidth);
+        grid->addWidget(label, row, 1);
+        return label;
+    };
+
+    auto [energy, energyGrid] =
+        card(QStringLiteral("pnlStp4_Over_EnrgUsge"), QStringLiteral("Annual Energy Usage"));
+    value(energyGrid, energy, QStringLiteral("Present Method:"), QStringLiteral("Tot_Present_Kw3"));
+    value(energyGrid, energy, QStringLiteral("VFD System:"), QStringLiteral("Tot_Kw_System3"),
+          QStringLiteral("lblStp4_Over_EnrgUsge_VariSpedDriv"));
+    value(energyGrid, energy, QStringLiteral("Energy Savings:"), QStringLiteral("Tot_Kw_Saved3"));
+    FormUi::SectionBody(energy)->addStretch(1);
+
+    auto [carbon, carbonGrid] =
+        card(QStringLiteral("pnlStp4_Over_CrbnFtpr"), QStringLiteral("Carbon Footprint"));
+    value(carbonGrid, carbon, QStringLiteral("Present Method:"), QStringLiteral("Tot_Present_Co23"));
+    value(carbonGrid, carbon, QStringLiteral("VFD System:"), QStringLiteral("Tot_Co2_System3"),
+          QStringLiteral("lblStp4_Over_CrbnFtpr_VariSpedDriv"));
+    value(carbonGrid, carbon, QStringLiteral("CO2 Reduction:"), QStringLiteral("Tot_Co2_Saved3"));
+    FormUi::SectionBody(carbon)->addStretch(1);
+    auto* settingsLine = new QHBoxLayout;
+    settingsLine->addStretch(1);
+    bitBtn3_ = FormUi::Button(QStringLiteral("BitBtn3"), QStringLiteral("Settings..."),
+                              QStringLiteral("View/Edit Carbon Footprint Settings"), carbon);
+    bitBtn3_->setEnabled(false);
+    settingsLine->addWidget(bitBtn3_);
+    FormUi::SectionBody(carbon)->addLayout(settingsLine);
+    connect(bitBtn3_, &QPushButton::clicked, this,
+            [this] { OpenProgramSetup(QStringLiteral("Carbon Footprint")); });
+
+    auto [cost, costGrid] =
+        card(QStringLiteral("pnlStp4_Over_InvsAndSvng"), QStringLiteral("Investment and Savings"));
+    value(costGrid, cost, QStringLiteral("Drive Cost:"), QStringLiteral("Tot_Equipment_Cost3"));
+    value(costGrid, cost, QStringLiteral("Install Cost:"), QStringLiteral("Tot_Install_Cost3"));
+    value(costGrid, cost, QStringLiteral("Utility Rebates:"), QStringLiteral("Tot_Util_Rebate3"));
+    value(costGrid, cost, QStringLiteral("Annual Savings:"), QStringLiteral("Tot_Multi3"));
+    value(costGrid, cost, QStringLiteral("Simple Payback:"), QStringLiteral("PaybackLabel023"))
+        ->setProperty("role", QStringLiteral("payback"));
+    FormUi::SectionBody(cost)->addStretch(1);
+
+    // The system behind the figures: look at it more closely or change it.
+    QFrame* system = FormUi::Section(QStringLiteral("pnlStp4_Over_Syst"), QStringLiteral("System"), panel);
+    auto* systemLine = new QHBoxLayout;
+    systemLine->setSpacing(8);
+    QPushButton* calc = FormUi::Button(QStringLiteral("BitBtn12"), QStringLiteral("&System Calculation"),
+                                       QStringLiteral("Show selected system calculation"), system);
+    QPushButton* edit = FormUi::Button(QStringLiteral("BitBtn13"), QStringLiteral("&Edit/View System"),
+                                       QStringLiteral("Edit/View selected system"), system);
+    for (QPushButton* b : {calc, edit}) b->setMinimumWidth(150);
+    systemLine->addWidget(calc);
+    systemLine->addWidget(edit);
+    systemLine->addStretch(1);
+    FormUi::SectionBody(system)->addLayout(systemLine);
+    connect(calc, &QPushButton::clicked, this, &ProjectForm::BitBtn12Click);
+    connect(edit, &QPushButton::clicked, this, &ProjectForm::BitBtn13Click);
+
+    // Graph buttons of a single system, or the project's buttons that cover them.
+    QWidget* single = FormUi::Panel(QStringLiteral("pnlStp4_Over_Btns_Sngl"), system);
+    auto* singleLayout = new QHBoxLayout(single);
+    singleLayout->setContentsMargins(0, 0, 0, 0);
+    singleLayout->setSpacing(6);
+    singleLayout->addWidget(FormUi::Label(QString(), QStringLiteral("Graphs:"), single, "note"));
+    for (const GraphButton& g : kGraphButtons) {
+        QPushButton* b = FormUi::Button(QString::fromLatin1(g.overview), QString::fromLatin1(g.caption),
+                                        QString(), single);
+        singleLayout->addWidget(b);
+        const QString pageName = QString::fromLatin1(g.page);
+        connect(b, &QPushButton::clicked, this, [this, pageName] { ShowSystemGraph(pageName); });
+    }
+    singleLayout->addStretch(1);
+    QWidget* multi = FormUi::Panel(QStringLiteral("pnlStp4_Over_Btns_Mult"), system);
+    auto* multiLayout = new QHBoxLayout(multi);
+    multiLayout->setContentsMargins(0, 0, 0, 0);
+    multiLayout->setSpacing(8);
+    multiLayout->addWidget(FormUi::Label(QString(), QStringLiteral("System:"), multi, "note"));
+    cboDefinedSystems_ = new QComboBox(multi);
+    cboDefinedSystems_->setObjectName(QStringLiteral("cboDefinedSystems"));
+    cboDefinedSystems_->setMinimumWidth(240);
+    InstallKeyFilter(cboDefinedSystems_, KeyFilter::Mode::Refuse, ListRefusedKeys());
+    multiLayout->addWidget(cboDefinedSystems_);
+    QPushButton* projectPayback = FormUi::Button(
+        QStringLiteral("BitBtn14"), QStringLiteral("&Payback Graph Total Project"), QString(), multi);
+    multiLayout->addWidget(projectPayback);
+    multiLayout->addStretch(1);
+    FormUi::SectionBody(system)->addWidget(single);
+    FormUi::SectionBody(system)->addWidget(multi);
+    connect(projectPayback, &QPushButton::clicked, this, &ProjectForm::BitBtn14Click);
+    connect(cboDefinedSystems_, &QComboBox::activated, this, [this](int index) {
+        const int k = ItemDataAt(cboDefinedSystems_, index);
+        if (!session_.Project.IsValidSystem(k)) return;
+        session_.CurrentSystem = k;
+        Calculate_Single_System(k, 0);
+    });
+
+    // The project's payback at a glance.
+    QFrame* payback = FormUi::Section(QStringLiteral("pnlStp4_Over_Payb"), QStringLiteral("Payback"), panel);
+    overviewChartView_ = new QChartView(payback);
+    overviewChartView_->setObjectName(QStringLiteral("chtStp4_Over_Payb"));
+    overviewChartView_->setRenderHint(QPainter::Antialiasing);
+    overviewChartView_->setMinimumHeight(200);
+    overviewChartView_->setFrameShape(QFrame::NoFrame);
+    overviewChartView_->setBackgroundBrush(Qt::white);
+    FormUi::SectionBody(payback)->addWidget(overviewChartView_, 1);
+    layout->addWidget(payback, 1);
+    layout->addWidget(system);
+    return panel;
+}
+
+QWidget* ProjectForm::BuildSystemCalculation() {
+    QWidget* panel = FormUi::Panel(QStringLiteral("pnlStp4_SystCalc"), this);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+
+    // Which system.
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    QLabel* name = ResultLabel(QStringLiteral("SystemIdLabel"), panel);
+    name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont bigger = name->font();
+    bigger.setPointSizeF(bigger.pointSizeF() * 1.25);
+    name->setFont(bigger);
+    header->addWidget(name);
+    header->addSpacing(12);
+    QLabel* type = ResultLabel(QStringLiteral("SystemType"), panel);
+    type->setProperty("role", QStringLiteral("note"));
+    header->addWidget(type);
+    header->addSpacing(12);
+    QLabel* flowCaption =
+        FormUi::Label(QStringLiteral("FlowControlLabel2"), QStringLiteral("Flow Control:"), panel, "note");
+    header->addWidget(flowCaption);
+    QLabel* flowType = ResultLabel(QStringLiteral("FlowType"), panel);
+    flowType->setProperty("role", QStringLiteral("note"));
+    header->addWidget(flowType);
+    header->addStretch(1);
+    layout->addLayout(header);
+
+    auto twoColumns = [&](const QString& sectionName, const QString& title, QFrame** out) {
+        QFrame* section = FormUi::Section(sectionName, title, panel);
+        auto* grid = new QGridLayout;
+        grid->setHorizontalSpacing(10);
+        grid->setVerticalSpacing(6);
+        grid->setColumnStretch(0, 1);
+        grid->addWidget(ColumnHeading(QStringLiteral("Per System"), section), 0, 1);
+        grid->addWidget(ColumnHeading(QStringLiteral("All Systems"), section), 0, 2);
+        FormUi::SectionBody(section)->addLayout(grid);
+        *out = section;
+        return grid;
+    };
+    auto pair = [&](QGridLayout* grid, QWidget* parent, const QString& caption, const QString& one,
+                    const QString& all, const QString& captionName = {}) {
+        const int row = grid->rowCount();
+        grid->addWidget(FormUi::Caption(captionName, caption, parent), row, 0);
+        for (int c = 0; c < 2; ++c) {
+            QLabel* label = ResultLabel(c == 0 ? one : all, parent);
+            label->setMinimumWidth(kValueWidth);
+            grid->addWidget(label, row, c + 1);
+        }
+    };
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(10);
+    QFrame* energy = nullptr;
+    QGridLayout* energyGrid = twoColumns(QStringLiteral("pnlStp4_SystCalc_EnrgUsge"),
+                                         QStringLiteral("Operating Hours and Annual Energy Usage"), &energy);
+    pair(energyGrid, energy, QStringLiteral("Operating Hours:"), QStringLiteral("Opr_Hours"),
+         QStringLiteral("Tot_Opr_Hours"));
+    pair(energyGrid, energy, QStringLiteral("Present Method:"), QStringLiteral("Present_Kw"),
+         QStringLiteral("Tot_Present_Kw"));
+    pair(energyGrid, energy, QStringLiteral("VFD System:"), QStringLiteral("Kw_System"),
+         QStringLiteral("Tot_Kw_System"), QStringLiteral("lblStp4_SystCalc_EnrgUsge_VariSpedDriv"));
+    pair(energyGrid, energy, QStringLiteral("Energy Savings:"), QStringLiteral("Kw_Saved"),
+         QStringLiteral("Tot_Kw_Saved"));
+    FormUi::SectionBody(energy)->addStretch(1);
+    top->addWidget(energy, 1);
+
+    QFrame* carbon = nullptr;
+    QGridLayout* carbonGrid =
+        twoColumns(QStringLiteral("pnlStp4_SystCalc_CrbnFtpr"), QStringLiteral("Carbon Footprint"), &carbon);
+    pair(carbonGrid, carbon, QStringLiteral("Present Method:"), QStringLiteral("Present_Co2"),
+         QStringLiteral("Tot_Present_Co2"));
+    pair(carbonGrid, carbon, QStringLiteral("VFD System:"), QStringLiteral("Co2_System"),
+         QStringLiteral("Tot_Co2_System"), QStringLiteral("lblStp4_SystCalc_CrbnFtpr_VariSpedDriv"));
+    pair(carbonGrid, carbon, QStringLiteral("CO2 Reduction:"), QStringLiteral("Co2_Saved"),
+         QStringLiteral("Tot_Co2_Saved"));
+    for (const char* noteName : {"Co2LabelMain", "WeightLabelMain"}) {
+        QLabel* note = ResultLabel(QString::fromLatin1(noteName), carbon);
+        note->setProperty("role", QStringLiteral("note"));
+        note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        note->setWordWrap(true);
+        FormUi::SectionBody(carbon)->addWidget(note);
+    }
+    FormUi::SectionBody(carbon)->addStretch(1);
+    top->addWidget(carbon, 1);
+    layout->addLayout(top);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(10);
+    QFrame* years = FormUi::Section(QStringLiteral("pnlStp4_SystCalc_PaybPerYear"),
+                                    QStringLiteral("Five-Year Payback Analysis (All Systems)"), panel);
+    {
+        auto* grid = new QGridLayout;
+        grid->setHorizontalSpacing(6);
+        grid->setVerticalSpacing(6);
+        grid->setColumnStretch(0, 1);
+        for (int y = 1; y <= kPaybackYears; ++y)
+            grid->addWidget(ColumnHeading(QStringLiteral("Year %1").arg(y), years), 0, y);
+        grid->addWidget(ColumnHeading(QStringLiteral("5-Year Total"), years), 0, 6);
+        auto cell = [&](const QString& name, int row, int column) {
+            QLabel* label = ResultLabel(name, years);
+            label->setFixedWidth(kYearColumnWidth);
+            grid->addWidget(label, row, column);
+        };
+        auto caption = [&](const QString& text, int row) {
+            grid->addWidget(FormUi::Caption(QString(), text, years), row, 0);
+        };
+        caption(QStringLiteral("Drive Cost:"), 1);
+        cell(QStringLiteral("Tot_Equipment_Cost"), 1, 1);
+        cell(QStringLiteral("Tot_Equipment_Cost_5Years"), 1, 6);
+        caption(QStringLiteral("Install Cost:"), 2);
+        cell(QStringLiteral("Tot_Install_Cost"), 2, 1);
+        cell(QStringLiteral("Tot_Install_Cost_5Years"), 2, 6);
+        caption(QStringLiteral("Utility Rebates:"), 3);
+        cell(QStringLiteral("Tot_Util_Rebate"), 3, 1);
+        // The rebates of years 2 to 5 only for a yearly incentive.
+        QWidget* rebates = FormUi::Panel(QStringLiteral("pnlStp4_SystCalc_UtilRebt"), years);
+        auto* rebateLayout = new QHBoxLayout(rebates);
+        rebateLayout->setContentsMargins(0, 0, 0, 0);
+        rebateLayout->setSpacing(grid->horizontalSpacing());
+        for (int y = 2; y <= kPaybackYears; ++y) {
+            QLabel* label = ResultLabel(QStringLiteral("Tot_Util_Rebate_Year%1").arg(y), rebates);
+            label->setFixedWidth(kYearColumnWidth);
+            rebateLayout->addWidget(label);
+        }
+        grid->addWidget(rebates, 3, 2, 1, 4);
+        cell(QStringLiteral("Tot_Util_Rebate_5Years"), 3, 6);
+        caption(QStringLiteral("Energy Savings:"), 4);
+        for (int y = 1; y <= kPaybackYears; ++y) cell(QStringLiteral("Tot_Energy_Saved_Year%1").arg(y), 4, y);
+        cell(QStringLiteral("Tot_Energy_Saved_After_5Years"), 4, 6);
+        caption(QStringLiteral("Net Cash Flow:"), 5);
+        for (int y = 1; y <= kPaybackYears; ++y) cell(QStringLiteral("Net_Cash_Flow_Year%1").arg(y), 5, y);
+        cell(QStringLiteral("Net_Cash_Flow_Total_5Year"), 5, 6);
+        FormUi::SectionBody(years)->addLayout(grid);
+        FormUi::SectionBody(years)->addStretch(1);
+    }
+    bottom->addWidget(years, 3);
+
+    QFrame* payback =
+        FormUi::Section(QStringLiteral("pnlStp4_SystCalc_Payb"), QStringLiteral("Payback"), panel);
+    {
+        QLabel* estimate =
+            FormUi::Label(QStringLiteral("lblStp4_SystCalc_PaybEstm"), QString(), payback, "note");
+        estimate->setWordWrap(true);
+        FormUi::SectionBody(payback)->addWidget(estimate);
+        auto* grid = new QGridLayout;
+        grid->setHorizontalSpacing(10);
+        grid->setVerticalSpacing(6);
+        // What a year saves, so that the net cash flow adds up: energy and demand, all systems.
+        const std::pair<const char*, const char*> rows[] = {{"Energy Savings:", "Tot_Energy_Saved"},
+                                                            {"Demand Savings:", "Tot_Demand_Saved"},
+                                                            {"Annual Savings:", "Tot_Multi"},
+                                                            {"Per System:", "Tot_Single"},
+                                                            {"Simple Payback:", "PaybackLabel02"}};
+        int row = 0;
+        for (const auto& [caption, name] : rows) {
+            grid->addWidget(FormUi::Caption(QString(), QString::fromLatin1(caption), payback), row, 0);
+            grid->addWidget(ResultLabel(QString::fromLatin1(name), payback), row++, 1);
+        }
+        payback->findChild<QLabel*>(QStringLiteral("PaybackLabel02"))
+            ->setProperty("role", QStringLiteral("payback"));
+        FormUi::SectionBody(payback)->addLayout(grid);
+        FormUi::SectionBody(payback)->addStretch(1);
+    }
+    bottom->addWidget(payback, 1);
+    layout->addLayout(bottom);
+
+    auto* graphs = new QHBoxLayout;
+    graphs->setSpacing(6);
+    graphs->addWidget(FormUi::Label(QString(), QStringLiteral("Graphs:"), panel, "note"));
+    for (const GraphButton& g : kGraphButtons) {
+        QPushButton* b =
+            FormUi::Button(QString::fromLatin1(g.system), QString::fromLatin1(g.caption), QString(), panel);
+        graphs->addWidget(b);
+        const QString pageName = QString::fromLatin1(g.page);
+        connect(b, &QPushButton::clicked, this, [this, pageName] { ShowSystemGraph(pageName); });
+    }
+    graphs->addStretch(1);
+    layout->addLayout(graphs);
+    layout->addStretch(1);
+    return panel;
+}
+
+// ---- Filling ------------------------------------------------------------------------------------
+
+void ProjectForm::ShowResults() {
+    for (const auto& [name, text] : results_.Texts)
+        if (QLabel* label = resultLabels_.value(name)) label->setText(text);
+    for (const auto& [name, colour] : results_.Colours)
+        if (QLabel* label = resultLabels_.value(name)) {
+            QPalette p = label->palette();
+            p.setColor(QPalette::WindowText, colour);
+            label->setPalette(p);
+        }
+    for (const auto& [name, shown] : results_.Visible)
+        if (QWidget* panel = findChild<QWidget*>(name)) panel->setVisible(shown);
+}
+
+void ProjectForm::ResetResults() {
+    Reset_Results(results_);
+    ShowResults();
+    // No figures, no charts.
+    charts_ = SystemCharts{};
+    std::fill(chartShown_.begin(), chartShown_.end(), false);
+    projectChartCurrent_ = overviewChartCurrent_ = false;
+    RefreshVisibleCharts();
+}
+
+// ---- Graphs -------------------------------------------------------------------------------------
+
+void ProjectForm::ShowSystemGraph(const QString& pageName) {
+    if (QWidget* page = graphControl_->findChild<QWidget*>(pageName)) graphControl_->setCurrentWidget(page);
+    ShowWorkArea(2);
+}
+
+void ProjectForm::RefreshChartView(int graphPage) {
+    if (graphPage < 0 || graphPage >= int(systemChartViews_.size()) || chartShown_[size_t(graphPage)]) return;
+    ChartData* const sources[] = {&charts_.Duty,   &charts_.Payback, &charts_.Power,
+                                  &charts_.Energy, &charts_.Savings, &charts_.Co2};
+    ChartData data = *sources[graphPage];
+    ShowChartValues(data, valueLists_[size_t(graphPage)]->currentIndex());
+    if (sources[graphPage] == &charts_.Payback) SetPaybackYears(data, paybackYears_);
+    SetChart(systemChartViews_[size_t(graphPage)], data);
+    chartShown_[size_t(graphPage)] = true;
+}
+
+void ProjectForm::RefreshVisibleCharts() {
+    // Charts are drawn when a graph view shows them, so that a calculation stays quick.
+    if (showWorkArea_.Value() == 2) RefreshChartView(graphControl_->currentIndex());
+    const bool overviewShown = showWorkArea_.Value() == 3 && pageControl1_->currentWidget() == step4_ &&
+                               showStep4Panel_.Value() != 3;
+    if (overviewShown && !overviewChartCurrent_) {
+        SetChart(overviewChartView_, charts_.ProjectPayback);
+        overviewChartCurrent_ = true;
+    }
+    if (showWorkArea_.Value() == 1 && !projectChartCurrent_) {
+        ChartData data = charts_.ProjectPayback;
+        ShowChartValues(data, paybackVal2_->currentIndex());
+        SetPaybackYears(data, projectPaybackYears_);
+        SetChart(projectChartView_, data);
+        projectChartCurrent_ = true;
+    }
+}
+
+void ProjectForm::PrintGraphClick() {
+    ChartData data;
+    if (showWorkArea_.Value() == 1) {
+        data = charts_.ProjectPayback;
+        ShowChartValues(data, paybackVal2_->currentIndex());
+        SetPaybackYears(data, projectPaybackYears_);
+    } else if (showWorkArea_.Value() == 2) {
+        const int page = graphControl_->currentIndex();
+        const ChartData* const sources[] = {&charts_.Duty,   &charts_.Payback, &charts_.Power,
+                                            &charts_.Energy, &charts_.Savings, &charts_.Co2};
+        if (page < 0 || page >= 6) return;
+        data = *sources[page];
+        ShowChartValues(data, valueLists_[size_t(page)]->currentIndex());
+        if (page == 1) SetPaybackYears(data, paybackYears_);
+    } else {
+        return;
+    }
+    if (PrintChart) {
+        PrintChart(data);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Print Chart"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter;
+    if (!painter.begin(&printer)) return;
+    RenderChart(data, painter,
+                printer.pageLayout()
+                    .paintRectPixels(printer.resolution())
+                    .translated(-printer.pageLayout().paintRectPixels(printer.resolution()).topLeft()));
+    painter.end();
+}
+
+// ---- Buttons of the overview --------------------------------------------------------------------
+
+void ProjectForm::BitBtn14Click() {
+    if (!RequireSystems(2)) return;
+    Calculate_Single_System(session_.CurrentSystem, 0);
+    graphControl2_->setCurrentIndex(0);
+    ShowWorkArea(1);
+}
+
+void ProjectForm::BitBtn12Click() {
+    if (session_.ProjectType == 1) {
+        if (!RequireSystems(2) || !RequireSelection(true)) return;
+        Transfer_Record_To_System(session_.CurrentSystem);
+        Set_Fields(0);
+        Calculate_Single_System(session_.CurrentSystem, 0);
+    }
+    ShowSystemCalculation();
+    returnToEstimation_ = true;
+}
+
+void ProjectForm::BitBtn13Click() {
+    EditSystem(false);
+    returnToEstimation_ = true;
+}
+
+void ProjectForm::EditSystem(bool fromDoubleClick) {
+    if (session_.ProjectType == 0) {
+        ShowSystemDefinition();
+        pageControl1_->setCurrentWidget(step3_);
+        return;
+    }
+    if (!RequireSystems(2)) return;
+    if (!RequireSelection(!fromDoubleClick)) return;
+    Transfer_Record_To_System(session_.CurrentSystem);
+    Set_Fields(0);
+    editMode_ = true;
+    ShowSystemDefinition();
+    ApplyApplicationLayout();
+    pageControl1_->setCurrentWidget(step3_);
+}
+
+void ProjectForm::FillDefinedSystems() {
+    const QSignalBlocker quiet(cboDefinedSystems_);
+    cboDefinedSystems_->clear();
+    cboDefinedSystems_->setCurrentIndex(-1);
+    cboDefinedSystems_->hide();
+    if (session_.ProjectType == 1 && session_.SystemCount() == 0) return;
+    // In index order until the systems tree gives its own order.
+    for (int k = 1; k <= session_.SystemCount(); ++k) {
+        AddListItem(cboDefinedSystems_, SystemDisplayName(session_, k), k);
+        if (k == session_.CurrentSystem) cboDefinedSystems_->setCurrentIndex(cboDefinedSystems_->count() - 1);
+    }
+    if (cboDefinedSystems_->count() == 0) return;
+    if (cboDefinedSystems_->currentIndex() < 0) cboDefinedSystems_->setCurrentIndex(0);
+    cboDefinedSystems_->show();
+}

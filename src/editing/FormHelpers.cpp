@@ -1,0 +1,216 @@
+#include "editing/FormHelpers.h"
+
+#include "settings/Services.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include <algorithm>
+
+// ---- lists -------------------------------------------------------------------------------------
+
+void AddListItem(QComboBox* list, const QString& text, int data) {
+    if (list && data != -1) list->addItem(text, data);
+}
+
+bool IsValidIndex(const QComboBox* list, int index) {
+    return list && index >= 0 && index < list->count();
+}
+
+int ItemDataAt(const QComboBox* list, int index) {
+    return IsValidIndex(list, index) ? list->itemData(index).toInt() : 0;
+}
+
+int ItemDataAtOr(const QComboBox* list, int index, int fallback) {
+    const int data = ItemDataAt(list, index);
+    return data == -1 ? fallback : data;
+}
+
+int SelectedItemData(const QComboBox* list, int fallback) {
+    if (!list || list->currentIndex() < 0) return 0;
+    return ItemDataAtOr(list, list->currentIndex(), fallback);
+}
+
+int IndexOfItemData(const QComboBox* list, int data) {
+    if (!list || data == -1) return -1;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemData(i).toInt() == data) return i;
+    return -1;
+}
+
+void SelectIndex(QComboBox* list, int index) {
+    if (IsValidIndex(list, index)) list->setCurrentIndex(index);
+}
+
+void SelectItemData(QComboBox* list, int data) {
+    SelectIndex(list, IndexOfItemData(list, data));
+}
+
+QString ItemTextAt(const QComboBox* list, int index, const QString& fallback) {
+    return IsValidIndex(list, index) ? list->itemText(index) : fallback;
+}
+
+QString ItemTextOfData(const QComboBox* list, int data, const QString& fallback) {
+    return ItemTextAt(list, IndexOfItemData(list, data), fallback);
+}
+
+void SetItemText(QComboBox* list, int index, const QString& text) {
+    if (IsValidIndex(list, index)) list->setItemText(index, text);
+}
+
+void RenameItemOfData(QComboBox* list, int data, const QString& text) {
+    if (!list) return;
+    const int selected = list->currentIndex();
+    SetItemText(list, IndexOfItemData(list, data), text);
+    list->setCurrentIndex(selected);
+}
+
+void SelectInAllLists(QWidget* container, bool recursive, int index) {
+    if (!container) return;
+    const auto options = recursive ? Qt::FindChildrenRecursively : Qt::FindDirectChildrenOnly;
+    for (QComboBox* list : container->findChildren<QComboBox*>(QString(), options)) SelectIndex(list, index);
+}
+
+// ---- page controls -----------------------------------------------------------------------------
+
+void NextVisiblePage(QTabWidget* pages) {
+    if (!pages) return;
+    for (int i = pages->currentIndex() + 1; i < pages->count(); ++i)
+        if (pages->isTabVisible(i)) {
+            pages->setCurrentIndex(i);
+            return;
+        }
+}
+
+void PreviousVisiblePage(QTabWidget* pages) {
+    if (!pages) return;
+    for (int i = pages->currentIndex() - 1; i >= 0; --i)
+        if (pages->isTabVisible(i)) {
+            pages->setCurrentIndex(i);
+            return;
+        }
+}
+
+bool ShowPageIfVisible(QTabWidget* pages, int index) {
+    if (!pages || index < 0 || index >= pages->count() || !pages->isTabVisible(index)) return false;
+    if (pages->currentIndex() != index) pages->setCurrentIndex(index);
+    return true;
+}
+
+// ---- key filters -------------------------------------------------------------------------------
+
+bool DiscardKeyIfIn(QChar key, const QString& set) {
+    return set.contains(key);
+}
+
+bool DiscardKeyUnlessIn(QChar key, const QString& set) {
+    return !set.contains(key);
+}
+
+const QString& NumericKeys() {
+    static const QString keys = QString(kBackspace) + QStringLiteral("-.0123456789");
+    return keys;
+}
+
+const QString& DigitKeys() {
+    static const QString keys = QString(kBackspace) + QStringLiteral("0123456789");
+    return keys;
+}
+
+const QString& PhoneKeys() {
+    static const QString keys = QString(kBackspace) + QStringLiteral("-0123456789");
+    return keys;
+}
+
+const QString& TextRefusedKeys() {
+    static const QString keys = QStringLiteral("=[]");
+    return keys;
+}
+
+const QString& LabelRefusedKeys() {
+    static const QString keys = QStringLiteral(",;");
+    return keys;
+}
+
+const QString& ListRefusedKeys() {
+    static const QString keys = QString(kBackspace);
+    return keys;
+}
+
+KeyFilter::KeyFilter(Mode mode, QString set, QObject* parent, int maxLength)
+    : QValidator(parent), mode_(mode), set_(std::move(set)), maxLength_(maxLength) {}
+
+bool KeyFilter::Passes(QChar key) const {
+    return mode_ == Mode::Refuse ? !DiscardKeyIfIn(key, set_) : !DiscardKeyUnlessIn(key, set_);
+}
+
+QValidator::State KeyFilter::validate(QString& input, int& pos) const {
+    QString kept;
+    kept.reserve(input.size());
+    int newPos = pos;
+    for (int i = 0; i < input.size(); ++i) {
+        if (Passes(input[i]))
+            kept += input[i];
+        else if (i < pos)
+            --newPos;
+    }
+    // Too long: what arrived last (just before the cursor) is cut, as an edit cuts a paste.
+    if (maxLength_ > 0 && kept.size() > maxLength_) {
+        const int excess = int(kept.size()) - maxLength_;
+        const int start = std::max(0, newPos - excess);
+        kept.remove(start, excess);
+        newPos = start;
+    }
+    input = kept;
+    pos = std::min(newPos, int(input.size()));
+    return Acceptable;
+}
+
+bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // The keys that type a character; editing and moving keys and shortcuts (paste) pass, and
+        // what a shortcut brings in is filtered as text.
+        const auto shortcut = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+        if (key->modifiers() & shortcut) return QValidator::eventFilter(watched, event);
+        QChar typed;
+        if (key->key() == Qt::Key_Backspace)
+            typed = kBackspace;
+        else if (!key->text().isEmpty() && key->text().at(0).isPrint())
+            typed = key->text().at(0);
+        if (!typed.isNull() && !Passes(typed)) return true;
+    }
+    return QValidator::eventFilter(watched, event);
+}
+
+void InstallKeyFilter(QWidget* control, KeyFilter::Mode mode, const QString& set) {
+    if (!control) return;
+    QLineEdit* edit = qobject_cast<QLineEdit*>(control);
+    auto* list = qobject_cast<QComboBox*>(control);
+    if (list) edit = list->lineEdit();
+    // The edit's own limit would cut pasted text before the refused characters are gone.
+    constexpr int kNoLimit = 32767;
+    const int maxLength = edit && edit->maxLength() < kNoLimit ? edit->maxLength() : 0;
+    auto* filter = new KeyFilter(mode, set, control, maxLength);
+    if (list) list->installEventFilter(filter);
+    if (edit) {
+        edit->setMaxLength(kNoLimit);
+        edit->installEventFilter(filter);
+        edit->setValidator(filter);
+    }
+}
+
+// ---- edits and messages ------------------------------------------------------------------------
+
+void ClearPanelEdits(QWidget* panel, const QString& text) {
+    if (!panel) return;
+    for (QLineEdit* edit : panel->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+        edit->setText(text);
+}
+
+bool ReportFileError(bool failed, MessageService& messages) {
+    if (failed) messages.Show(MessageKind::Warning, QStringLiteral("FILE ERROR !"), MessageButtons::Ok);
+    return failed;
+}

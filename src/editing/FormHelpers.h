@@ -1,0 +1,93 @@
+#pragma once
+
+// Small routines every form of the program shares: lists whose items carry a data value, stepping
+// through the visible tabs of a page control, key filters, clearing the edits of a panel, and the
+// warning for file errors.
+
+#include <QString>
+#include <QValidator>
+
+class MessageService;
+class QComboBox;
+class QTabWidget;
+class QWidget;
+
+// ---- lists with item data (Qt::UserRole) ------------------------------------------------------
+
+// Appends an item; data -1 adds nothing.
+void AddListItem(QComboBox* list, const QString& text, int data);
+bool IsValidIndex(const QComboBox* list, int index);
+// The item's data; 0 for an invalid index.
+int ItemDataAt(const QComboBox* list, int index);
+// ItemDataAt, but the fallback when that value is -1.
+int ItemDataAtOr(const QComboBox* list, int index, int fallback);
+// ItemDataAtOr at the selected index; a list without selection gives 0.
+int SelectedItemData(const QComboBox* list, int fallback);
+// The first index carrying `data`; -1 for data -1, an empty list or no match.
+int IndexOfItemData(const QComboBox* list, int data);
+void SelectIndex(QComboBox* list, int index);
+void SelectItemData(QComboBox* list, int data);
+QString ItemTextAt(const QComboBox* list, int index, const QString& fallback = {});
+QString ItemTextOfData(const QComboBox* list, int data, const QString& fallback = {});
+void SetItemText(QComboBox* list, int index, const QString& text);
+// Keeps the selected index.
+void RenameItemOfData(QComboBox* list, int data, const QString& text);
+// Every list among the container's children selects `index`; with `recursive` at any depth.
+void SelectInAllLists(QWidget* container, bool recursive, int index);
+
+// ---- page controls -----------------------------------------------------------------------------
+
+// The first page after the active one whose tab is visible becomes active; none: no change.
+void NextVisiblePage(QTabWidget* pages);
+// The nearest page before the active one whose tab is visible becomes active; none: no change.
+void PreviousVisiblePage(QTabWidget* pages);
+// For a valid index whose tab is visible: that page becomes active and the result is true.
+bool ShowPageIfVisible(QTabWidget* pages, int index);
+
+// ---- key filters -------------------------------------------------------------------------------
+
+// Backspace counts as a character of a key set.
+inline constexpr QChar kBackspace = QChar(0x08);
+
+bool DiscardKeyIfIn(QChar key, const QString& set);
+bool DiscardKeyUnlessIn(QChar key, const QString& set);
+
+// The key sets of the project form.
+const QString& NumericKeys();      // Backspace, "-", "." and 0-9 pass
+const QString& DigitKeys();        // Backspace and 0-9 pass
+const QString& PhoneKeys();        // Backspace, "-" and 0-9 pass
+const QString& TextRefusedKeys();  // "=", "[" and "]" would break the sections of a project file
+const QString& LabelRefusedKeys(); // "," and ";" end the fields of a point-label list
+const QString& ListRefusedKeys();  // Backspace
+
+// A key filter on an edit (or an editable list): refused keys never reach the control, and text
+// that arrives another way (pasted, dropped) loses the refused characters before it is cut to the
+// edit's length.
+class KeyFilter : public QValidator {
+public:
+    enum class Mode { Refuse, AllowOnly };
+    KeyFilter(Mode mode, QString set, QObject* parent, int maxLength = 0);
+
+    bool Passes(QChar key) const;
+    State validate(QString& input, int& pos) const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Mode mode_;
+    QString set_;
+    int maxLength_; // 0: none
+};
+
+// Installs a filter on a line edit or on an editable list's edit; a non-editable list only gets
+// its keys filtered. The filter takes over the edit's maximum length.
+void InstallKeyFilter(QWidget* control, KeyFilter::Mode mode, const QString& set);
+
+// ---- edits and messages ------------------------------------------------------------------------
+
+// Every edit placed directly on the panel (not inside nested panels) gets `text`.
+void ClearPanelEdits(QWidget* panel, const QString& text);
+
+// When `failed`: the warning "FILE ERROR !" and true; otherwise false.
+bool ReportFileError(bool failed, MessageService& messages);

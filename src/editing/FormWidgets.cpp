@@ -1,0 +1,169 @@
+#include "editing/FormWidgets.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace FormUi {
+
+namespace {
+const QColor kInk(0x0b, 0x4f, 0x8a);
+} // namespace
+
+QString StyleSheet() {
+    return QStringLiteral(R"(
+QLabel[role="heading"] { color: #0b4f8a; font-size: 15pt; font-weight: bold; }
+QLabel[role="section"] { color: #0b4f8a; font-weight: bold; padding-bottom: 3px;
+                         border-bottom: 1px solid #b9cfe4; }
+QLabel[role="note"] { color: #555555; }
+QLabel[role="unit"] { color: #444444; }
+QLabel[role="value"] { color: #10273d; font-weight: bold; }
+QLabel[role="payback"], QLabel[role="total"] { font-weight: bold; }
+QLabel[role="wait"] { color: #b35c00; font-style: italic; }
+QLabel[role="warning"] { color: #c00000; font-weight: bold; }
+QFrame[role="card"] { background: #ffffff; border: 1px solid #d3dfeb; border-radius: 4px; }
+QPushButton[role="link"] { border: none; background: transparent; color: #0b5cad; text-align: left;
+                           text-decoration: underline; padding: 2px; }
+QPushButton[role="link"]:hover { color: #d35400; }
+QPushButton[role="link"]:disabled { color: #8a8a8a; }
+QWidget#ButtonPanel { border-top: 1px solid #c9d6e3; }
+)");
+}
+
+QLabel* Label(const QString& name, const QString& text, QWidget* parent, const char* role) {
+    auto* label = new QLabel(text, parent);
+    if (!name.isEmpty()) label->setObjectName(name);
+    label->setProperty("role", QString::fromLatin1(role));
+    return label;
+}
+
+QLabel* Caption(const QString& name, const QString& text, QWidget* parent) {
+    QLabel* label = Label(name, text, parent, "caption");
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLabel* Unit(const QString& name, const QString& text, QWidget* parent) {
+    return Label(name, text, parent, "unit");
+}
+
+QLabel* Note(const QString& text, QWidget* parent) {
+    QLabel* label = Label(QString(), text, parent, "note");
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QLabel* Heading(const QString& name, const QString& text, QWidget* parent) {
+    return Label(name, text, parent, "heading");
+}
+
+QPushButton* Button(const QString& name, const QString& caption, const QString& hint, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    if (!hint.isEmpty()) button->setToolTip(hint);
+    // Return in an edit must not press a button behind the person's back.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QPushButton* LinkButton(const QString& name, const QString& caption, QWidget* parent) {
+    QPushButton* button = Button(name, caption, QString(), parent);
+    button->setProperty("role", QStringLiteral("link"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFlat(true);
+    return button;
+}
+
+QFrame* Section(const QString& name, const QString& title, QWidget* parent, QLabel** titleLabel) {
+    auto* frame = new QFrame(parent);
+    if (!name.isEmpty()) frame->setObjectName(name);
+    frame->setProperty("role", QStringLiteral("card"));
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(10, 6, 10, 8);
+    layout->setSpacing(6);
+    QLabel* heading = Label(QString(), title, frame, "section");
+    layout->addWidget(heading);
+    if (titleLabel) *titleLabel = heading;
+    return frame;
+}
+
+QVBoxLayout* SectionBody(QFrame* section) {
+    return static_cast<QVBoxLayout*>(section->layout());
+}
+
+QWidget* Panel(const QString& name, QWidget* parent) {
+    auto* panel = new QWidget(parent);
+    if (!name.isEmpty()) panel->setObjectName(name);
+    return panel;
+}
+
+QIcon PictogramIcon(Pictogram kind, int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = size / 32.0;
+    p.scale(s, s);
+    const QColor paper(0xff, 0xff, 0xff);
+    const QColor line(0x5a, 0x6f, 0x84);
+    QPen pen(line, 1.6);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    auto sheet = [&](const QRectF& r) {
+        p.setBrush(paper);
+        p.drawRoundedRect(r, 1.5, 1.5);
+        p.setPen(QPen(QColor(0x9d, 0xb2, 0xc6), 1.2));
+        for (double y = r.top() + 5; y < r.bottom() - 3; y += 3.5)
+            p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
+        p.setPen(pen);
+    };
+    switch (kind) {
+    case Pictogram::Preview:
+        sheet(QRectF(5, 3, 17, 23));
+        p.setBrush(QColor(0xe8, 0xf3, 0xfd));
+        p.setPen(QPen(kInk, 2.4));
+        p.drawEllipse(QPointF(19, 18), 6, 6);
+        p.drawLine(QPointF(23.5, 22.5), QPointF(29, 28));
+        break;
+    case Pictogram::Print:
+        sheet(QRectF(9, 2, 14, 12));
+        p.setBrush(QColor(0xd9, 0xe4, 0xef));
+        p.drawRoundedRect(QRectF(3, 12, 26, 12), 2.5, 2.5);
+        p.setBrush(paper);
+        p.drawRect(QRectF(9, 19, 14, 10));
+        p.setBrush(QColor(0x2e, 0xa0, 0x4b));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(24.5, 16), 1.5, 1.5);
+        break;
+    case Pictogram::Export: {
+        sheet(QRectF(4, 3, 17, 24));
+        QPainterPath arrow;
+        arrow.moveTo(16, 13);
+        arrow.lineTo(24, 13);
+        arrow.lineTo(24, 8.5);
+        arrow.lineTo(31, 16);
+        arrow.lineTo(24, 23.5);
+        arrow.lineTo(24, 19);
+        arrow.lineTo(16, 19);
+        arrow.closeSubpath();
+        p.setPen(QPen(kInk.darker(120), 1.2));
+        p.setBrush(QColor(0x1f, 0x8a, 0xd6));
+        p.drawPath(arrow);
+        break;
+    }
+    case Pictogram::Email:
+        p.setBrush(paper);
+        p.drawRoundedRect(QRectF(3, 7, 26, 18), 2, 2);
+        p.setPen(QPen(kInk, 1.8));
+        p.drawPolyline(QPolygonF({QPointF(4, 8.5), QPointF(16, 18), QPointF(28, 8.5)}));
+        break;
+    }
+    p.end();
+    return QIcon(pixmap);
+}
+
+} // namespace FormUi

@@ -1,0 +1,44 @@
+#pragma once
+
+// Factories for the project form's controls: every control gets its name, caption and hint here,
+// and a role that the form's style sheet dresses.
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+class QBoxLayout;
+class QGridLayout;
+class QVBoxLayout;
+
+namespace FormUi {
+
+// The style sheet of the whole form.
+QString StyleSheet();
+
+// A label with an object name (empty: none) and a role ("caption", "unit", "note", "value",
+// "heading", "section", "wait").
+QLabel* Label(const QString& name, const QString& text, QWidget* parent, const char* role = "caption");
+// A right-aligned caption for a field.
+QLabel* Caption(const QString& name, const QString& text, QWidget* parent);
+QLabel* Unit(const QString& name, const QString& text, QWidget* parent);
+QLabel* Note(const QString& text, QWidget* parent);
+QLabel* Heading(const QString& name, const QString& text, QWidget* parent);
+
+QPushButton* Button(const QString& name, const QString& caption, const QString& hint, QWidget* parent);
+// A button that looks like a hyperlink.
+QPushButton* LinkButton(const QString& name, const QString& caption, QWidget* parent);
+
+// A titled section: a frame with a heading line; the body layout is returned through `body`.
+QFrame* Section(const QString& name, const QString& title, QWidget* parent, QLabel** titleLabel = nullptr);
+QVBoxLayout* SectionBody(QFrame* section);
+
+// A plain container with no margins.
+QWidget* Panel(const QString& name, QWidget* parent);
+
+// Pictograms of the report outputs, drawn so that no picture file is needed.
+enum class Pictogram { Preview, Print, Export, Email };
+QIcon PictogramIcon(Pictogram kind, int size);
+
+} // namespace FormUi

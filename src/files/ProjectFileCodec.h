@@ -1,0 +1,19 @@
+#pragma once
+
+// Windows-1252, the code page of project files: files travel between this program and the
+// Windows one, so the bytes must mean the same on both sides whatever the local code page is.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace ProjectFile {
+
+// Every byte decodes to one character. The five bytes that Windows-1252 leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) decode to the control characters of the same number, as Windows does.
+QString DecodeCp1252(QByteArrayView bytes);
+
+// One byte per character; a character that Windows-1252 cannot hold becomes "?".
+QByteArray EncodeCp1252(const QString& text);
+
+} // namespace ProjectFile

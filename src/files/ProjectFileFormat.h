@@ -1,0 +1,171 @@
+#pragma once
+
+// The names that writer and reader share: sections, system item keys, value limits.
+
+#include <array>
+#include <string_view>
+
+namespace ProjectFile {
+
+enum class Section {
+    None, // before the first header
+    FileInfo,
+    Project,
+    Power,
+    CurrencyMode,
+    CustomCurrency,
+    DimensionMode,
+    Co2Mode,
+    Co2Title,
+    Cfp01,
+    Cfp02,
+    Cfp03,
+    Cfpc1,
+    DriveEfficiency,
+    ProjectType,
+    Contact,
+    Company,
+    Title,
+    Address,
+    City,
+    State,
+    Zip,
+    Country,
+    TelArea,
+    TelNum,
+    FaxNum,
+    Email,
+    Custom1Selected,
+    Custom2Selected,
+    Custom1Title,
+    Custom2Title,
+    OutletDamperCurve,
+    InletVaneCurve,
+    ThrottlingValveCurve,
+    Custom1Curve,
+    Custom2Curve,
+    ItemStart,
+    ItemEnd,
+    // Older layout.
+    Application,
+    Info,
+    DataEnergySaver,
+    Incentive,
+    Co2Weight,
+};
+
+struct SectionName {
+    Section section;
+    std::string_view name;
+};
+
+inline constexpr std::array<SectionName, 42> kSections{{
+    {Section::FileInfo, "FILE INFO"},
+    {Section::Project, "PROJECT"},
+    {Section::Power, "POWER"},
+    {Section::CurrencyMode, "CURRENCY MODE"},
+    {Section::CustomCurrency, "CUSTOM CURRENCY"},
+    {Section::DimensionMode, "DIMENSION MODE"},
+    {Section::Co2Mode, "CARBON FOOTPRINT MODE"},
+    {Section::Co2Title, "CARBON FOOTPRINT TITLE"},
+    {Section::Cfp01, "CFP01"},
+    {Section::Cfp02, "CFP02"},
+    {Section::Cfp03, "CFP03"},
+    {Section::Cfpc1, "CFPC1"},
+    {Section::DriveEfficiency, "DRIVE EFFICIENCY"},
+    {Section::ProjectType, "PROJECT-TYPE"},
+    {Section::Contact, "CONTACT"},
+    {Section::Company, "COMPANY"},
+    {Section::Title, "TITLE"},
+    {Section::Address, "ADDRESS"},
+    {Section::City, "CITY"},
+    {Section::State, "STATE"},
+    {Section::Zip, "ZIP"},
+    {Section::Country, "COUNTRY"},
+    {Section::TelArea, "TEL-AREA"},
+    {Section::TelNum, "TELNUM"},
+    {Section::FaxNum, "FAXNUM"},
+    {Section::Email, "EMAIL"},
+    {Section::Custom1Selected, "CUSTOM1 EFFICIENCY SELECTED"},
+    {Section::Custom2Selected, "CUSTOM2 EFFICIENCY SELECTED"},
+    {Section::Custom1Title, "CUSTOM1 TITLE"},
+    {Section::Custom2Title, "CUSTOM2 TITLE"},
+    {Section::OutletDamperCurve, "OUTLET DAMPER EFFICIENCY"},
+    {Section::InletVaneCurve, "INLET VANE EFFICIENCY"},
+    {Section::ThrottlingValveCurve, "THROTTLING VALVE EFFICIENCY"},
+    {Section::Custom1Curve, "CUSTOM1 EFFICIENCY"},
+    {Section::Custom2Curve, "CUSTOM2 EFFICIENCY"},
+    {Section::ItemStart, "SYSTEM ITEM START"},
+    {Section::ItemEnd, "SYSTEM ITEM END"},
+    {Section::Application, "APPLICATION"},
+    {Section::Info, "INFO"},
+    {Section::DataEnergySaver, "DATA ENERGY SAVER"},
+    {Section::Incentive, "INCENTIVE"},
+    {Section::Co2Weight, "CARBON FOOTPRINT WEIGHT"},
+}};
+
+inline constexpr std::string_view SectionHeaderName(Section s) {
+    for (const auto& entry : kSections)
+        if (entry.section == s) return entry.name;
+    return {};
+}
+
+// The keys of a system item, in the order the writer writes them.
+enum class Key {
+    APP,
+    ATP,
+    MHR,
+    FLW,
+    MHP,
+    MEF,
+    MVL,
+    MFL,
+    UNM,
+    URT,
+    ART,
+    DCH,
+    DMR,
+    CHU,
+    BYR,
+    CAT,
+    SPR,
+    NSY,
+    INC,
+    URB,
+    ASD,
+    ASC,
+    PRS,
+    FTC,
+    DTC,
+    HPD,
+    DPW,
+    WPY,
+    HSL,
+    HPY,
+    URI,
+    UMR,
+    DME,
+    UMI,
+    URP,
+    FPL,
+};
+
+inline constexpr std::array<std::string_view, 36> kKeyNames{
+    "APP", "ATP", "MHR", "FLW", "MHP", "MEF", "MVL", "MFL", "UNM", "URT", "ART", "DCH",
+    "DMR", "CHU", "BYR", "CAT", "SPR", "NSY", "INC", "URB", "ASD", "ASC", "PRS", "FTC",
+    "DTC", "HPD", "DPW", "WPY", "HSL", "HPY", "URI", "UMR", "DME", "UMI", "URP", "FPL"};
+
+inline constexpr std::string_view KeyName(Key k) {
+    return kKeyNames[static_cast<size_t>(k)];
+}
+
+inline constexpr int kMaxItems = 250;
+inline constexpr int kMaxItemKeys = 36; // accepted keys per item; the writer's items have 34
+inline constexpr int kListFields = 10;
+
+// Cuts of the texts read.
+inline constexpr int kCustomCurrencyLength = 5;
+inline constexpr int kCo2TitleLength = 60;
+inline constexpr int kCustomTitleLength = 30;
+
+} // namespace ProjectFile

@@ -1,0 +1,106 @@
+#include "files/ProjectFileOpen.h"
+
+#include "settings/Session.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kInvalidInformation =
+    QStringLiteral("The file you are trying to open does not contain valid information");
+
+float EditNumber(const QString& text) {
+    double v = 0;
+    return Parameters::ParsePlainNumber(text.toStdString(), v) ? static_cast<float>(v) : 0.0f;
+}
+
+} // namespace
+
+void LoadCustomerInfo(Session& session) {
+    const ProjectFileInfo& in = session.LoadedProjectInfo;
+    ProjectDataModel& d = session.ProjectData;
+    d.Address = in.Address;
+    d.TelArea = in.TelArea;
+    d.City = in.City;
+    d.Company = in.Company;
+    d.Contact = in.Contact;
+    d.Country = in.Country;
+    d.Email = in.Email;
+    d.FaxNumber = in.FaxNumber;
+    d.ProjectName = in.ProjectName;
+    d.StateCode = in.StateCode;
+    d.TelNumber = in.TelNumber;
+    d.Title = in.Title;
+    d.UtilityName = in.UtilityName;
+    d.Zip = in.Zip;
+    d.DemandUnit = in.DemandUnit != 0 ? 1 : 0;
+    d.RebateYearly = in.RebateOneTime == 0;
+
+    Parameters::ParameterRegistry& p = session.Params;
+    p.SetParamValue(5, in.AltRate);
+    p.SetParamValue(6, in.DemandCharge);
+    p.SetParamValue(13, in.DemandRebate);
+    p.SetParamValue(7, in.ProjectRebate);
+    p.SetParamValue(92, in.Incentive);
+    p.SetParamValue(4, in.UtilityRate);
+    d.AltRateText = QString::fromStdString(p.ParamText(5));
+    d.DemandChargeText = QString::fromStdString(p.ParamText(6));
+    d.ProjectRebateText = QString::fromStdString(p.ParamText(7));
+    d.UtilityRateText = QString::fromStdString(p.ParamText(4));
+
+    session.ProjectModified = false;
+    session.ProjectType = in.ProjectType;
+}
+
+OpenResult OpenProject(Session& session, const QString& path) {
+    OpenResult result;
+    session.ProjectActive = false;
+    for (ReadMode mode : {ReadMode::CheckOnly, ReadMode::Load}) {
+        result.read = ReadProjectFile(session, path, mode);
+        if (!result.read.ok) {
+            result.message =
+                result.read.message.isEmpty() ? ReadFailureReason(result.read) : result.read.message;
+            return result;
+        }
+    }
+    session.ProjectActive = true;
+    session.ProjectFileName = path;
+    session.ProjectReopened = true;
+    LoadCustomerInfo(session);
+
+    ProjectAnalysis& project = session.Project;
+    switch (session.ProjectType) {
+    case 0:
+        project.SetSystemCount(std::min(project.SystemCount(), 1));
+        break;
+    case 1:
+        break; // the reader never takes more than 250
+    default:
+        session.Messages().Show(MessageKind::Warning, kInvalidInformation);
+        result.invalidType = true;
+        result.message = kInvalidInformation;
+        return result;
+    }
+    session.ProjectModified = false;
+    result.ok = true;
+    return result;
+}
+
+void ApplyProjectUtilityValues(Session& session, int k) {
+    const ProjectDataModel& d = session.ProjectData;
+    Parameters::ParameterRegistry& p = session.Params;
+    ProjectAnalysis& project = session.Project;
+    p.SetParamValue(4, EditNumber(d.UtilityRateText));
+    p.SetParamValue(5, EditNumber(d.AltRateText));
+    p.SetParamValue(6, EditNumber(d.DemandChargeText));
+    p.SetParamValue(7, EditNumber(d.ProjectRebateText));
+    project.SetRebateOneTime(d.RebateYearly ? 0 : 1);
+    project.SetProjectRebate(p.ParamValue(7));
+    if (session.ProjectType != 1 || !project.IsValidSystem(k)) return;
+    SystemAnalysis& s = *project.System(k);
+    s.SetAltRate(p.ParamValue(5));
+    s.SetDemandCharge(p.ParamValue(6));
+    s.SetDemandRebate(p.ParamValue(13));
+    s.SetDemandUnit(d.DemandUnit);
+    s.SetUtilityRate(p.ParamValue(4));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// Opening a project file without windows, as the desktop Open command does, and bringing the
+// project-wide utility values of the project into a system before it is calculated.
+
+#include "files/ProjectFile.h"
+
+#include <QString>
+
+class Session;
+
+struct OpenResult {
+    bool ok = false;
+    ReadResult read;          // the failed read, if one failed
+    bool invalidType = false; // read, but the project type is neither 0 nor 1
+    QString message;          // the text of the box shown, or a short reason for a failure without one
+};
+
+// Check pass, load pass, then the project-type test; boxes go through the session's messages.
+OpenResult OpenProject(Session& session, const QString& path);
+
+// The customer and utility data of the file just read into the project data and parameters.
+void LoadCustomerInfo(Session& session);
+
+// The utility values of the project (rates, demand charge and rebate, demand unit, project
+// rebate) as a calculation of system k uses them: in a multi-system project they apply to every
+// system.
+void ApplyProjectUtilityValues(Session& session, int k);

@@ -1,0 +1,675 @@
+#include "files/ProjectFile.h"
+
+#include "files/ProjectFileChecks.h"
+#include "files/ProjectFileCodec.h"
+#include "files/ProjectFileFormat.h"
+#include "files/ProjectFileKeys.h"
+#include "settings/Session.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <optional>
+
+using namespace ProjectFile;
+
+namespace {
+
+constexpr int kCurveCount = 5;
+
+// The five curves in the order of their sections, with their first parameter and method type.
+struct CurveInfo {
+    Section section;
+    const char* error;
+    int firstParam;
+    int type;
+};
+constexpr std::array<CurveInfo, kCurveCount> kCurves{{
+    {Section::OutletDamperCurve, "OUTLET DAMPER EFFICIENCY ERROR", 42, Parameters::mtOutletDamper},
+    {Section::InletVaneCurve, "INLET VANE EFFICIENCY ERROR", 52, Parameters::mtInletVane},
+    {Section::ThrottlingValveCurve, "THROTTLING VALVE EFFICIENCY ERROR", 62, Parameters::mtThrottlingValve},
+    {Section::Custom1Curve, "CUSTOM1 EFFICIENCY ERROR", 72, Parameters::mtCustom1},
+    {Section::Custom2Curve, "CUSTOM2 EFFICIENCY ERROR", 82, Parameters::mtCustom2},
+}};
+
+// The order in which the end of a read stores the curves: custom 1, custom 2, outlet damper,
+// throttling valve, inlet vane (indexes into kCurves).
+constexpr int kCurveStoreOrder[] = {3, 4, 0, 2, 1};
+
+enum Co2Factor { cfCoal, cfGas, cfOil, cfUser, cfCount };
+
+// Characters a..z only: the file's names and keys are plain ASCII.
+QString AsciiUpper(const QString& s) {
+    QString u = s;
+    for (QChar& c : u)
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+    return u;
+}
+
+// Blanks and control characters at both ends.
+QStringView Trim(QStringView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= 0x20) ++b;
+    while (e > b && s[e - 1].unicode() <= 0x20) --e;
+    return s.mid(b, e - b);
+}
+
+std::optional<Section> HeaderOf(const QString& upper) {
+    if (upper.size() < 2 || upper.front() != u'[' || upper.back() != u']') return std::nullopt;
+    const QStringView name = QStringView(upper).mid(1, upper.size() - 2);
+    for (const auto& entry : kSections)
+        if (name == QLatin1String(entry.name.data(), qsizetype(entry.name.size()))) return entry.section;
+    return std::nullopt;
+}
+
+class Reader {
+public:
+    Reader(Session& s, ReadMode mode) : s_(s), mode_(mode) {
+        s_.LoadedProjectInfo.Reset();
+        Energy::ApplyNewSystemDefaults(scratch_);
+    }
+
+    // False once the read has ended.
+    bool Line(const QString& raw);
+    ReadResult Finish();
+
+    ReadResult Fail(ReadFailure failure) {
+        result_.failure = failure;
+        result_.ok = false;
+        result_.items = itemsEnded_;
+        done_ = true;
+        return result_;
+    }
+    bool Done() const { return done_; }
+    const ReadResult& Result() const { return result_; }
+
+private:
+    bool ContentError(const char* name) {
+        result_.line = line_;
+        result_.message = ContentErrorMessage(name, line_);
+        s_.Messages().Show(MessageKind::Error, result_.message);
+        Fail(ReadFailure::ContentError);
+        return false;
+    }
+
+    void Header(Section section);
+    bool SectionLine(const QString& raw, QStringView trimmed, const QString& upper);
+    bool KeyLine(QStringView trimmed, const QString& upper);
+    bool ParameterLine(const QString& upper);
+    void TakeText(QString& field, const QString& raw, QStringView trimmed, int length) {
+        if (!trimmed.isEmpty()) field = raw.left(length);
+    }
+    void SetMotorEfficiency(float v) {
+        scratch_.SetMotorEfficiency(v);
+        if (scratch_.DriveMotorEfficiency() == 0) scratch_.SetDriveMotorEfficiency(v);
+    }
+    void ApplySettings();
+    bool LoadSystems();
+
+    Session& s_;
+    const ReadMode mode_;
+    ReadResult result_;
+    bool done_ = false;
+    int line_ = 0;
+    Section section_ = Section::None;
+    bool itemOpen_ = false;
+    int itemKeys_ = 0;
+    int itemsEnded_ = 0;
+    int infoLines_ = 0;
+    EnergySystem scratch_;
+
+    // Project settings: seen marks, and the values that take effect at the end of the file.
+    bool currencySeen_ = false, dimensionSeen_ = false, powerSeen_ = false;
+    std::optional<int> co2Source_;
+    std::optional<QString> co2Title_;
+    std::array<std::optional<double>, cfCount> co2Factors_;
+    std::optional<double> driveEfficiency_;
+    std::array<std::optional<bool>, 2> customSelected_;
+    std::array<std::optional<QString>, 2> customTitles_;
+    std::array<std::optional<std::array<double, 10>>, kCurveCount> curves_;
+    // Older layout: duty times and curve points gathered until their last parameter arrives.
+    std::array<uint16_t, 10> oldTimes_{};
+    std::array<std::array<double, 10>, kCurveCount> oldCurves_{};
+};
+
+bool Reader::Line(const QString& raw) {
+    if (done_) return false;
+    ++line_;
+    const QStringView trimmed = Trim(raw);
+    const QString upper = AsciiUpper(trimmed.toString());
+    if (const auto header = HeaderOf(upper)) {
+        Header(*header);
+        return !done_;
+    }
+    return SectionLine(raw, trimmed, upper);
+}
+
+void Reader::Header(Section section) {
+    section_ = section;
+    if (section == Section::ItemStart) {
+        itemOpen_ = true;
+        Energy::ApplyNewSystemDefaults(scratch_);
+        itemKeys_ = 0;
+    } else if (section == Section::ItemEnd) {
+        itemOpen_ = false;
+        if (++itemsEnded_ > kMaxItems) {
+            Fail(ReadFailure::TooManyItems);
+            return;
+        }
+        if (itemKeys_ > kMaxItemKeys) {
+            ContentError("ITEM INFORMATION ERROR");
+            return;
+        }
+        if (mode_ == ReadMode::Load) s_.Project.System(itemsEnded_)->Assign(scratch_);
+    }
+}
+
+bool Reader::SectionLine(const QString& raw, QStringView trimmed, const QString& upper) {
+    ProjectFileInfo& info = s_.LoadedProjectInfo;
+    ProgramSettings& settings = s_.Settings;
+    const bool empty = trimmed.isEmpty();
+
+    switch (section_) {
+    case Section::None:
+    case Section::FileInfo:
+    case Section::ItemEnd:
+    case Section::Incentive:
+    case Section::Co2Weight:
+        return true;
+
+    case Section::Project:
+        TakeText(info.ProjectName, raw, trimmed, 45);
+        return true;
+    case Section::Contact:
+        TakeText(info.Contact, raw, trimmed, 45);
+        return true;
+    case Section::Company:
+        TakeText(info.Company, raw, trimmed, 45);
+        return true;
+    case Section::Title:
+        TakeText(info.Title, raw, trimmed, 25);
+        return true;
+    case Section::Address:
+        TakeText(info.Address, raw, trimmed, 45);
+        return true;
+    case Section::City:
+        TakeText(info.City, raw, trimmed, 45);
+        return true;
+    case Section::State:
+        TakeText(info.StateCode, raw, trimmed, 2);
+        return true;
+    case Section::Zip:
+        TakeText(info.Zip, raw, trimmed, 20);
+        return true;
+    case Section::Country:
+        TakeText(info.Country, raw, trimmed, 45);
+        return true;
+    case Section::TelArea:
+        TakeText(info.TelArea, raw, trimmed, 3);
+        return true;
+    case Section::TelNum:
+        TakeText(info.TelNumber, raw, trimmed, 25);
+        return true;
+    case Section::FaxNum:
+        TakeText(info.FaxNumber, raw, trimmed, 25);
+        return true;
+    case Section::Email:
+        TakeText(info.Email, raw, trimmed, 45);
+        return true;
+
+    case Section::Power:
+        if (upper == u"HP" || upper == u"KW") {
+            s_.Project.SetMetricPower(upper == u"KW");
+            powerSeen_ = true;
+        }
+        return true;
+    case Section::CurrencyMode:
+        if (trimmed.size() == 1 && trimmed[0] >= u'0' && trimmed[0] <= u'3') {
+            settings.CurrencyMode = trimmed[0].unicode() - u'0';
+            currencySeen_ = true;
+        }
+        return true;
+    case Section::CustomCurrency:
+        if (!empty) settings.CustomCurrency = raw.left(kCustomCurrencyLength);
+        return true;
+    case Section::DimensionMode:
+        if (trimmed == u"0" || trimmed == u"1") {
+            settings.MetricUnits = trimmed == u"1";
+            dimensionSeen_ = true;
+        }
+        return true;
+    case Section::Co2Mode:
+        if (trimmed.size() == 1 && trimmed[0] >= u'0' && trimmed[0] <= u'3')
+            co2Source_ = trimmed[0].unicode() - u'0';
+        return true;
+    case Section::Co2Title:
+        if (!empty) co2Title_ = raw.left(kCo2TitleLength);
+        return true;
+    case Section::Cfp01:
+    case Section::Cfp02:
+    case Section::Cfp03:
+    case Section::Cfpc1: {
+        if (empty) return true;
+        double v = 0;
+        if (!ReadReal(upper, v) || v > 3) return ContentError("CFP RATIO ERROR");
+        const int index = section_ == Section::Cfp01   ? cfCoal
+                          : section_ == Section::Cfp02 ? cfGas
+                          : section_ == Section::Cfp03 ? cfOil
+                                                       : cfUser;
+        co2Factors_[size_t(index)] = v;
+        return true;
+    }
+    case Section::DriveEfficiency:
+        if (!empty) driveEfficiency_ = RealOrZero(trimmed);
+        return true;
+    case Section::ProjectType: {
+        if (empty) return true;
+        int64_t v = 0;
+        if (!ReadDigitLed(upper, '9', v) || v > 1) return ContentError("PROJECT TYPE ERROR");
+        info.ProjectType = int32_t(v);
+        return true;
+    }
+    case Section::Custom1Selected:
+    case Section::Custom2Selected:
+        if (trimmed == u"0" || trimmed == u"1")
+            customSelected_[section_ == Section::Custom1Selected ? 0 : 1] = trimmed == u"1";
+        return true;
+    case Section::Custom1Title:
+    case Section::Custom2Title:
+        if (!empty) customTitles_[section_ == Section::Custom1Title ? 0 : 1] = raw.left(kCustomTitleLength);
+        return true;
+    case Section::OutletDamperCurve:
+    case Section::InletVaneCurve:
+    case Section::ThrottlingValveCurve:
+    case Section::Custom1Curve:
+    case Section::Custom2Curve: {
+        if (empty) return true;
+        for (size_t c = 0; c < kCurves.size(); ++c) {
+            if (kCurves[c].section != section_) continue;
+            std::array<double, 10> values{};
+            if (!ReadCurveList(upper, values)) return ContentError(kCurves[c].error);
+            curves_[c] = values;
+        }
+        return true;
+    }
+    case Section::ItemStart:
+        return KeyLine(trimmed, upper);
+
+    case Section::Application:
+        if (empty) return true;
+        if (upper == u"FAN")
+            scratch_.SetAppType(0);
+        else if (upper == u"PUMP")
+            scratch_.SetAppType(1);
+        else if (upper == u"COOLING TOWER")
+            scratch_.SetAppType(2);
+        else
+            return ContentError("APPLICATION TYPE ERROR");
+        return true;
+    case Section::Info:
+        // The first twelve lines of INFO over the whole file, empty ones counted.
+        switch (++infoLines_) {
+        case 1:
+            TakeText(info.Contact, raw, trimmed, 45);
+            break;
+        case 2:
+            TakeText(info.Title, raw, trimmed, 25);
+            break;
+        case 3:
+            TakeText(info.Company, raw, trimmed, 45);
+            break;
+        case 4:
+            TakeText(info.Address, raw, trimmed, 45);
+            break;
+        case 5:
+            TakeText(info.Zip, raw, trimmed, 20);
+            break;
+        case 6:
+            TakeText(info.Country, raw, trimmed, 45);
+            break;
+        case 7:
+            TakeText(info.TelNumber, raw, trimmed, 25);
+            break;
+        case 8:
+            TakeText(info.FaxNumber, raw, trimmed, 25);
+            break;
+        case 9:
+            TakeText(info.Email, raw, trimmed, 45);
+            break;
+        case 10:
+            TakeText(info.ProjectName, raw, trimmed, 45);
+            break;
+        case 11:
+        case 12:
+            if (!empty) customTitles_[size_t(infoLines_ - 11)] = raw.left(kCustomTitleLength);
+            break;
+        default:
+            infoLines_ = 12;
+            break;
+        }
+        return true;
+    case Section::DataEnergySaver:
+        return empty || ParameterLine(upper);
+    }
+    return true;
+}
+
+bool Reader::KeyLine(QStringView trimmed, const QString& upper) {
+    const auto key = KeyOfLine(upper);
+    if (!key) return true;
+    // Names keep their letter case; every other value comes from the upper-case copy.
+    const QStringView value =
+        (*key == Key::APP || *key == Key::UNM) ? trimmed.mid(4) : QStringView(upper).mid(4);
+    const KeyVerdict verdict = ApplyItemKey(*key, value, scratch_, s_.LoadedProjectInfo, s_.Params);
+    if (verdict.outcome == KeyOutcome::Rejected) return ContentError(verdict.error);
+    if (verdict.outcome == KeyOutcome::Counted) ++itemKeys_;
+    return true;
+}
+
+bool Reader::ParameterLine(const QString& upper) {
+    ProjectFile::ParameterLine p;
+    if (!ReadParameterLine(upper, p) || p.number < 1 || p.number > 73)
+        return ContentError("DATA ENERGY SAVER ERROR");
+    const int n = p.number;
+    EnergySystem& sys = scratch_;
+    ProjectFileInfo& info = s_.LoadedProjectInfo;
+    const auto real = [&] { return float(RealOrZero(p.value)); };
+
+    if (n == 71 || n == 72) {
+        if (p.value != u"0" && p.value != u"1") return ContentError("DATA ENERGY SAVER ERROR");
+        customSelected_[size_t(n - 71)] = p.value == u"1";
+    } else if (n == 1) {
+        sys.SetHoursPerDay(WordOrZero(p.value));
+    } else if (n == 2) {
+        sys.SetDaysPerWeek(WordOrZero(p.value));
+    } else if (n == 3) {
+        sys.SetWeeksPerYear(WordOrZero(p.value));
+    } else if (n == 4) {
+        sys.SetUtilityRate(real());
+        info.UtilityRate = sys.UtilityRate();
+    } else if (n == 5) {
+        sys.SetMotorHp(real());
+    } else if (n == 6) {
+        SetMotorEfficiency(real());
+    } else if (n == 7 || n == 20) {
+        driveEfficiency_ = RealOrZero(p.value);
+    } else if (n == 8) {
+        sys.SetIncentive(real());
+        info.Incentive = sys.Incentive();
+    } else if (n == 9) {
+        sys.SetDriveCost(real());
+    } else if (n >= 10 && n <= 19) {
+        oldTimes_[size_t(n - 10)] = WordOrZero(p.value);
+        if (n == 19)
+            for (int j = 1; j <= 10; ++j) sys.SetTimePercent(j, oldTimes_[size_t(j - 1)]);
+    } else if (n >= 21 && n <= 70) {
+        // Blocks of ten in the order of kCurves.
+        const int curve = (n - 21) / 10, point = (n - 21) % 10;
+        oldCurves_[size_t(curve)][size_t(point)] = RealOrZero(p.value);
+        if (point == 9) curves_[size_t(curve)] = oldCurves_[size_t(curve)];
+    } else if (n == 73) {
+        sys.SetIncentiveOneTime(WordOrZero(p.value));
+        info.IncentiveOneTime = sys.IncentiveOneTime();
+    }
+    return true;
+}
+
+ReadResult Reader::Finish() {
+    if (done_) return result_;
+    if (itemOpen_) {
+        result_.message = QStringLiteral("ITEM NOT CLOSED ERROR !");
+        s_.Messages().Show(MessageKind::Confirmation, result_.message);
+        return Fail(ReadFailure::ItemNotClosed);
+    }
+
+    ProgramSettings& settings = s_.Settings;
+    if (currencySeen_ && dimensionSeen_ && powerSeen_) {
+        // the current layout
+    } else if (currencySeen_ && powerSeen_ && !dimensionSeen_) {
+        // The older single-system layout: its one system is built from the parameter lines.
+        itemsEnded_ = 1;
+        if (mode_ == ReadMode::Load) {
+            s_.LoadedProjectInfo.ProjectType = 0;
+            settings.MetricUnits = false;
+            s_.Project.System(1)->Assign(scratch_);
+        }
+    } else if (!currencySeen_ && !dimensionSeen_ && !powerSeen_) {
+        settings.CurrencyMode = 1;
+        settings.MetricUnits = false;
+        s_.Project.SetMetricPower(false);
+    } else {
+        return Fail(ReadFailure::PartialUnitSections);
+    }
+
+    if (mode_ == ReadMode::Load) {
+        ApplySettings();
+        if (!LoadSystems()) return Fail(ReadFailure::SystemRefused);
+    }
+    result_.ok = true;
+    result_.items = itemsEnded_;
+    done_ = true;
+    return result_;
+}
+
+void Reader::ApplySettings() {
+    ProgramSettings& settings = s_.Settings;
+    SetupModel& setup = s_.Setup;
+    ProjectAnalysis& project = s_.Project;
+
+    if (co2Source_) {
+        project.SetCo2Source(*co2Source_);
+        setup.CheckCo2Source(*co2Source_);
+    }
+    if (co2Title_) {
+        settings.Co2Title = *co2Title_;
+        setup.CfpDes = *co2Title_;
+    }
+    switch (settings.CurrencyMode) {
+    case 1:
+        settings.CurrencySymbol = QStringLiteral("$");
+        break;
+    case 2:
+        settings.CurrencySymbol = QStringLiteral("\u00A3");
+        break;
+    case 3:
+        settings.CurrencySymbol = settings.CustomCurrency;
+        setup.CurrCustom = settings.CustomCurrency;
+        break;
+    default:
+        settings.CurrencySymbol = QStringLiteral("\u20AC");
+        settings.CurrencyMode = 0;
+        break;
+    }
+    setup.CheckCurrency(settings.CurrencyMode);
+    if (customTitles_[0]) settings.Custom1Title = *customTitles_[0];
+    if (customTitles_[1]) settings.Custom2Title = *customTitles_[1];
+    setup.Kw = project.MetricPower();
+    setup.Hp = !setup.Kw;
+    setup.Metric = settings.MetricUnits;
+    setup.English = !setup.Metric;
+    // The weight unit shown beside CO2 figures follows the units, or a metric file would show "Lbs".
+    setup.WeightLabel = setup.Metric ? QStringLiteral("Kg") : QStringLiteral("Lbs");
+
+    SettingsRegistry& reg = s_.Regist;
+    const QString program = QStringLiteral("PROGRAM"), carbon = QStringLiteral("CARBONFP"),
+                  eff = QStringLiteral("EFF");
+    reg.OpenStore();
+    reg.WriteBool(program, QStringLiteral("PS"), project.MetricPower());
+    reg.WriteBool(program, QStringLiteral("DS"), settings.MetricUnits);
+    reg.WriteInteger(program, QStringLiteral("CS"), settings.CurrencyMode);
+    reg.WriteString(program, QStringLiteral("CC"), settings.CustomCurrency);
+    if (co2Source_) reg.WriteInteger(carbon, QStringLiteral("CFP"), *co2Source_);
+    if (co2Title_) reg.WriteString(carbon, QStringLiteral("CFPDES"), *co2Title_);
+
+    using FactorSetter = void (ProjectAnalysis::*)(double);
+    using FactorGetter = double (ProjectAnalysis::*)() const;
+    struct FactorInfo {
+        FactorSetter set;
+        FactorGetter get;
+        const char* name;
+        int param;
+        QString SetupModel::*edit;
+    };
+    static const FactorInfo kFactors[cfCount] = {
+        {&ProjectAnalysis::SetCo2FactorCoal, &ProjectAnalysis::Co2FactorCoal, "CBFPCONV1", 39,
+         &SetupModel::CfpLbs1},
+        {&ProjectAnalysis::SetCo2FactorGas, &ProjectAnalysis::Co2FactorGas, "CBFPCONV2", 40,
+         &SetupModel::CfpLbs2},
+        {&ProjectAnalysis::SetCo2FactorOil, &ProjectAnalysis::Co2FactorOil, "CBFPCONV3", 41,
+         &SetupModel::CfpLbs3},
+        {&ProjectAnalysis::SetCo2FactorUser, &ProjectAnalysis::Co2FactorUser, "CBFPCONV", 38,
+         &SetupModel::CfpLbs},
+    };
+    for (int f = 0; f < cfCount; ++f) {
+        if (!co2Factors_[size_t(f)]) continue;
+        const FactorInfo& info = kFactors[f];
+        (project.*info.set)(*co2Factors_[size_t(f)]);
+        const QString text = QString::fromStdString(Parameters::FormatFixed((project.*info.get)(), 3));
+        reg.WriteString(carbon, QLatin1String(info.name), text);
+        // The next save writes the factor from its parameter, and confirming Program Setup takes it
+        // from its edit: both carry the file's factor, or it would be lost.
+        s_.Params.SetParamValue(info.param, float(*co2Factors_[size_t(f)]));
+        s_.Setup.*info.edit = text;
+    }
+    for (int c = 0; c < 2; ++c) {
+        if (!customSelected_[size_t(c)]) continue;
+        const bool v = *customSelected_[size_t(c)];
+        (c == 0 ? settings.Custom1Selected : settings.Custom2Selected) = v;
+        reg.WriteBool(eff, c == 0 ? QStringLiteral("CUSTOM1") : QStringLiteral("CUSTOM2"), v);
+    }
+    const Parameters::EfficiencyContext curves = s_.Curves();
+    for (int c : kCurveStoreOrder) {
+        if (!curves_[size_t(c)]) continue;
+        for (int j = 0; j < 10; ++j)
+            s_.Params.SetParamValue(kCurves[size_t(c)].firstParam + j,
+                                    float((*curves_[size_t(c)])[size_t(j)]));
+        Parameters::StoreEfficiency(curves, kCurves[size_t(c)].type, Parameters::esDialog);
+    }
+    if (driveEfficiency_) {
+        s_.Params.SetParamValue(11, float(*driveEfficiency_));
+        Parameters::StoreEfficiency(curves, Parameters::mtDrive, Parameters::esDialog);
+    }
+    reg.CloseStore();
+
+    // The efficiency table takes up what was just stored, as a settings reload would.
+    for (int type : Parameters::kLoadOrder) Parameters::ApplyEfficiency(curves, type, Parameters::esStored);
+    for (int type : Parameters::kLoadOrder)
+        Parameters::ApplyEfficiency(curves, type, Parameters::esParameters);
+}
+
+bool Reader::LoadSystems() {
+    ProjectAnalysis& project = s_.Project;
+    project.SetSystemCount(itemsEnded_);
+    for (int k = 1; k <= itemsEnded_; ++k) {
+        if (!project.ReloadSystem(k)) {
+            project.SetSystemCount(0);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Splits bytes into lines at CR LF, a lone CR or a lone LF; Ctrl-Z ends the text, as it does for
+// the Windows program's text files.
+class LineSplitter {
+public:
+    explicit LineSplitter(Reader& reader) : reader_(reader) {}
+
+    void Feed(const char* data, qsizetype size) {
+        for (qsizetype i = 0; i < size && !Ended(); ++i) {
+            const char c = data[i];
+            if (afterCr_) {
+                afterCr_ = false;
+                if (c == '\n') continue;
+            }
+            if (c == '\r' || c == '\n') {
+                afterCr_ = c == '\r';
+                Emit();
+            } else if (c == '\x1A') {
+                eof_ = true;
+            } else {
+                // The run of ordinary bytes in one go.
+                qsizetype end = i + 1;
+                while (end < size && data[end] != '\r' && data[end] != '\n' && data[end] != '\x1A') ++end;
+                pending_.append(data + i, end - i);
+                i = end - 1;
+            }
+        }
+    }
+    bool Ended() const { return eof_ || reader_.Done(); }
+    // The last line may lack its line end.
+    void Finish() {
+        if (!pending_.isEmpty() && !reader_.Done()) Emit();
+    }
+
+private:
+    void Emit() {
+        reader_.Line(DecodeCp1252(pending_));
+        pending_.clear();
+    }
+
+    Reader& reader_;
+    QByteArray pending_;
+    bool afterCr_ = false;
+    bool eof_ = false;
+};
+
+ReadResult ReadDevice(Session& session, QIODevice& device, ReadMode mode) {
+    Reader reader(session, mode);
+    LineSplitter splitter(reader);
+    char chunk[1 << 16];
+    while (!splitter.Ended()) {
+        const qint64 n = device.read(chunk, sizeof chunk);
+        if (n < 0) {
+            session.Messages().Show(MessageKind::Warning, QStringLiteral("FILE ERROR !"));
+            ReadResult r = reader.Fail(ReadFailure::FileError);
+            r.message = QStringLiteral("FILE ERROR !");
+            return r;
+        }
+        if (n == 0) break;
+        splitter.Feed(chunk, qsizetype(n));
+    }
+    splitter.Finish();
+    return reader.Finish();
+}
+
+} // namespace
+
+ReadResult ReadProjectFile(Session& session, const QString& path, ReadMode mode) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        session.Messages().Show(MessageKind::Warning, QStringLiteral("FILE ERROR !"));
+        ReadResult r;
+        r.failure = ReadFailure::FileError;
+        r.message = QStringLiteral("FILE ERROR !");
+        return r;
+    }
+    return ReadDevice(session, file, mode);
+}
+
+ReadResult ReadProjectData(Session& session, const QByteArray& bytes, ReadMode mode) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadDevice(session, buffer, mode);
+}
+
+QString ReadFailureReason(const ReadResult& r) {
+    switch (r.failure) {
+    case ReadFailure::None:
+        return {};
+    case ReadFailure::FileError:
+        return QStringLiteral("the file cannot be read");
+    case ReadFailure::ContentError:
+        return r.message;
+    case ReadFailure::ItemNotClosed:
+        return QStringLiteral("a system item is not closed");
+    case ReadFailure::TooManyItems:
+        return QStringLiteral("more than 250 system items");
+    case ReadFailure::PartialUnitSections:
+        return QStringLiteral("only some of the sections CURRENCY MODE, DIMENSION MODE and POWER");
+    case ReadFailure::SystemRefused:
+        return QStringLiteral("the project refused a system");
+    }
+    return {};
+}

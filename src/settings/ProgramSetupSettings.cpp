@@ -1,0 +1,366 @@
+#include "settings/ProgramSetupSettings.h"
+
+#include "engine/EnergyModel.h"
+#include "engine/FlowControlCurves.h"
+
+#include <QRegularExpression>
+
+#include <array>
+
+namespace {
+
+const QString kProgram = QStringLiteral("PROGRAM");
+const QString kEff = QStringLiteral("EFF");
+const QString kCarbon = QStringLiteral("CARBONFP");
+const QString kCustomReport = QStringLiteral("CUSTOMREP");
+const QString kUser = QStringLiteral("USER");
+
+constexpr qsizetype kMaxCustomTitle = 30;
+constexpr qsizetype kMaxCustomCurrency = 5;
+constexpr qsizetype kMaxCurrencySymbol = 10;
+constexpr int kCo2FactorDecimals = 3;
+constexpr int kCustomCurrencyMode = 3;
+
+// One CO2 factor: its parameter, stored value, Setup edit and project field.
+struct Co2FactorEntry {
+    int Param;
+    QString Name;
+    QString SetupModel::*Edit;
+    double (ProjectAnalysis::*Get)() const;
+    void (ProjectAnalysis::*Set)(double);
+};
+
+using P = ProjectAnalysis;
+const std::array<Co2FactorEntry, 4> kCo2Factors{{
+    {38, QStringLiteral("CBFPCONV"), &SetupModel::CfpLbs, &P::Co2FactorUser, &P::SetCo2FactorUser},
+    {39, QStringLiteral("CBFPCONV1"), &SetupModel::CfpLbs1, &P::Co2FactorCoal, &P::SetCo2FactorCoal},
+    {40, QStringLiteral("CBFPCONV2"), &SetupModel::CfpLbs2, &P::Co2FactorGas, &P::SetCo2FactorGas},
+    {41, QStringLiteral("CBFPCONV3"), &SetupModel::CfpLbs3, &P::Co2FactorOil, &P::SetCo2FactorOil},
+}};
+
+// The first n characters, never ending inside a surrogate pair.
+QString LeftChars(const QString& text, qsizetype n) {
+    QString s = text.left(n);
+    if (!s.isEmpty() && s.back().isHighSurrogate()) s.chop(1);
+    return s;
+}
+
+QString WeightLabelText(bool metric) {
+    return metric ? QStringLiteral("Kg") : QStringLiteral("Lbs");
+}
+
+void ApplyCurves(Session& session, const int (&types)[6], int source) {
+    const Parameters::EfficiencyContext curves = session.Curves();
+    for (int type : types) Parameters::ApplyEfficiency(curves, type, source);
+}
+
+void LoadCustomSelected(Session& session) {
+    SettingsRegistry& reg = session.Regist;
+    session.Settings.Custom1Selected = reg.ReadBool(kEff, QStringLiteral("CUSTOM1"), false);
+    session.Settings.Custom2Selected = reg.ReadBool(kEff, QStringLiteral("CUSTOM2"), false);
+    session.Setup.Cust1Select = session.Settings.Custom1Selected;
+    session.Setup.Cust2Select = session.Settings.Custom2Selected;
+}
+
+void LoadLogo(Session& session) {
+    session.Settings.LogoFileName =
+        session.Regist.ReadString(kCustomReport, QStringLiteral("LOGOFN"), QString());
+    session.Setup.LogoFileN = session.Settings.LogoFileName;
+}
+
+void LoadReportTexts(Session& session) {
+    session.Setup.PrBy = MemoLines(session.Regist.ReadString(kUser, QStringLiteral("PREP"), QString()));
+    session.Setup.CompanyInfo =
+        MemoLines(session.Regist.ReadString(kUser, QStringLiteral("CPINFO"), QString()));
+}
+
+void LoadCo2Factors(Session& session) {
+    for (const Co2FactorEntry& f : kCo2Factors) {
+        const QString defaultText = QString::fromStdString(session.Params.ParamDefaultText(f.Param));
+        (session.Project.*f.Set)(session.Regist.ReadRealSetting(kCarbon, f.Name, defaultText));
+    }
+}
+
+void LoadPowerUnits(Session& session, bool defaultKw) {
+    session.Setup.Kw = session.Regist.ReadBool(kProgram, QStringLiteral("PS"), defaultKw);
+    session.Setup.Hp = !session.Setup.Kw;
+    session.Project.SetMetricPower(session.Setup.Kw);
+}
+
+void LoadMeasurementUnits(Session& session, bool defaultMetric) {
+    session.Setup.Metric = session.Regist.ReadBool(kProgram, QStringLiteral("DS"), defaultMetric);
+    session.Setup.English = !session.Setup.Metric;
+    session.Settings.MetricUnits = session.Setup.Metric;
+    session.Setup.WeightLabel = WeightLabelText(session.Setup.Metric);
+}
+
+void LoadCustomCurrency(Session& session) {
+    const QString stored = session.Regist.ReadString(kProgram, QStringLiteral("CC"), QStringLiteral("-"));
+    session.Settings.CustomCurrency = LeftChars(stored, kMaxCustomCurrency);
+    session.Setup.CurrCustom = stored;
+}
+
+// `mode` is 0..3.
+void ApplyCurrencyMode(Session& session, int mode) {
+    session.Settings.CurrencyMode = mode;
+    session.Setup.CheckCurrency(mode);
+    session.Settings.CurrencySymbol =
+        mode == kCustomCurrencyMode ? session.Settings.CustomCurrency : StandardCurrencySymbol(mode);
+}
+
+// A stored mode outside 0..3 is replaced in the store by `fallback`.
+void LoadCurrencyMode(Session& session, int fallback) {
+    session.Setup.CheckCurrency(-1);
+    int mode = session.Regist.ReadInteger(kProgram, QStringLiteral("CS"), fallback);
+    if (mode < 0 || mode > kCustomCurrencyMode) {
+        mode = fallback;
+        session.Regist.WriteInteger(kProgram, QStringLiteral("CS"), mode);
+    }
+    ApplyCurrencyMode(session, mode);
+}
+
+void ShowCo2Factors(Session& session) {
+    for (const Co2FactorEntry& f : kCo2Factors)
+        session.Setup.*f.Edit =
+            QString::fromStdString(Parameters::FormatFixed((session.Project.*f.Get)(), kCo2FactorDecimals));
+}
+
+void NotifyCustomMethodNames(Session& session) {
+    if (!session.OnCustomMethodNamesChanged) return;
+    const CustomMethodTexts names = CustomMethodNames(session);
+    session.OnCustomMethodNamesChanged(names.Custom1, names.Custom2);
+}
+
+void NotifyIncentiveUnitTexts(Session& session) {
+    if (!session.OnIncentiveUnitTextsChanged) return;
+    const IncentiveUnitCaptions texts = IncentiveUnitTexts(session);
+    session.OnIncentiveUnitTextsChanged(texts.PerPowerUnit, texts.PerSystem);
+}
+
+} // namespace
+
+QString StandardCurrencySymbol(int mode) {
+    switch (mode) {
+    case 0:
+        return QString(QChar(0x20AC)); // euro sign
+    case 1:
+        return QStringLiteral("$");
+    case 2:
+        return QString(QChar(0x00A3)); // pound sign
+    default:
+        return {};
+    }
+}
+
+QString PowerUnitText(bool metricPower) {
+    return metricPower ? QStringLiteral("kW") : QStringLiteral("HP");
+}
+
+CustomMethodTexts CustomMethodNames(const Session& session) {
+    const std::string title1 = session.Settings.Custom1Title.toStdString();
+    const std::string title2 = session.Settings.Custom2Title.toStdString();
+    return {QString::fromStdString(Parameters::MethodName(Parameters::mtCustom1, title1, title2)),
+            QString::fromStdString(Parameters::MethodName(Parameters::mtCustom2, title1, title2))};
+}
+
+IncentiveUnitCaptions IncentiveUnitTexts(const Session& session) {
+    const QString& symbol = session.Settings.CurrencySymbol;
+    return {symbol + QLatin1Char('/') + PowerUnitText(session.Project.MetricPower()),
+            symbol + QStringLiteral("/system")};
+}
+
+bool ParseSetupNumber(const QString& text, const Parameters::NumberSeparators& separators, double& value) {
+    return Parameters::ParseEditNumber(text.toStdString(), separators, value);
+}
+
+QString MemoText(const QStringList& lines) {
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QStringList MemoLines(const QString& text) {
+    if (text.isEmpty()) return {};
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineBreak);
+    if (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+void Load_OPT2(Session& session) {
+    SettingsRegistry& reg = session.Regist;
+    ProgramSettings& settings = session.Settings;
+    SetupModel& setup = session.Setup;
+    reg.OpenStore();
+
+    setup.CfpLbsEnabled = true;
+    for (const Co2FactorEntry& f : kCo2Factors)
+        setup.*f.Edit = QString::fromStdString(session.Params.ParamText(f.Param));
+
+    ApplyCurves(session, Parameters::kLoadOrder, Parameters::esStored);
+    LoadCustomSelected(session);
+
+    settings.Custom1Title = LeftChars(
+        reg.ReadString(kEff, QStringLiteral("CUSTOM1TITLE"), QStringLiteral("Custom 1")), kMaxCustomTitle);
+    settings.Custom2Title = LeftChars(
+        reg.ReadString(kEff, QStringLiteral("CUSTOM2TITLE"), QStringLiteral("Custom 2")), kMaxCustomTitle);
+    setup.CustomTitle1 = settings.Custom1Title;
+    setup.CustomTitle2 = settings.Custom2Title;
+
+    LoadLogo(session);
+
+    settings.ReportCustomerBlock = reg.ReadBool(kProgram, QStringLiteral("L1"), true);
+    settings.ShowIntroScreen = reg.ReadBool(kProgram, QStringLiteral("L2"), true);
+    const bool cumulativePayback = reg.ReadBool(kProgram, QStringLiteral("L3"), true);
+    session.Project.SetCumulativePayback(cumulativePayback);
+    settings.AutoPowerUnit = reg.ReadBool(kProgram, QStringLiteral("L4"), false);
+    setup.L1 = settings.ReportCustomerBlock;
+    setup.L2 = settings.ShowIntroScreen;
+    setup.L3 = cumulativePayback;
+    setup.L4 = settings.AutoPowerUnit;
+    settings.AutoUpdateCheck = reg.ReadBool(kProgram, QStringLiteral("L50"), false);
+    setup.L50 = settings.AutoUpdateCheck;
+
+    LoadReportTexts(session);
+    LoadCo2Factors(session);
+    LoadPowerUnits(session, false);
+    LoadMeasurementUnits(session, false);
+    LoadCustomCurrency(session);
+    LoadCurrencyMode(session, 1);
+
+    setup.CheckCo2Source(-1);
+    const int co2Source = reg.ReadInteger(kCarbon, QStringLiteral("CFP"), 0);
+    session.Project.SetCo2Source(co2Source);
+    setup.CheckCo2Source(co2Source >= 1 && co2Source <= 3 ? co2Source : 0);
+
+    settings.Co2Title = reg.ReadString(kCarbon, QStringLiteral("CFPDES"), QString());
+    setup.CfpDes = settings.Co2Title;
+
+    ApplyCurves(session, Parameters::kLoadOrder, Parameters::esShow);
+    ShowCo2Factors(session);
+
+    Save_Opt(session);
+    for (const Co2FactorEntry& f : kCo2Factors) {
+        double v = 0;
+        if (ParseSetupNumber(setup.*f.Edit, session.Separators, v))
+            session.Params.SetParamValue(f.Param, static_cast<float>(v));
+    }
+    reg.CloseStore();
+}
+
+void Load_OPT(Session& session) {
+    SettingsRegistry& reg = session.Regist;
+    ProgramSettings& settings = session.Settings;
+    reg.OpenStore();
+
+    ApplyCurves(session, Parameters::kLoadOrder, Parameters::esStored);
+    LoadCo2Factors(session);
+    ApplyCurves(session, Parameters::kLoadOrder, Parameters::esParameters);
+    LoadCustomSelected(session);
+    LoadLogo(session);
+
+    // The check boxes are left as they are: the dialog shows these when it opens.
+    settings.ReportCustomerBlock = reg.ReadBool(kProgram, QStringLiteral("L1"), true);
+    settings.ShowIntroScreen = reg.ReadBool(kProgram, QStringLiteral("L2"), true);
+    session.Project.SetCumulativePayback(reg.ReadBool(kProgram, QStringLiteral("L3"), true));
+    settings.AutoPowerUnit = reg.ReadBool(kProgram, QStringLiteral("L4"), true);
+    settings.AutoUpdateCheck = reg.ReadBool(kProgram, QStringLiteral("L50"), false);
+
+    LoadReportTexts(session);
+    LoadCo2Factors(session);
+    LoadPowerUnits(session, true);
+    LoadMeasurementUnits(session, true);
+    LoadCustomCurrency(session);
+    // A mode outside 0..3 becomes euro, in the store, the variables and the buttons alike.
+    LoadCurrencyMode(session, 0);
+    reg.CloseStore();
+}
+
+void Save_Opt(Session& session) {
+    SettingsRegistry& reg = session.Regist;
+    ProgramSettings& settings = session.Settings;
+    SetupModel& setup = session.Setup;
+    ProjectAnalysis& project = session.Project;
+    reg.OpenStore();
+
+    const QString oldSymbol = settings.CurrencySymbol;
+    const bool oldMetricPower = project.MetricPower();
+    const bool oldMetricUnits = settings.MetricUnits;
+    const int oldCo2Source = project.Co2Source();
+    std::array<double, kCo2Factors.size()> oldFactors{};
+    for (size_t i = 0; i < kCo2Factors.size(); ++i) oldFactors[i] = (project.*kCo2Factors[i].Get)();
+    const QString storedCc = reg.ReadString(kProgram, QStringLiteral("CC"), QString());
+    const QString storedCfpDes = reg.ReadString(kCarbon, QStringLiteral("CFPDES"), QString());
+
+    const Parameters::EfficiencyContext curves = session.Curves();
+    for (int type : Parameters::kStoreOrder) Parameters::StoreEfficiency(curves, type, 0);
+    for (int type : Parameters::kStoreOrder) Parameters::ApplyEfficiency(curves, type, Parameters::esDialog);
+
+    settings.Custom1Title = LeftChars(setup.CustomTitle1, kMaxCustomTitle);
+    settings.Custom2Title = LeftChars(setup.CustomTitle2, kMaxCustomTitle);
+    reg.WriteString(kEff, QStringLiteral("CUSTOM1TITLE"), settings.Custom1Title);
+    reg.WriteString(kEff, QStringLiteral("CUSTOM2TITLE"), settings.Custom2Title);
+    NotifyCustomMethodNames(session);
+
+    reg.WriteBool(kEff, QStringLiteral("CUSTOM1"), setup.Cust1Select);
+    reg.WriteBool(kEff, QStringLiteral("CUSTOM2"), setup.Cust2Select);
+    settings.Custom1Selected = setup.Cust1Select;
+    settings.Custom2Selected = setup.Cust2Select;
+
+    reg.WriteString(kCustomReport, QStringLiteral("LOGOFN"), setup.LogoFileN);
+    settings.LogoFileName = setup.LogoFileN;
+
+    reg.WriteString(kUser, QStringLiteral("PREP"), MemoText(setup.PrBy));
+    reg.WriteString(kUser, QStringLiteral("CPINFO"), MemoText(setup.CompanyInfo));
+
+    reg.WriteBool(kProgram, QStringLiteral("L1"), setup.L1);
+    reg.WriteBool(kProgram, QStringLiteral("L2"), setup.L2);
+    reg.WriteBool(kProgram, QStringLiteral("L3"), setup.L3);
+    reg.WriteBool(kProgram, QStringLiteral("L4"), setup.L4);
+    reg.WriteBool(kProgram, QStringLiteral("L50"), setup.L50);
+
+    reg.WriteBool(kProgram, QStringLiteral("PS"), setup.Kw);
+    project.SetMetricPower(setup.Kw);
+
+    reg.WriteBool(kProgram, QStringLiteral("DS"), setup.Metric);
+    settings.MetricUnits = setup.Metric;
+    setup.WeightLabel = WeightLabelText(setup.Metric);
+
+    int mode = setup.CheckedCurrency();
+    if (mode < 0) mode = 0;
+    reg.WriteInteger(kProgram, QStringLiteral("CS"), mode);
+    settings.CurrencyMode = mode;
+    if (mode == kCustomCurrencyMode) {
+        settings.CurrencySymbol = LeftChars(setup.CurrCustom, kMaxCurrencySymbol);
+        settings.CustomCurrency = LeftChars(setup.CurrCustom, kMaxCustomCurrency);
+    } else {
+        settings.CurrencySymbol = StandardCurrencySymbol(mode);
+    }
+    reg.WriteString(kProgram, QStringLiteral("CC"), setup.CurrCustom);
+    NotifyIncentiveUnitTexts(session);
+
+    const int co2Source = setup.Cfp02 ? 1 : setup.Cfp03 ? 2 : setup.Cfp04 ? 3 : 0;
+    project.SetCo2Source(co2Source);
+    reg.WriteInteger(kCarbon, QStringLiteral("CFP"), co2Source);
+    reg.WriteString(kCarbon, QStringLiteral("CFPDES"), setup.CfpDes);
+    settings.Co2Title = setup.CfpDes;
+
+    // Stored as typed: a text that is not a plain number is replaced by the default at the next start.
+    for (const Co2FactorEntry& f : kCo2Factors) reg.WriteString(kCarbon, f.Name, setup.*f.Edit);
+
+    settings.ReportCustomerBlock = setup.L1;
+    settings.ShowIntroScreen = setup.L2;
+    project.SetCumulativePayback(setup.L3);
+    settings.AutoPowerUnit = setup.L4;
+    settings.AutoUpdateCheck = setup.L50;
+    for (const Co2FactorEntry& f : kCo2Factors) {
+        double v = 0;
+        if (ParseSetupNumber(setup.*f.Edit, session.Separators, v)) (project.*f.Set)(v);
+    }
+
+    bool changed = settings.CurrencySymbol != oldSymbol || project.MetricPower() != oldMetricPower ||
+                   settings.MetricUnits != oldMetricUnits || project.Co2Source() != oldCo2Source ||
+                   setup.CurrCustom != storedCc || setup.CfpDes != storedCfpDes;
+    for (size_t i = 0; i < kCo2Factors.size(); ++i)
+        changed = changed || (project.*kCo2Factors[i].Get)() != oldFactors[i];
+    if (changed) session.ProjectModified = true;
+    reg.CloseStore();
+}

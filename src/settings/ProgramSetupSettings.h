@@ -1,0 +1,46 @@
+#pragma once
+
+// The Program Setup form's settings operations, without its window: they move every setting
+// between the store, the session's settings variables, the project, the parameter registry and
+// the Setup model that the dialog shows.
+
+#include "engine/ParameterRegistry.h"
+#include "settings/Session.h"
+
+#include <QString>
+#include <QStringList>
+
+// Every setting, once at start-up; ends by storing them all again.
+void Load_OPT2(Session& session);
+// Reload before the dialog is shown and after a recent file was opened.
+void Load_OPT(Session& session);
+// Store everything from the Setup model (the dialog's OK).
+void Save_Opt(Session& session);
+
+// "€", "$", "£" for the currency modes 0, 1, 2; empty for any other mode.
+QString StandardCurrencySymbol(int mode);
+
+// The power unit caption of Program Setup: "kW" with metric power, else "HP".
+QString PowerUnitText(bool metricPower);
+
+// Texts of the flow-control list items carrying codes 2 and 3: the names of method types 0 and 1.
+struct CustomMethodTexts {
+    QString Custom1;
+    QString Custom2;
+};
+CustomMethodTexts CustomMethodNames(const Session& session);
+
+// Texts of the incentive unit list items carrying 0 and 1: "$/HP" and "$/system", say.
+struct IncentiveUnitCaptions {
+    QString PerPowerUnit;
+    QString PerSystem;
+};
+IncentiveUnitCaptions IncentiveUnitTexts(const Session& session);
+
+// A number typed in a Setup edit: the program's own form ("0.705") first, then the user's
+// separators, so a value the program showed reads back the same whatever the locale.
+bool ParseSetupNumber(const QString& text, const Parameters::NumberSeparators& separators, double& value);
+
+// A memo's lines as one stored text with CR LF breaks, and back (a final break adds no line).
+QString MemoText(const QStringList& lines);
+QStringList MemoLines(const QString& text);

@@ -1,0 +1,137 @@
+#pragma once
+
+// The main window: menus, toolbar and status bar, the start-up sequence once it is shown, and
+// the life of the active project (new, open, save, save as, close, recent files, exit). It owns
+// no project data: the session holds the project state and the project form edits it.
+
+#include "shell/Calculator.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class IProjectForm;
+class IUpdateChecker;
+class QAction;
+class QDialog;
+class QLabel;
+class QTimer;
+class Session;
+class AboutBox;
+class ApplicationSelectionDialog;
+class LinkLabel;
+class SplashScreen;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Shows a modal dialog and gives its result; the default runs the dialog's own event loop.
+    using DialogRunner = std::function<int(QDialog&)>;
+
+    explicit MainWindow(Session& session, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The windows created after the main window, in the order the program creates them.
+    void SetAboutBox(AboutBox* about) { about_ = about; }
+    void SetProjectForm(IProjectForm* form) { projectForm_ = form; }
+    void SetAppSel2(ApplicationSelectionDialog* dialog) { appSel2_ = dialog; }
+    void SetUpdateChecker(IUpdateChecker* checker) { updates_ = checker; }
+    void SetSplash(SplashScreen* splash);
+    // The Program Setup window; until one is given its menu item stays disabled.
+    void SetProgramSetup(std::function<void()> show);
+    // The proxy settings window offered by the first-run question.
+    void SetProxyWindow(std::function<void()> show) { showProxy_ = std::move(show); }
+    void SetDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
+    void SetExecutableFinder(ExecutableFinder find) { findExecutable_ = std::move(find); }
+    // The command-line arguments joined by single blanks.
+    void SetCommandLineFile(const QString& file) { commandLineFile_ = file; }
+
+    // Used by the other windows.
+    void Update_Status_Panels();
+    void GetHelp(const QString& topic);
+    bool Confirm_Close_Project();
+
+    // Commands.
+    void NewProjectClick();
+    void ActiveProjectClick();
+    void OpenfilebuttonClick();
+    void btnSaveClick();
+    void SaveAsClick();
+    void CloseProjectClick();
+    void ProgramSetupClick();
+    void HISClick(int n); // recent file 1..4
+    void QuitClick();
+    void BtnCalcClick();
+    void Contents1Click();
+    void btnHomePageClick();
+    void STATUSPANEL4Click();
+    void About1Click();
+
+    // Timers.
+    void SplashTimerTimer();
+    void Timer1Timer();
+    void CheckUpdateStartTimerTimer();
+    void FlashTimerTimer();
+
+    void Open_Project_File(const QString& file);
+    void Add_To_History(const QString& file);
+    void Refresh_History_Menu();
+    void Set_Dialog_Folders(const QString& file);
+
+    // The initial folders of the open and the save dialog.
+    QString OpenFolder() const { return openFolder_; }
+    QString SaveFolder() const { return saveFolder_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Save and Save As need an active project with at least one system.
+    bool CanSaveProject();
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void BuildMenus();
+    void BuildStatusBar();
+    QAction* AddAction(QMenu* menu, const QString& name, const QString& text, const QKeySequence& shortcut,
+                       void (MainWindow::*handler)());
+    void StartUpdateNotice();
+    void ShowCheckingNotice();
+    // Open step 6: show the project just read by its type; false for a type that is not one.
+    void ShowOpenedProject(const QString& file, bool addToHistory);
+    int RunDialog(QDialog& dialog);
+
+    Session& session_;
+    IProjectForm* projectForm_ = nullptr;
+    ApplicationSelectionDialog* appSel2_ = nullptr;
+    AboutBox* about_ = nullptr;
+    IUpdateChecker* updates_ = nullptr;
+    QPointer<SplashScreen> splash_;
+    std::function<void()> programSetup_;
+    std::function<void()> showProxy_;
+    DialogRunner runDialog_;
+    ExecutableFinder findExecutable_;
+    QString commandLineFile_;
+    QString openFolder_, saveFolder_;
+    bool shown_ = false;
+
+    QWidget* image2_ = nullptr;
+    LinkLabel* url_ = nullptr;
+    QLabel* statusPanel1_ = nullptr;
+    QLabel* statusPanel2_ = nullptr;
+    QLabel* statusPanel3_ = nullptr;
+    QLabel* statusPanel4_ = nullptr;
+    std::array<QAction*, 4> his_{};
+    QAction* programSetupAction_ = nullptr;
+    QTimer* splashTimer_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    QTimer* checkUpdateStartTimer_ = nullptr;
+    QTimer* flashTimer_ = nullptr;
+};

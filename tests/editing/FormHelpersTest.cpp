@@ -1,0 +1,73 @@
+// The shared list, page and panel helpers.
+#include "editing/FormHelpers.h"
+#include "settings/Services.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ListHelpers, ItemDataWithItsFallbacks) {
+    QComboBox list;
+    AddListItem(&list, QStringLiteral("None"), 4);
+    AddListItem(&list, QStringLiteral("Skipped"), -1);
+    AddListItem(&list, QStringLiteral("Unset"), 0);
+    list.addItem(QStringLiteral("Minus one"), -1);
+    ASSERT_EQ(list.count(), 3);
+    list.setCurrentIndex(-1);
+    EXPECT_EQ(SelectedItemData(&list, -1), 0) << "no selection gives 0, not the fallback";
+    EXPECT_EQ(ItemDataAtOr(&list, 2, 7), 7);
+    EXPECT_EQ(ItemDataAt(&list, 9), 0);
+    EXPECT_EQ(IndexOfItemData(&list, 0), 1);
+    EXPECT_EQ(IndexOfItemData(&list, -1), -1);
+    SelectItemData(&list, 4);
+    EXPECT_EQ(list.currentIndex(), 0);
+    SelectItemData(&list, 99);
+    EXPECT_EQ(list.currentIndex(), 0);
+    RenameItemOfData(&list, 0, QStringLiteral("Custom 1"));
+    EXPECT_EQ(ItemTextOfData(&list, 0).toStdString(), "Custom 1");
+    EXPECT_EQ(list.currentIndex(), 0);
+    EXPECT_EQ(ItemTextAt(&list, 5, QStringLiteral("none")).toStdString(), "none");
+    EXPECT_EQ(SelectedItemData(nullptr, 3), 0);
+}
+
+TEST(PageHelpers, StepOverHiddenTabs) {
+    QTabWidget pages;
+    for (int i = 0; i < 4; ++i) pages.addTab(new QWidget, QString::number(i));
+    pages.setTabVisible(1, false);
+    pages.setCurrentIndex(0);
+    NextVisiblePage(&pages);
+    EXPECT_EQ(pages.currentIndex(), 2);
+    PreviousVisiblePage(&pages);
+    EXPECT_EQ(pages.currentIndex(), 0);
+    PreviousVisiblePage(&pages);
+    EXPECT_EQ(pages.currentIndex(), 0);
+    EXPECT_FALSE(ShowPageIfVisible(&pages, 1));
+    EXPECT_FALSE(ShowPageIfVisible(&pages, 4));
+    EXPECT_TRUE(ShowPageIfVisible(&pages, 3));
+    EXPECT_EQ(pages.currentIndex(), 3);
+}
+
+TEST(PanelHelpers, ClearOnlyTheEditsPlacedDirectlyOnThePanel) {
+    QWidget panel;
+    auto* direct = new QLineEdit(QStringLiteral("a"), &panel);
+    auto* nested = new QLineEdit(QStringLiteral("b"), new QWidget(&panel));
+    ClearPanelEdits(&panel, QString());
+    EXPECT_TRUE(direct->text().isEmpty());
+    EXPECT_EQ(nested->text().toStdString(), "b");
+}
+
+TEST(FileErrors, OnlyAFailureIsReported) {
+    ScriptedMessageService messages;
+    EXPECT_FALSE(ReportFileError(false, messages));
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_TRUE(ReportFileError(true, messages));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Warning);
+    EXPECT_EQ(messages.LastText().toStdString(), "FILE ERROR !");
+}
+
+} // namespace
