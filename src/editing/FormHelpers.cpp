@@ -1,7 +1,5 @@
 #include "editing/FormHelpers.h"
 
-#include "settings/Services.h"
-
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -202,15 +200,10 @@ void InstallKeyFilter(QWidget* control, KeyFilter::Mode mode, const QString& set
     }
 }
 
-// ---- edits and messages ------------------------------------------------------------------------
+// ---- edits ------------------------------------------------------------------------
 
 void ClearPanelEdits(QWidget* panel, const QString& text) {
     if (!panel) return;
     for (QLineEdit* edit : panel->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
         edit->setText(text);
-}
-
-bool ReportFileError(bool failed, MessageService& messages) {
-    if (failed) messages.Show(MessageKind::Warning, QStringLiteral("FILE ERROR !"), MessageButtons::Ok);
-    return failed;
 }

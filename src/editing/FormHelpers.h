@@ -1,16 +1,17 @@
 #pragma once
 
 // Small routines every form of the program shares: lists whose items carry a data value, stepping
-// through the visible tabs of a page control, key filters, clearing the edits of a panel, and the
-// warning for file errors.
+// through the visible tabs of a page control, key filters, clearing the edits of a panel, and finding
+// numbered controls.
 
 #include <QString>
 #include <QValidator>
+#include <QWidget>
 
-class MessageService;
+#include <array>
+
 class QComboBox;
 class QTabWidget;
-class QWidget;
 
 // ---- lists with item data (Qt::UserRole) ------------------------------------------------------
 
@@ -84,10 +85,18 @@ private:
 // its keys filtered. The filter takes over the edit's maximum length.
 void InstallKeyFilter(QWidget* control, KeyFilter::Mode mode, const QString& set);
 
-// ---- edits and messages ------------------------------------------------------------------------
+// ---- edits and control arrays -------------------------------------------------------------------
 
 // Every edit placed directly on the panel (not inside nested panels) gets `text`.
 void ClearPanelEdits(QWidget* panel, const QString& text);
 
-// When `failed`: the warning "FILE ERROR !" and true; otherwise false.
-bool ReportFileError(bool failed, MessageService& messages);
+// Element i is the control under `root` named `pattern` with numbers[i]; false when one is missing.
+template <typename T, size_t N>
+bool FindControlArray(QWidget* root, std::array<T*, N>& array, const char* pattern,
+                      const std::array<int, N>& numbers) {
+    for (size_t i = 0; i < N; ++i) {
+        array[i] = root->findChild<T*>(QString::asprintf(pattern, numbers[i]));
+        if (!array[i]) return false;
+    }
+    return true;
+}

@@ -1,6 +1,11 @@
 #include "editing/FormWidgets.h"
 
+#include "results/ChartDraw.h"
+
+#include <QChart>
+#include <QChartView>
 #include <QIcon>
+#include <QLegend>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -60,6 +65,12 @@ QLabel* Heading(const QString& name, const QString& text, QWidget* parent) {
     return Label(name, text, parent, "heading");
 }
 
+QLabel* ResultLabel(const QString& name, QWidget* parent) {
+    QLabel* label = Label(name, QStringLiteral("N/A"), parent, "value");
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
 QPushButton* Button(const QString& name, const QString& caption, const QString& hint, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
@@ -99,6 +110,19 @@ QWidget* Panel(const QString& name, QWidget* parent) {
     auto* panel = new QWidget(parent);
     if (!name.isEmpty()) panel->setObjectName(name);
     return panel;
+}
+
+void ShowChart(QChartView* view, const ChartData& data) {
+    QChart* old = view->chart();
+    if (data.Series.empty()) {
+        auto* blank = new QChart;
+        blank->setBackgroundRoundness(0);
+        blank->legend()->hide();
+        view->setChart(blank);
+    } else {
+        view->setChart(MakeChart(data).release());
+    }
+    delete old;
 }
 
 QIcon PictogramIcon(Pictogram kind, int size) {

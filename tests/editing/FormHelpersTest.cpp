@@ -1,6 +1,5 @@
 // The shared list, page and panel helpers.
 #include "editing/FormHelpers.h"
-#include "settings/Services.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -58,16 +57,6 @@ TEST(PanelHelpers, ClearOnlyTheEditsPlacedDirectlyOnThePanel) {
     ClearPanelEdits(&panel, QString());
     EXPECT_TRUE(direct->text().isEmpty());
     EXPECT_EQ(nested->text().toStdString(), "b");
-}
-
-TEST(FileErrors, OnlyAFailureIsReported) {
-    ScriptedMessageService messages;
-    EXPECT_FALSE(ReportFileError(false, messages));
-    EXPECT_TRUE(messages.Messages().empty());
-    EXPECT_TRUE(ReportFileError(true, messages));
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Warning);
-    EXPECT_EQ(messages.LastText().toStdString(), "FILE ERROR !");
 }
 
 } // namespace

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     Select(form, "VoltageClass", 2);
     SetText(form, "A112", QStringLiteral("9800"));
     SetText(form, "A114", QStringLiteral("2500"));
-    form.CheckDutyCycle(true);
+    form.System().CheckDutyCycle(true);
     ok = ok && Save(form, folder, "step3-system.png");
 
     Click(form, "Continue");

@@ -86,7 +86,7 @@ protected:
     QString Page() { return Find<QTabWidget>("PageControl1")->currentWidget()->objectName(); }
 
     // Every results text that Step 4 and the system data show.
-    std::map<QString, QString> Figures() { return Form().Results().Texts; }
+    std::map<QString, QString> Figures() { return Form().Estimation().Results().Texts; }
 
     QTemporaryDir dir;
     ScriptedMessageService messages;
