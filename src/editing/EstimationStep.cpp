@@ -42,6 +42,31 @@ QLabel* ColumnHeading(const QString& text, QWidget* parent) {
     return label;
 }
 
+// A section whose body is a grid: the captions in the first column, which stretches, the values after.
+QGridLayout* ValueGrid(QFrame* section, int rowSpacing) {
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(rowSpacing);
+    grid->setColumnStretch(0, 1);
+    FormUi::SectionBody(section)->addLayout(grid);
+    return grid;
+}
+
+// The grid's next row: the caption, then a value for each name; gives the first value.
+QLabel* ValueRow(QGridLayout* grid, QWidget* parent, const QString& caption, const QStringList& names,
+                 const QString& captionName) {
+    const int row = grid->rowCount();
+    grid->addWidget(FormUi::Caption(captionName, caption, parent), row, 0);
+    QLabel* first = nullptr;
+    for (int c = 0; c < names.size(); ++c) {
+        QLabel* label = FormUi::ResultLabel(names[c], parent);
+        label->setMinimumWidth(kValueWidth);
+        grid->addWidget(label, row, c + 1);
+        if (!first) first = label;
+    }
+    return first;
+}
+
 } // namespace
 
 EstimationStep::EstimationStep(Session& session, ProjectFormHost& host, QObject* parent)
@@ -89,22 +114,13 @@ QWidget* EstimationStep::BuildEstimationOverview(QWidget* parent) {
     layout->addLayout(cards);
     auto card = [&](const QString& name, const QString& title) {
         QFrame* section = FormUi::Section(name, title, panel);
-        auto* grid = new QGridLayout;
-        grid->setHorizontalSpacing(10);
-        grid->setVerticalSpacing(8);
-        grid->setColumnStretch(0, 1);
-        FormUi::SectionBody(section)->addLayout(grid);
+        QGridLayout* grid = ValueGrid(section, 8);
         cards->addWidget(section, 1);
         return std::make_pair(section, grid);
     };
-    auto value = [&](QGridLayout* grid, QWidget* parent, const QString& caption, const QString& name,
-                     const QString& captionName = {}) {
-        const int row = grid->rowCount();
-        grid->addWidget(FormUi::Caption(captionName, caption, parent), row, 0);
-        QLabel* label = FormUi::ResultLabel(name, parent);
-        label->setMinimumWidth(kValueWidth);
-        grid->addWidget(label, row, 1);
-        return label;
+    auto value = [](QGridLayout* grid, QWidget* parent, const QString& caption, const QString& name,
+                    const QString& captionName = {}) {
+        return ValueRow(grid, parent, caption, {name}, captionName);
     };
 
     auto [energy, energyGrid] =
@@ -241,25 +257,15 @@ QWidget* EstimationStep::BuildSystemCalculation(QWidget* parent) {
 
     auto twoColumns = [&](const QString& sectionName, const QString& title, QFrame** out) {
         QFrame* section = FormUi::Section(sectionName, title, panel);
-        auto* grid = new QGridLayout;
-        grid->setHorizontalSpacing(10);
-        grid->setVerticalSpacing(6);
-        grid->setColumnStretch(0, 1);
+        QGridLayout* grid = ValueGrid(section, 6);
         grid->addWidget(ColumnHeading(QStringLiteral("Per System"), section), 0, 1);
         grid->addWidget(ColumnHeading(QStringLiteral("All Systems"), section), 0, 2);
-        FormUi::SectionBody(section)->addLayout(grid);
         *out = section;
         return grid;
     };
-    auto pair = [&](QGridLayout* grid, QWidget* parent, const QString& caption, const QString& one,
-                    const QString& all, const QString& captionName = {}) {
-        const int row = grid->rowCount();
-        grid->addWidget(FormUi::Caption(captionName, caption, parent), row, 0);
-        for (int c = 0; c < 2; ++c) {
-            QLabel* label = FormUi::ResultLabel(c == 0 ? one : all, parent);
-            label->setMinimumWidth(kValueWidth);
-            grid->addWidget(label, row, c + 1);
-        }
+    auto pair = [](QGridLayout* grid, QWidget* parent, const QString& caption, const QString& one,
+                   const QString& all, const QString& captionName = {}) {
+        ValueRow(grid, parent, caption, {one, all}, captionName);
     };
 
     auto* top = new QHBoxLayout;

@@ -92,46 +92,42 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
     QFrame* system =
         FormUi::Section(QStringLiteral("pnlStp3_EditSyst_SystData"), QStringLiteral("System Data"), panel);
     QVBoxLayout* systemBody = FormUi::SectionBody(system);
+    // A line of the system data: its panel with the caption, then what the caller adds.
+    auto systemLine = [&](const QString& name, const QString& caption) {
+        QWidget* line = FormUi::Panel(name, system);
+        systemBody->addWidget(line);
+        return std::make_pair(line, Line(line, QString(), caption, kCaptionWidth));
+    };
     {
-        QWidget* line = FormUi::Panel(QStringLiteral("pnlStp3_EditSyst_SystIden"), system);
-        QHBoxLayout* l = Line(line, QString(), QStringLiteral("Name:"), kCaptionWidth);
+        auto [line, l] = systemLine(QStringLiteral("pnlStp3_EditSyst_SystIden"), QStringLiteral("Name:"));
         systemIndentification_ = new QLineEdit(line);
         systemIndentification_->setObjectName(QStringLiteral("SystemIndentification"));
         systemIndentification_->setMaxLength(45);
         InstallKeyFilter(systemIndentification_, KeyFilter::Mode::Refuse, TextRefusedKeys());
         l->addWidget(systemIndentification_, 1);
-        systemBody->addWidget(line);
     }
     {
-        QWidget* line = FormUi::Panel(QStringLiteral("pnlStp3_EditSyst_ApplType"), system);
-        QHBoxLayout* l = Line(line, QString(), QStringLiteral("Type:"), kCaptionWidth);
+        auto [line, l] = systemLine(QStringLiteral("pnlStp3_EditSyst_ApplType"), QStringLiteral("Type:"));
         appType_ = List(QStringLiteral("AppType"), line);
         appType_->setMinimumWidth(180);
         l->addWidget(appType_);
         l->addStretch(1);
-        systemBody->addWidget(line);
     }
-    QWidget* flowLine = FormUi::Panel(QStringLiteral("pnlStp3_EditSyst_FlowType"), system);
-    {
-        QHBoxLayout* l = Line(flowLine, QString(), QStringLiteral("Flow Control:"), kCaptionWidth);
-        fanFlowControl_ = List(QStringLiteral("FanFlowControl"), flowLine);
-        pumpFlowControl_ = List(QStringLiteral("PumpFlowControl"), flowLine);
-        for (QComboBox* list : {fanFlowControl_, pumpFlowControl_}) {
-            list->setMinimumWidth(180);
-            l->addWidget(list);
-        }
-        l->addStretch(1);
-        systemBody->addWidget(flowLine);
+    auto [flowLine, flowLayout] =
+        systemLine(QStringLiteral("pnlStp3_EditSyst_FlowType"), QStringLiteral("Flow Control:"));
+    fanFlowControl_ = List(QStringLiteral("FanFlowControl"), flowLine);
+    pumpFlowControl_ = List(QStringLiteral("PumpFlowControl"), flowLine);
+    for (QComboBox* list : {fanFlowControl_, pumpFlowControl_}) {
+        list->setMinimumWidth(180);
+        flowLayout->addWidget(list);
     }
-    QWidget* headLine = FormUi::Panel(QStringLiteral("pnlStp3_EditSyst_FlowMiniHead"), system);
-    {
-        QHBoxLayout* l = Line(headLine, QString(), QStringLiteral("Min. Head:"), kCaptionWidth);
-        l->addWidget(host_.NewParamEdit(36, headLine));
-        minHeadExt_ = FormUi::Unit(QStringLiteral("MinHeadExt"), QStringLiteral("ft.wg."), headLine);
-        l->addWidget(minHeadExt_);
-        l->addStretch(1);
-        systemBody->addWidget(headLine);
-    }
+    flowLayout->addStretch(1);
+    auto [headLine, headLayout] =
+        systemLine(QStringLiteral("pnlStp3_EditSyst_FlowMiniHead"), QStringLiteral("Min. Head:"));
+    headLayout->addWidget(host_.NewParamEdit(36, headLine));
+    minHeadExt_ = FormUi::Unit(QStringLiteral("MinHeadExt"), QStringLiteral("ft.wg."), headLine);
+    headLayout->addWidget(minHeadExt_);
+    headLayout->addStretch(1);
     left->addWidget(system);
 
     // Motor data: two fields a line.
