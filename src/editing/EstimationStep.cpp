@@ -42,6 +42,15 @@ QLabel* ColumnHeading(const QString& text, QWidget* parent) {
     return label;
 }
 
+// One of the step's two views: its parts one under the other, edge to edge.
+std::pair<QWidget*, QVBoxLayout*> StepPanel(const QString& name, QWidget* parent, int spacing) {
+    QWidget* panel = FormUi::Panel(name, parent);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return {panel, layout};
+}
+
 // A section whose body is a grid: the captions in the first column, which stretches, the values after.
 QGridLayout* ValueGrid(QFrame* section, int rowSpacing) {
     auto* grid = new QGridLayout;
@@ -52,19 +61,29 @@ QGridLayout* ValueGrid(QFrame* section, int rowSpacing) {
     return grid;
 }
 
-// The grid's next row: the caption, then a value for each name; gives the first value.
-QLabel* ValueRow(QGridLayout* grid, QWidget* parent, const QString& caption, const QStringList& names,
-                 const QString& captionName) {
-    const int row = grid->rowCount();
-    grid->addWidget(FormUi::Caption(captionName, caption, parent), row, 0);
-    QLabel* first = nullptr;
-    for (int c = 0; c < names.size(); ++c) {
-        QLabel* label = FormUi::ResultLabel(names[c], parent);
-        label->setMinimumWidth(kValueWidth);
-        grid->addWidget(label, row, c + 1);
-        if (!first) first = label;
+// A caption with the values after it: for one system, and in a second column for all systems.
+struct ValueLine {
+    const char* Caption;
+    const char* Name;
+    const char* AllName = nullptr;
+    const char* CaptionName = nullptr;
+};
+
+// The lines in the grid's next rows.
+void AddValueLines(QGridLayout* grid, QWidget* parent, std::initializer_list<ValueLine> lines) {
+    for (const ValueLine& line : lines) {
+        const int row = grid->rowCount();
+        grid->addWidget(FormUi::Caption(QString::fromLatin1(line.CaptionName ? line.CaptionName : ""),
+                                        QString::fromLatin1(line.Caption), parent),
+                        row, 0);
+        int column = 1;
+        for (const char* name : {line.Name, line.AllName}) {
+            if (!name) continue;
+            QLabel* label = FormUi::ResultLabel(QString::fromLatin1(name), parent);
+            label->setMinimumWidth(kValueWidth);
+            grid->addWidget(label, row, column++);
+        }
     }
-    return first;
 }
 
 } // namespace
@@ -104,40 +123,27 @@ QWidget* EstimationStep::BuildPage(QWidget* parent) {
 }
 
 QWidget* EstimationStep::BuildEstimationOverview(QWidget* parent) {
-    QWidget* panel = FormUi::Panel(QStringLiteral("pnlStp4_Over"), parent);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
+    auto [panel, layout] = StepPanel(QStringLiteral("pnlStp4_Over"), parent, 10);
 
     auto* cards = new QHBoxLayout;
     cards->setSpacing(10);
     layout->addLayout(cards);
-    auto card = [&](const QString& name, const QString& title) {
+    auto card = [&](const QString& name, const QString& title, std::initializer_list<ValueLine> lines) {
         QFrame* section = FormUi::Section(name, title, panel);
-        QGridLayout* grid = ValueGrid(section, 8);
+        AddValueLines(ValueGrid(section, 8), section, lines);
+        FormUi::SectionBody(section)->addStretch(1);
         cards->addWidget(section, 1);
-        return std::make_pair(section, grid);
-    };
-    auto value = [](QGridLayout* grid, QWidget* parent, const QString& caption, const QString& name,
-                    const QString& captionName = {}) {
-        return ValueRow(grid, parent, caption, {name}, captionName);
+        return section;
     };
 
-    auto [energy, energyGrid] =
-        card(QStringLiteral("pnlStp4_Over_EnrgUsge"), QStringLiteral("Annual Energy Usage"));
-    value(energyGrid, energy, QStringLiteral("Present Method:"), QStringLiteral("Tot_Present_Kw3"));
-    value(energyGrid, energy, QStringLiteral("VFD System:"), QStringLiteral("Tot_Kw_System3"),
-          QStringLiteral("lblStp4_Over_EnrgUsge_VariSpedDriv"));
-    value(energyGrid, energy, QStringLiteral("Energy Savings:"), QStringLiteral("Tot_Kw_Saved3"));
-    FormUi::SectionBody(energy)->addStretch(1);
-
-    auto [carbon, carbonGrid] =
-        card(QStringLiteral("pnlStp4_Over_CrbnFtpr"), QStringLiteral("Carbon Footprint"));
-    value(carbonGrid, carbon, QStringLiteral("Present Method:"), QStringLiteral("Tot_Present_Co23"));
-    value(carbonGrid, carbon, QStringLiteral("VFD System:"), QStringLiteral("Tot_Co2_System3"),
-          QStringLiteral("lblStp4_Over_CrbnFtpr_VariSpedDriv"));
-    value(carbonGrid, carbon, QStringLiteral("CO2 Reduction:"), QStringLiteral("Tot_Co2_Saved3"));
-    FormUi::SectionBody(carbon)->addStretch(1);
+    card(QStringLiteral("pnlStp4_Over_EnrgUsge"), QStringLiteral("Annual Energy Usage"),
+         {{"Present Method:", "Tot_Present_Kw3"},
+          {"VFD System:", "Tot_Kw_System3", nullptr, "lblStp4_Over_EnrgUsge_VariSpedDriv"},
+          {"Energy Savings:", "Tot_Kw_Saved3"}});
+    QFrame* carbon = card(QStringLiteral("pnlStp4_Over_CrbnFtpr"), QStringLiteral("Carbon Footprint"),
+                          {{"Present Method:", "Tot_Present_Co23"},
+                           {"VFD System:", "Tot_Co2_System3", nullptr, "lblStp4_Over_CrbnFtpr_VariSpedDriv"},
+                           {"CO2 Reduction:", "Tot_Co2_Saved3"}});
     auto* settingsLine = new QHBoxLayout;
     settingsLine->addStretch(1);
     bitBtn3_ = FormUi::Button(QStringLiteral("BitBtn3"), QStringLiteral("Settings..."),
@@ -148,15 +154,14 @@ QWidget* EstimationStep::BuildEstimationOverview(QWidget* parent) {
     connect(bitBtn3_, &QPushButton::clicked, this,
             [this] { host_.OpenProgramSetup(QStringLiteral("Carbon Footprint")); });
 
-    auto [cost, costGrid] =
-        card(QStringLiteral("pnlStp4_Over_InvsAndSvng"), QStringLiteral("Investment and Savings"));
-    value(costGrid, cost, QStringLiteral("Drive Cost:"), QStringLiteral("Tot_Equipment_Cost3"));
-    value(costGrid, cost, QStringLiteral("Install Cost:"), QStringLiteral("Tot_Install_Cost3"));
-    value(costGrid, cost, QStringLiteral("Utility Rebates:"), QStringLiteral("Tot_Util_Rebate3"));
-    value(costGrid, cost, QStringLiteral("Annual Savings:"), QStringLiteral("Tot_Multi3"));
-    value(costGrid, cost, QStringLiteral("Simple Payback:"), QStringLiteral("PaybackLabel023"))
+    QFrame* cost = card(QStringLiteral("pnlStp4_Over_InvsAndSvng"), QStringLiteral("Investment and Savings"),
+                        {{"Drive Cost:", "Tot_Equipment_Cost3"},
+                         {"Install Cost:", "Tot_Install_Cost3"},
+                         {"Utility Rebates:", "Tot_Util_Rebate3"},
+                         {"Annual Savings:", "Tot_Multi3"},
+                         {"Simple Payback:", "PaybackLabel023"}});
+    cost->findChild<QLabel*>(QStringLiteral("PaybackLabel023"))
         ->setProperty("role", QStringLiteral("payback"));
-    FormUi::SectionBody(cost)->addStretch(1);
 
     // The system behind the figures: look at it more closely or change it.
     QFrame* system = FormUi::Section(QStringLiteral("pnlStp4_Over_Syst"), QStringLiteral("System"), panel);
@@ -227,10 +232,7 @@ QWidget* EstimationStep::BuildEstimationOverview(QWidget* parent) {
 }
 
 QWidget* EstimationStep::BuildSystemCalculation(QWidget* parent) {
-    QWidget* panel = FormUi::Panel(QStringLiteral("pnlStp4_SystCalc"), parent);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    auto [panel, layout] = StepPanel(QStringLiteral("pnlStp4_SystCalc"), parent, 8);
 
     // Which system.
     auto* header = new QHBoxLayout;
@@ -255,44 +257,34 @@ QWidget* EstimationStep::BuildSystemCalculation(QWidget* parent) {
     header->addStretch(1);
     layout->addLayout(header);
 
-    auto twoColumns = [&](const QString& sectionName, const QString& title, QFrame** out) {
+    // Sections with a value per system and one for all systems.
+    auto twoColumns = [&](const QString& sectionName, const QString& title,
+                          std::initializer_list<ValueLine> lines) {
         QFrame* section = FormUi::Section(sectionName, title, panel);
         QGridLayout* grid = ValueGrid(section, 6);
         grid->addWidget(ColumnHeading(QStringLiteral("Per System"), section), 0, 1);
         grid->addWidget(ColumnHeading(QStringLiteral("All Systems"), section), 0, 2);
-        *out = section;
-        return grid;
-    };
-    auto pair = [](QGridLayout* grid, QWidget* parent, const QString& caption, const QString& one,
-                   const QString& all, const QString& captionName = {}) {
-        ValueRow(grid, parent, caption, {one, all}, captionName);
+        AddValueLines(grid, section, lines);
+        return section;
     };
 
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
-    QFrame* energy = nullptr;
-    QGridLayout* energyGrid = twoColumns(QStringLiteral("pnlStp4_SystCalc_EnrgUsge"),
-                                         QStringLiteral("Operating Hours and Annual Energy Usage"), &energy);
-    pair(energyGrid, energy, QStringLiteral("Operating Hours:"), QStringLiteral("Opr_Hours"),
-         QStringLiteral("Tot_Opr_Hours"));
-    pair(energyGrid, energy, QStringLiteral("Present Method:"), QStringLiteral("Present_Kw"),
-         QStringLiteral("Tot_Present_Kw"));
-    pair(energyGrid, energy, QStringLiteral("VFD System:"), QStringLiteral("Kw_System"),
-         QStringLiteral("Tot_Kw_System"), QStringLiteral("lblStp4_SystCalc_EnrgUsge_VariSpedDriv"));
-    pair(energyGrid, energy, QStringLiteral("Energy Savings:"), QStringLiteral("Kw_Saved"),
-         QStringLiteral("Tot_Kw_Saved"));
+    QFrame* energy =
+        twoColumns(QStringLiteral("pnlStp4_SystCalc_EnrgUsge"),
+                   QStringLiteral("Operating Hours and Annual Energy Usage"),
+                   {{"Operating Hours:", "Opr_Hours", "Tot_Opr_Hours"},
+                    {"Present Method:", "Present_Kw", "Tot_Present_Kw"},
+                    {"VFD System:", "Kw_System", "Tot_Kw_System", "lblStp4_SystCalc_EnrgUsge_VariSpedDriv"},
+                    {"Energy Savings:", "Kw_Saved", "Tot_Kw_Saved"}});
     FormUi::SectionBody(energy)->addStretch(1);
     top->addWidget(energy, 1);
 
-    QFrame* carbon = nullptr;
-    QGridLayout* carbonGrid =
-        twoColumns(QStringLiteral("pnlStp4_SystCalc_CrbnFtpr"), QStringLiteral("Carbon Footprint"), &carbon);
-    pair(carbonGrid, carbon, QStringLiteral("Present Method:"), QStringLiteral("Present_Co2"),
-         QStringLiteral("Tot_Present_Co2"));
-    pair(carbonGrid, carbon, QStringLiteral("VFD System:"), QStringLiteral("Co2_System"),
-         QStringLiteral("Tot_Co2_System"), QStringLiteral("lblStp4_SystCalc_CrbnFtpr_VariSpedDriv"));
-    pair(carbonGrid, carbon, QStringLiteral("CO2 Reduction:"), QStringLiteral("Co2_Saved"),
-         QStringLiteral("Tot_Co2_Saved"));
+    QFrame* carbon =
+        twoColumns(QStringLiteral("pnlStp4_SystCalc_CrbnFtpr"), QStringLiteral("Carbon Footprint"),
+                   {{"Present Method:", "Present_Co2", "Tot_Present_Co2"},
+                    {"VFD System:", "Co2_System", "Tot_Co2_System", "lblStp4_SystCalc_CrbnFtpr_VariSpedDriv"},
+                    {"CO2 Reduction:", "Co2_Saved", "Tot_Co2_Saved"}});
     for (const char* noteName : {"Co2LabelMain", "WeightLabelMain"}) {
         QLabel* note = FormUi::ResultLabel(QString::fromLatin1(noteName), carbon);
         note->setProperty("role", QStringLiteral("note"));

@@ -41,6 +41,10 @@ QVBoxLayout* SectionBody(QFrame* section);
 // A plain container with no margins.
 QWidget* Panel(const QString& name, QWidget* parent);
 
+// The introduction screen's background, on the blue of the main window, and its white texts.
+QWidget* IntroPanel(const QString& name, QWidget* parent);
+QLabel* WhiteLabel(const QString& name, const QString& text, QWidget* parent, double scale, bool bold);
+
 // The view shows the chart of the data; a chart without series stays blank.
 void ShowChart(QChartView* view, const ChartData& data);
 

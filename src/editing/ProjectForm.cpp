@@ -11,8 +11,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -23,38 +21,6 @@
 namespace {
 
 const QString kProgram = QStringLiteral("PROGRAM");
-
-// The introduction screen, on the blue of the main window.
-class IntroPanel : public QWidget {
-public:
-    explicit IntroPanel(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("ProjectPanel"));
-        setAttribute(Qt::WA_StyledBackground, false);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QLinearGradient g(rect().topLeft(), rect().bottomRight());
-        g.setColorAt(0.0, QColor(0x0c, 0x2f, 0x52));
-        g.setColorAt(0.55, QColor(0x16, 0x50, 0x7f));
-        g.setColorAt(1.0, QColor(0x1f, 0x6e, 0x8c));
-        p.fillRect(rect(), g);
-    }
-};
-
-QLabel* WhiteLabel(const QString& name, const QString& text, QWidget* parent, double scale, bool bold) {
-    auto* label = new QLabel(text, parent);
-    if (!name.isEmpty()) label->setObjectName(name);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    font.setBold(bold);
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(pal);
-    return label;
-}
 
 } // namespace
 
@@ -102,16 +68,17 @@ void ProjectForm::BuildForm() {
 }
 
 QWidget* ProjectForm::BuildIntroScreen() {
-    auto* panel = new IntroPanel(this);
+    QWidget* panel = FormUi::IntroPanel(QStringLiteral("ProjectPanel"), this);
     auto* outer = new QVBoxLayout(panel);
     outer->setContentsMargins(70, 56, 70, 40);
     outer->setSpacing(0);
 
-    outer->addWidget(WhiteLabel(QString(), QStringLiteral("Welcome to the Vantoro"), panel, 2.0, true));
-    outer->addSpacing(10);
     outer->addWidget(
-        WhiteLabel(QString(), QStringLiteral("Follow each step to complete your energy savings estimation."),
-                   panel, 1.2, false));
+        FormUi::WhiteLabel(QString(), QStringLiteral("Welcome to the Vantoro"), panel, 2.0, true));
+    outer->addSpacing(10);
+    outer->addWidget(FormUi::WhiteLabel(
+        QString(), QStringLiteral("Follow each step to complete your energy savings estimation."), panel, 1.2,
+        false));
     outer->addSpacing(34);
 
     auto* list = new QGridLayout;
@@ -121,10 +88,10 @@ QWidget* ProjectForm::BuildIntroScreen() {
                                     "Energy Estimation",
                                     "View, Print or E-mail Energy Savings Estimation Report"};
     for (int i = 0; i < 5; ++i) {
-        QLabel* number = WhiteLabel(QString(), QStringLiteral("%1.").arg(i + 1), panel, 1.35, true);
+        QLabel* number = FormUi::WhiteLabel(QString(), QStringLiteral("%1.").arg(i + 1), panel, 1.35, true);
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QLabel* caption = WhiteLabel(QStringLiteral("Step%1Label").arg(i + 1),
-                                     QString::fromLatin1(captions[i]), panel, 1.35, false);
+        QLabel* caption = FormUi::WhiteLabel(QStringLiteral("Step%1Label").arg(i + 1),
+                                             QString::fromLatin1(captions[i]), panel, 1.35, false);
         list->addWidget(number, i, 0);
         list->addWidget(caption, i, 1);
         if (i == 0) step1Label_ = caption;

@@ -338,6 +338,7 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
 
     connect(appType_, &QComboBox::currentIndexChanged, this, [this] { ApplyApplicationLayout(); });
     connect(incentiveUnit_, &QComboBox::currentIndexChanged, this, [this] { IncentiveUnitChange(); });
+    ShowHoursMode(1);
     return panel;
 }
 

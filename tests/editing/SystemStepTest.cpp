@@ -248,6 +248,9 @@ TEST_F(FanSystem, EachApplicationShowsItsOwnLines) {
     EXPECT_TRUE(Shown("FanFlowControl"));
     EXPECT_FALSE(Shown("pnlStp3_EditSyst_FlowMiniHead"));
 
+    // The hours start as hours, days and weeks; the yearly hours take their place.
+    EXPECT_TRUE(Shown("A101"));
+    EXPECT_FALSE(Shown("A137"));
     Click("YearSelect2");
     EXPECT_TRUE(Shown("A137"));
     EXPECT_FALSE(Shown("A101"));
