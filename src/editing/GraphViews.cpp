@@ -187,7 +187,6 @@ void GraphViews::SetCharts(const SystemCharts& charts) {
     charts_ = charts;
     std::fill(chartShown_.begin(), chartShown_.end(), false);
     projectChartCurrent_ = false;
-    Refresh(workArea_);
 }
 
 std::optional<ChartData> GraphViews::ShownChart(int workArea) const {

@@ -643,7 +643,7 @@ bool ProjectForm::RequireSystems(int kind) {
                 QStringLiteral("This project does not contain any systems, would you like "
                                "to add a system to the active project?"),
                 MessageButtons::YesNoCancel) == MessageResult::Yes)
-            ShowSystemDefinition();
+            Show_System_Page();
     }
     return false;
 }

@@ -90,6 +90,7 @@ public:
     void ShowSystemDefinitionPanel();
     void ShowProjectOverview();
     void ShowSystemCalculation();
+    void Show_System_Page() { ShowSystemDefinition(); }
 
     // ---- Steps and navigation ----
     void ContinueClick();
