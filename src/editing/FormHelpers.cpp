@@ -46,14 +46,6 @@ void SelectItemData(QComboBox* list, int data) {
     SelectIndex(list, IndexOfItemData(list, data));
 }
 
-QString ItemTextAt(const QComboBox* list, int index, const QString& fallback) {
-    return IsValidIndex(list, index) ? list->itemText(index) : fallback;
-}
-
-QString ItemTextOfData(const QComboBox* list, int data, const QString& fallback) {
-    return ItemTextAt(list, IndexOfItemData(list, data), fallback);
-}
-
 void SetItemText(QComboBox* list, int index, const QString& text) {
     if (IsValidIndex(list, index)) list->setItemText(index, text);
 }
@@ -89,12 +81,6 @@ void PreviousVisiblePage(QTabWidget* pages) {
             pages->setCurrentIndex(i);
             return;
         }
-}
-
-bool ShowPageIfVisible(QTabWidget* pages, int index) {
-    if (!pages || index < 0 || index >= pages->count() || !pages->isTabVisible(index)) return false;
-    if (pages->currentIndex() != index) pages->setCurrentIndex(index);
-    return true;
 }
 
 // ---- key filters -------------------------------------------------------------------------------
@@ -200,7 +186,7 @@ void InstallKeyFilter(QWidget* control, KeyFilter::Mode mode, const QString& set
     }
 }
 
-// ---- edits ------------------------------------------------------------------------
+// ---- edits -------------------------------------------------------------------------------------
 
 void ClearPanelEdits(QWidget* panel, const QString& text) {
     if (!panel) return;

@@ -28,8 +28,6 @@ int SelectedItemData(const QComboBox* list, int fallback);
 int IndexOfItemData(const QComboBox* list, int data);
 void SelectIndex(QComboBox* list, int index);
 void SelectItemData(QComboBox* list, int data);
-QString ItemTextAt(const QComboBox* list, int index, const QString& fallback = {});
-QString ItemTextOfData(const QComboBox* list, int data, const QString& fallback = {});
 void SetItemText(QComboBox* list, int index, const QString& text);
 // Keeps the selected index.
 void RenameItemOfData(QComboBox* list, int data, const QString& text);
@@ -42,8 +40,6 @@ void SelectInAllLists(QWidget* container, bool recursive, int index);
 void NextVisiblePage(QTabWidget* pages);
 // The nearest page before the active one whose tab is visible becomes active; none: no change.
 void PreviousVisiblePage(QTabWidget* pages);
-// For a valid index whose tab is visible: that page becomes active and the result is true.
-bool ShowPageIfVisible(QTabWidget* pages, int index);
 
 // ---- key filters -------------------------------------------------------------------------------
 

@@ -27,9 +27,8 @@ TEST(ListHelpers, ItemDataWithItsFallbacks) {
     SelectItemData(&list, 99);
     EXPECT_EQ(list.currentIndex(), 0);
     RenameItemOfData(&list, 0, QStringLiteral("Custom 1"));
-    EXPECT_EQ(ItemTextOfData(&list, 0).toStdString(), "Custom 1");
+    EXPECT_EQ(list.itemText(1).toStdString(), "Custom 1");
     EXPECT_EQ(list.currentIndex(), 0);
-    EXPECT_EQ(ItemTextAt(&list, 5, QStringLiteral("none")).toStdString(), "none");
     EXPECT_EQ(SelectedItemData(nullptr, 3), 0);
 }
 
@@ -44,10 +43,6 @@ TEST(PageHelpers, StepOverHiddenTabs) {
     EXPECT_EQ(pages.currentIndex(), 0);
     PreviousVisiblePage(&pages);
     EXPECT_EQ(pages.currentIndex(), 0);
-    EXPECT_FALSE(ShowPageIfVisible(&pages, 1));
-    EXPECT_FALSE(ShowPageIfVisible(&pages, 4));
-    EXPECT_TRUE(ShowPageIfVisible(&pages, 3));
-    EXPECT_EQ(pages.currentIndex(), 3);
 }
 
 TEST(PanelHelpers, ClearOnlyTheEditsPlacedDirectlyOnThePanel) {
