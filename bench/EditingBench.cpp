@@ -23,7 +23,7 @@ void FillStep4(benchmark::State& state, bool shown) {
     session.ProjectType = 0;
     ProjectForm form(session);
     // A 40 HP pump with a throttling valve on the pump's duty cycle, the form's defaults otherwise.
-    form.Set_Application_Type(1);
+    form.System().Set_Application_Type(1);
     session.Params.SetParamValue(8, 40);
     form.Set_Fields(0);
     form.CommitProjectData();
@@ -39,8 +39,8 @@ void FillStep4(benchmark::State& state, bool shown) {
     for (auto _ : state) {
         // A changed input makes the calculation start from nothing again.
         system.SetMotorEfficiency(system.MotorEfficiency() == 94.5f ? 94.6f : 94.5f);
-        form.Calculate_Single_System(1, 0);
-        benchmark::DoNotOptimize(form.Results().Texts.size());
+        form.System().Calculate_Single_System(1, 0);
+        benchmark::DoNotOptimize(form.Estimation().Results().Texts.size());
     }
     session.ProjectModified = false;
 }

@@ -1,20 +1,19 @@
 // Step 1: the project name and the customer for whom the estimate is made.
-#include "editing/ProjectForm.h"
+#include "editing/CustomerStep.h"
 
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
-#include "results/ListItems.h"
+#include "editing/ProjectFormHost.h"
+#include "files/ProjectFileOpen.h"
 #include "results/ReportContent.h"
 #include "settings/Session.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,8 +36,11 @@ void Filter(QLineEdit* edit, Keys keys) {
 
 } // namespace
 
-QWidget* ProjectForm::BuildStep1() {
-    QWidget* page = FormUi::Panel(QStringLiteral("Step1"), this);
+CustomerStep::CustomerStep(Session& session, ProjectFormHost& host, QObject* parent)
+    : QObject(parent), session_(session), host_(host) {}
+
+QWidget* CustomerStep::BuildPage(QWidget* parent) {
+    QWidget* page = FormUi::Panel(QStringLiteral("Step1"), parent);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(18, 14, 18, 14);
     layout->setSpacing(12);
@@ -162,76 +164,53 @@ QWidget* ProjectForm::BuildStep1() {
     prepForMemo_->hide();
 
     connect(bitBtn10_, &QPushButton::clicked, this,
-            [this] { OpenProgramSetup(QStringLiteral("Report Layout")); });
-    connect(clear, &QPushButton::clicked, this, &ProjectForm::ClearInfoClick);
+            [this] { host_.OpenProgramSetup(QStringLiteral("Report Layout")); });
+    connect(clear, &QPushButton::clicked, this, &CustomerStep::ClearInfoClick);
     return page;
 }
 
-void ProjectForm::CustomerFieldChanged(QLineEdit* edit, const QString& text) {
+void CustomerStep::SetTitle(const QString& title) {
+    lblStp1_Titl_->setText(title);
+}
+
+void CustomerStep::SetProgramSetupAvailable(bool available) {
+    bitBtn10_->setEnabled(available);
+}
+
+void CustomerStep::FocusProjectName() {
+    projectName_->setFocus();
+}
+
+void CustomerStep::CustomerFieldChanged(QLineEdit* edit, const QString& text) {
     for (auto& [field, model] : customerFields_) {
         if (field != edit) continue;
         if (*model == text) return;
         *model = text;
         session_.ProjectModified = true;
-        if (edit == projectName_ && OnProjectNameChanged) OnProjectNameChanged();
+        if (edit == projectName_) host_.ProjectNameChanged();
         return;
     }
 }
 
-void ProjectForm::UtilityNameChanged(const QString& text) {
-    if (session_.ProjectData.UtilityName == text) return;
-    session_.ProjectData.UtilityName = text;
-    session_.ProjectModified = true;
-}
-
-QString ProjectForm::ProjectName() const {
+QString CustomerStep::ProjectName() const {
     return projectName_->text();
 }
 
-void ProjectForm::ClearInfoClick() {
+void CustomerStep::ClearInfoClick() {
     ClearPanelEdits(panel12_, QString());
 }
 
-QStringList ProjectForm::PreparedForLines() const {
+QStringList CustomerStep::PreparedForLines() const {
     const QString text = prepForMemo_->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
-void ProjectForm::BuildPreparedFor() {
+void CustomerStep::BuildPreparedFor() {
     prepForMemo_->setPlainText(::BuildPreparedFor(session_.ProjectData).join(QLatin1Char('\n')));
 }
 
-void ProjectForm::LoadCustomerInfo() {
-    const ProjectFileInfo& in = session_.LoadedProjectInfo;
-    const std::pair<const char*, const QString*> texts[] = {
-        {"AddressFor", &in.Address},      {"AreaCodeFor", &in.TelArea}, {"CityFor", &in.City},
-        {"CompanyFor", &in.Company},      {"ContactFor", &in.Contact},  {"CountryFor", &in.Country},
-        {"EmailFor", &in.Email},          {"FaxFor", &in.FaxNumber},    {"ProjectName", &in.ProjectName},
-        {"StateFor", &in.StateCode},      {"TelFor", &in.TelNumber},    {"TitleFor", &in.Title},
-        {"UtilityName", &in.UtilityName}, {"ZipFor", &in.Zip},
-    };
-    for (const auto& [name, text] : texts)
-        if (auto* edit = findChild<QLineEdit*>(QString::fromLatin1(name))) edit->setText(*text);
-
-    kvaKw_->setCurrentIndex(in.DemandUnit != 0 ? 1 : 0);
-    incentive01_->setChecked(in.RebateOneTime != 0);
-    incentive02_->setChecked(in.RebateOneTime == 0);
-    incentiveOneTime_->setChecked(in.IncentiveOneTime != 0);
-    incentiveYearly_->setChecked(in.IncentiveOneTime == 0);
-    SelectItemData(incentiveUnit_, in.IncentiveUnit);
-    // The project keeps its rebate too: loading system 1 into the form takes it from there.
-    session_.Project.SetRebateOneTime(in.RebateOneTime != 0 ? 1 : 0);
-    session_.Project.SetProjectRebate(in.ProjectRebate);
-
-    Parameters::ParameterRegistry& params = session_.Params;
-    const std::pair<int, float> values[] = {{5, in.AltRate},       {6, in.DemandCharge},
-                                            {13, in.DemandRebate}, {7, in.ProjectRebate},
-                                            {92, in.Incentive},    {4, in.UtilityRate}};
-    for (const auto& [n, value] : values) {
-        params.SetParamValue(n, value);
-        params.ShowParam(n);
-    }
-
-    session_.ProjectModified = false;
-    session_.ProjectType = in.ProjectType;
+void CustomerStep::LoadCustomerInfo() {
+    ::LoadCustomerInfo(session_);
+    // The fields show what the project data now holds; being equal to it, they change nothing more.
+    for (const auto& [field, model] : customerFields_) field->setText(*model);
 }

@@ -1,25 +1,19 @@
 // Step 4: the estimation overview, the calculation of one system, and the graph views.
-#include "editing/ProjectForm.h"
+#include "editing/EstimationStep.h"
 
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
-#include "results/ChartDraw.h"
+#include "editing/ProjectFormHost.h"
 #include "results/SystemTexts.h"
 #include "settings/Session.h"
 
-#include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegend>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,30 +36,63 @@ const GraphButton kGraphButtons[] = {
     {"Co2Savings2", "BitBtn18", "&CO2 Emissions", "tasGrph_Syst_AnnuCo2Emis"},
 };
 
-// The view shows the chart of the data; a chart without series stays blank.
-void SetChart(QChartView* view, const ChartData& data) {
-    QChart* old = view->chart();
-    if (data.Series.empty()) {
-        auto* blank = new QChart;
-        blank->setBackgroundRoundness(0);
-        blank->legend()->hide();
-        view->setChart(blank);
-    } else {
-        view->setChart(MakeChart(data).release());
-    }
-    delete old;
-}
-
 QLabel* ColumnHeading(const QString& text, QWidget* parent) {
     QLabel* label = FormUi::Label(QString(), text, parent, "note");
     label->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     return label;
 }
 
+// One of the step's two views: its parts one under the other, edge to edge.
+std::pair<QWidget*, QVBoxLayout*> StepPanel(const QString& name, QWidget* parent, int spacing) {
+    QWidget* panel = FormUi::Panel(name, parent);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return {panel, layout};
+}
+
+// A section whose body is a grid: the captions in the first column, which stretches, the values after.
+QGridLayout* ValueGrid(QFrame* section, int rowSpacing) {
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(rowSpacing);
+    grid->setColumnStretch(0, 1);
+    FormUi::SectionBody(section)->addLayout(grid);
+    return grid;
+}
+
+// A caption with the values after it: for one system, and in a second column for all systems.
+struct ValueLine {
+    const char* Caption;
+    const char* Name;
+    const char* AllName = nullptr;
+    const char* CaptionName = nullptr;
+};
+
+// The lines in the grid's next rows.
+void AddValueLines(QGridLayout* grid, QWidget* parent, std::initializer_list<ValueLine> lines) {
+    for (const ValueLine& line : lines) {
+        const int row = grid->rowCount();
+        grid->addWidget(FormUi::Caption(QString::fromLatin1(line.CaptionName ? line.CaptionName : ""),
+                                        QString::fromLatin1(line.Caption), parent),
+                        row, 0);
+        int column = 1;
+        for (const char* name : {line.Name, line.AllName}) {
+            if (!name) continue;
+            QLabel* label = FormUi::ResultLabel(QString::fromLatin1(name), parent);
+            label->setMinimumWidth(kValueWidth);
+            grid->addWidget(label, row, column++);
+        }
+    }
+}
+
 } // namespace
 
-QWidget* ProjectForm::BuildStep4() {
-    QWidget* page = FormUi::Panel(QStringLiteral("Step4"), this);
+EstimationStep::EstimationStep(Session& session, ProjectFormHost& host, QObject* parent)
+    : QObject(parent), session_(session), host_(host) {}
+
+QWidget* EstimationStep::BuildPage(QWidget* parent) {
+    QWidget* page = FormUi::Panel(QStringLiteral("Step4"), parent);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(14, 10, 14, 10);
     layout->setSpacing(8);
@@ -78,10 +105,10 @@ QWidget* ProjectForm::BuildStep4() {
     title->addWidget(projectNameLabel_);
     layout->addLayout(title);
 
-    QWidget* overview = BuildEstimationOverview();
-    QWidget* calculation = BuildSystemCalculation();
-    layout->addWidget(overview, 1);
-    layout->addWidget(calculation, 1);
+    overview_ = BuildEstimationOverview(page);
+    calculation_ = BuildSystemCalculation(page);
+    layout->addWidget(overview_, 1);
+    layout->addWidget(calculation_, 1);
 
     // Filled like the others, read by the report, never shown.
     QWidget* hidden = FormUi::Panel(QStringLiteral("pnlStp4_Hidden"), page);
@@ -90,61 +117,33 @@ QWidget* ProjectForm::BuildStep4() {
           "Tot_Energy_Saved3", "Tot_Demand_Saved3", "lblStp5_PaybPerYear_Expn_FlowCtrl_Year1",
           "lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_Year1", "lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_5YearSum",
           "lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_5YearSum_Proj"})
-        ResultLabel(QString::fromLatin1(name), hidden);
+        FormUi::ResultLabel(QString::fromLatin1(name), hidden);
     hidden->hide();
-
-    showStep4Panel_.Add(1, overview);
-    showStep4Panel_.Add(1, overview->findChild<QWidget*>(QStringLiteral("pnlStp4_Over_Btns_Mult")));
-    showStep4Panel_.Add(2, overview);
-    showStep4Panel_.Add(2, overview->findChild<QWidget*>(QStringLiteral("pnlStp4_Over_Btns_Sngl")));
-    showStep4Panel_.Add(3, calculation);
     return page;
 }
 
-QWidget* ProjectForm::BuildEstimationOverview() {
-    QWidget* panel = FormUi::Panel(QStringLiteral("pnlStp4_Over"), this);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
+QWidget* EstimationStep::BuildEstimationOverview(QWidget* parent) {
+    auto [panel, layout] = StepPanel(QStringLiteral("pnlStp4_Over"), parent, 10);
 
     auto* cards = new QHBoxLayout;
     cards->setSpacing(10);
     layout->addLayout(cards);
-    auto card = [&](const QString& name, const QString& title) {
+    auto card = [&](const QString& name, const QString& title, std::initializer_list<ValueLine> lines) {
         QFrame* section = FormUi::Section(name, title, panel);
-        auto* grid = new QGridLayout;
-        grid->setHorizontalSpacing(10);
-        grid->setVerticalSpacing(8);
-        grid->setColumnStretch(0, 1);
-        FormUi::SectionBody(section)->addLayout(grid);
+        AddValueLines(ValueGrid(section, 8), section, lines);
+        FormUi::SectionBody(section)->addStretch(1);
         cards->addWidget(section, 1);
-        return std::make_pair(section, grid);
-    };
-    auto value = [&](QGridLayout* grid, QWidget* parent, const QString& caption, const QString& name,
-                     const QString& captionName = {}) {
-        const int row = grid->rowCount();
-        grid->addWidget(FormUi::Caption(captionName, caption, parent), row, 0);
-        QLabel* label = ResultLabel(name, parent);
-        label->setMinimumWidth(kValueWidth);
-        grid->addWidget(label, row, 1);
-        return label;
+        return section;
     };
 
-    auto [energy, energyGrid] =
-        card(QStringLiteral("pnlStp4_Over_EnrgUsge"), QStringLiteral("Annual Energy Usage"));
-    value(energyGrid, energy, QStringLiteral("Present Method:"), QStringLiteral("Tot_Present_Kw3"));
-    value(energyGrid, energy, QStringLiteral("VFD System:"), QStringLiteral("Tot_Kw_System3"),
-          QStringLiteral("lblStp4_Over_EnrgUsge_VariSpedDriv"));
-    value(energyGrid, energy, QStringLiteral("Energy Savings:"), QStringLiteral("Tot_Kw_Saved3"));
-    FormUi::SectionBody(energy)->addStretch(1);
-
-    auto [carbon, carbonGrid] =
-        card(QStringLiteral("pnlStp4_Over_CrbnFtpr"), QStringLiteral("Carbon Footprint"));
-    value(carbonGrid, carbon, QStringLiteral("Present Method:"), QStringLiteral("Tot_Present_Co23"));
-    value(carbonGrid, carbon, QStringLiteral("VFD System:"), QStringLiteral("Tot_Co2_System3"),
-          QStringLiteral("lblStp4_Over_CrbnFtpr_VariSpedDriv"));
-    value(carbonGrid, carbon, QStringLiteral("CO2 Reduction:"), QStringLiteral("Tot_Co2_Saved3"));
-    FormUi::SectionBody(carbon)->addStretch(1);
+    card(QStringLiteral("pnlStp4_Over_EnrgUsge"), QStringLiteral("Annual Energy Usage"),
+         {{"Present Method:", "Tot_Present_Kw3"},
+          {"VFD System:", "Tot_Kw_System3", nullptr, "lblStp4_Over_EnrgUsge_VariSpedDriv"},
+          {"Energy Savings:", "Tot_Kw_Saved3"}});
+    QFrame* carbon = card(QStringLiteral("pnlStp4_Over_CrbnFtpr"), QStringLiteral("Carbon Footprint"),
+                          {{"Present Method:", "Tot_Present_Co23"},
+                           {"VFD System:", "Tot_Co2_System3", nullptr, "lblStp4_Over_CrbnFtpr_VariSpedDriv"},
+                           {"CO2 Reduction:", "Tot_Co2_Saved3"}});
     auto* settingsLine = new QHBoxLayout;
     settingsLine->addStretch(1);
     bitBtn3_ = FormUi::Button(QStringLiteral("BitBtn3"), QStringLiteral("Settings..."),
@@ -153,17 +152,16 @@ QWidget* ProjectForm::BuildEstimationOverview() {
     settingsLine->addWidget(bitBtn3_);
     FormUi::SectionBody(carbon)->addLayout(settingsLine);
     connect(bitBtn3_, &QPushButton::clicked, this,
-            [this] { OpenProgramSetup(QStringLiteral("Carbon Footprint")); });
+            [this] { host_.OpenProgramSetup(QStringLiteral("Carbon Footprint")); });
 
-    auto [cost, costGrid] =
-        card(QStringLiteral("pnlStp4_Over_InvsAndSvng"), QStringLiteral("Investment and Savings"));
-    value(costGrid, cost, QStringLiteral("Drive Cost:"), QStringLiteral("Tot_Equipment_Cost3"));
-    value(costGrid, cost, QStringLiteral("Install Cost:"), QStringLiteral("Tot_Install_Cost3"));
-    value(costGrid, cost, QStringLiteral("Utility Rebates:"), QStringLiteral("Tot_Util_Rebate3"));
-    value(costGrid, cost, QStringLiteral("Annual Savings:"), QStringLiteral("Tot_Multi3"));
-    value(costGrid, cost, QStringLiteral("Simple Payback:"), QStringLiteral("PaybackLabel023"))
+    QFrame* cost = card(QStringLiteral("pnlStp4_Over_InvsAndSvng"), QStringLiteral("Investment and Savings"),
+                        {{"Drive Cost:", "Tot_Equipment_Cost3"},
+                         {"Install Cost:", "Tot_Install_Cost3"},
+                         {"Utility Rebates:", "Tot_Util_Rebate3"},
+                         {"Annual Savings:", "Tot_Multi3"},
+                         {"Simple Payback:", "PaybackLabel023"}});
+    cost->findChild<QLabel*>(QStringLiteral("PaybackLabel023"))
         ->setProperty("role", QStringLiteral("payback"));
-    FormUi::SectionBody(cost)->addStretch(1);
 
     // The system behind the figures: look at it more closely or change it.
     QFrame* system = FormUi::Section(QStringLiteral("pnlStp4_Over_Syst"), QStringLiteral("System"), panel);
@@ -178,8 +176,8 @@ QWidget* ProjectForm::BuildEstimationOverview() {
     systemLine->addWidget(edit);
     systemLine->addStretch(1);
     FormUi::SectionBody(system)->addLayout(systemLine);
-    connect(calc, &QPushButton::clicked, this, &ProjectForm::BitBtn12Click);
-    connect(edit, &QPushButton::clicked, this, &ProjectForm::BitBtn13Click);
+    connect(calc, &QPushButton::clicked, this, &EstimationStep::systemCalculationRequested);
+    connect(edit, &QPushButton::clicked, this, &EstimationStep::editSystemRequested);
 
     // Graph buttons of a single system, or the project's buttons that cover them.
     QWidget* single = FormUi::Panel(QStringLiteral("pnlStp4_Over_Btns_Sngl"), system);
@@ -192,7 +190,7 @@ QWidget* ProjectForm::BuildEstimationOverview() {
                                         QString(), single);
         singleLayout->addWidget(b);
         const QString pageName = QString::fromLatin1(g.page);
-        connect(b, &QPushButton::clicked, this, [this, pageName] { ShowSystemGraph(pageName); });
+        connect(b, &QPushButton::clicked, this, [this, pageName] { emit systemGraphRequested(pageName); });
     }
     singleLayout->addStretch(1);
     QWidget* multi = FormUi::Panel(QStringLiteral("pnlStp4_Over_Btns_Mult"), system);
@@ -211,12 +209,12 @@ QWidget* ProjectForm::BuildEstimationOverview() {
     multiLayout->addStretch(1);
     FormUi::SectionBody(system)->addWidget(single);
     FormUi::SectionBody(system)->addWidget(multi);
-    connect(projectPayback, &QPushButton::clicked, this, &ProjectForm::BitBtn14Click);
+    connect(projectPayback, &QPushButton::clicked, this, &EstimationStep::projectPaybackRequested);
     connect(cboDefinedSystems_, &QComboBox::activated, this, [this](int index) {
         const int k = ItemDataAt(cboDefinedSystems_, index);
         if (!session_.Project.IsValidSystem(k)) return;
         session_.CurrentSystem = k;
-        Calculate_Single_System(k, 0);
+        emit systemChosen(k);
     });
 
     // The project's payback at a glance.
@@ -233,85 +231,62 @@ QWidget* ProjectForm::BuildEstimationOverview() {
     return panel;
 }
 
-QWidget* ProjectForm::BuildSystemCalculation() {
-    QWidget* panel = FormUi::Panel(QStringLiteral("pnlStp4_SystCalc"), this);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+QWidget* EstimationStep::BuildSystemCalculation(QWidget* parent) {
+    auto [panel, layout] = StepPanel(QStringLiteral("pnlStp4_SystCalc"), parent, 8);
 
     // Which system.
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    QLabel* name = ResultLabel(QStringLiteral("SystemIdLabel"), panel);
+    QLabel* name = FormUi::ResultLabel(QStringLiteral("SystemIdLabel"), panel);
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont bigger = name->font();
     bigger.setPointSizeF(bigger.pointSizeF() * 1.25);
     name->setFont(bigger);
     header->addWidget(name);
     header->addSpacing(12);
-    QLabel* type = ResultLabel(QStringLiteral("SystemType"), panel);
+    QLabel* type = FormUi::ResultLabel(QStringLiteral("SystemType"), panel);
     type->setProperty("role", QStringLiteral("note"));
     header->addWidget(type);
     header->addSpacing(12);
     QLabel* flowCaption =
         FormUi::Label(QStringLiteral("FlowControlLabel2"), QStringLiteral("Flow Control:"), panel, "note");
     header->addWidget(flowCaption);
-    QLabel* flowType = ResultLabel(QStringLiteral("FlowType"), panel);
+    QLabel* flowType = FormUi::ResultLabel(QStringLiteral("FlowType"), panel);
     flowType->setProperty("role", QStringLiteral("note"));
     header->addWidget(flowType);
     header->addStretch(1);
     layout->addLayout(header);
 
-    auto twoColumns = [&](const QString& sectionName, const QString& title, QFrame** out) {
+    // Sections with a value per system and one for all systems.
+    auto twoColumns = [&](const QString& sectionName, const QString& title,
+                          std::initializer_list<ValueLine> lines) {
         QFrame* section = FormUi::Section(sectionName, title, panel);
-        auto* grid = new QGridLayout;
-        grid->setHorizontalSpacing(10);
-        grid->setVerticalSpacing(6);
-        grid->setColumnStretch(0, 1);
+        QGridLayout* grid = ValueGrid(section, 6);
         grid->addWidget(ColumnHeading(QStringLiteral("Per System"), section), 0, 1);
         grid->addWidget(ColumnHeading(QStringLiteral("All Systems"), section), 0, 2);
-        FormUi::SectionBody(section)->addLayout(grid);
-        *out = section;
-        return grid;
-    };
-    auto pair = [&](QGridLayout* grid, QWidget* parent, const QString& caption, const QString& one,
-                    const QString& all, const QString& captionName = {}) {
-        const int row = grid->rowCount();
-        grid->addWidget(FormUi::Caption(captionName, caption, parent), row, 0);
-        for (int c = 0; c < 2; ++c) {
-            QLabel* label = ResultLabel(c == 0 ? one : all, parent);
-            label->setMinimumWidth(kValueWidth);
-            grid->addWidget(label, row, c + 1);
-        }
+        AddValueLines(grid, section, lines);
+        return section;
     };
 
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
-    QFrame* energy = nullptr;
-    QGridLayout* energyGrid = twoColumns(QStringLiteral("pnlStp4_SystCalc_EnrgUsge"),
-                                         QStringLiteral("Operating Hours and Annual Energy Usage"), &energy);
-    pair(energyGrid, energy, QStringLiteral("Operating Hours:"), QStringLiteral("Opr_Hours"),
-         QStringLiteral("Tot_Opr_Hours"));
-    pair(energyGrid, energy, QStringLiteral("Present Method:"), QStringLiteral("Present_Kw"),
-         QStringLiteral("Tot_Present_Kw"));
-    pair(energyGrid, energy, QStringLiteral("VFD System:"), QStringLiteral("Kw_System"),
-         QStringLiteral("Tot_Kw_System"), QStringLiteral("lblStp4_SystCalc_EnrgUsge_VariSpedDriv"));
-    pair(energyGrid, energy, QStringLiteral("Energy Savings:"), QStringLiteral("Kw_Saved"),
-         QStringLiteral("Tot_Kw_Saved"));
+    QFrame* energy =
+        twoColumns(QStringLiteral("pnlStp4_SystCalc_EnrgUsge"),
+                   QStringLiteral("Operating Hours and Annual Energy Usage"),
+                   {{"Operating Hours:", "Opr_Hours", "Tot_Opr_Hours"},
+                    {"Present Method:", "Present_Kw", "Tot_Present_Kw"},
+                    {"VFD System:", "Kw_System", "Tot_Kw_System", "lblStp4_SystCalc_EnrgUsge_VariSpedDriv"},
+                    {"Energy Savings:", "Kw_Saved", "Tot_Kw_Saved"}});
     FormUi::SectionBody(energy)->addStretch(1);
     top->addWidget(energy, 1);
 
-    QFrame* carbon = nullptr;
-    QGridLayout* carbonGrid =
-        twoColumns(QStringLiteral("pnlStp4_SystCalc_CrbnFtpr"), QStringLiteral("Carbon Footprint"), &carbon);
-    pair(carbonGrid, carbon, QStringLiteral("Present Method:"), QStringLiteral("Present_Co2"),
-         QStringLiteral("Tot_Present_Co2"));
-    pair(carbonGrid, carbon, QStringLiteral("VFD System:"), QStringLiteral("Co2_System"),
-         QStringLiteral("Tot_Co2_System"), QStringLiteral("lblStp4_SystCalc_CrbnFtpr_VariSpedDriv"));
-    pair(carbonGrid, carbon, QStringLiteral("CO2 Reduction:"), QStringLiteral("Co2_Saved"),
-         QStringLiteral("Tot_Co2_Saved"));
+    QFrame* carbon =
+        twoColumns(QStringLiteral("pnlStp4_SystCalc_CrbnFtpr"), QStringLiteral("Carbon Footprint"),
+                   {{"Present Method:", "Present_Co2", "Tot_Present_Co2"},
+                    {"VFD System:", "Co2_System", "Tot_Co2_System", "lblStp4_SystCalc_CrbnFtpr_VariSpedDriv"},
+                    {"CO2 Reduction:", "Co2_Saved", "Tot_Co2_Saved"}});
     for (const char* noteName : {"Co2LabelMain", "WeightLabelMain"}) {
-        QLabel* note = ResultLabel(QString::fromLatin1(noteName), carbon);
+        QLabel* note = FormUi::ResultLabel(QString::fromLatin1(noteName), carbon);
         note->setProperty("role", QStringLiteral("note"));
         note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         note->setWordWrap(true);
@@ -334,7 +309,7 @@ QWidget* ProjectForm::BuildSystemCalculation() {
             grid->addWidget(ColumnHeading(QStringLiteral("Year %1").arg(y), years), 0, y);
         grid->addWidget(ColumnHeading(QStringLiteral("5-Year Total"), years), 0, 6);
         auto cell = [&](const QString& name, int row, int column) {
-            QLabel* label = ResultLabel(name, years);
+            QLabel* label = FormUi::ResultLabel(name, years);
             label->setFixedWidth(kYearColumnWidth);
             grid->addWidget(label, row, column);
         };
@@ -355,7 +330,7 @@ QWidget* ProjectForm::BuildSystemCalculation() {
         rebateLayout->setContentsMargins(0, 0, 0, 0);
         rebateLayout->setSpacing(grid->horizontalSpacing());
         for (int y = 2; y <= kPaybackYears; ++y) {
-            QLabel* label = ResultLabel(QStringLiteral("Tot_Util_Rebate_Year%1").arg(y), rebates);
+            QLabel* label = FormUi::ResultLabel(QStringLiteral("Tot_Util_Rebate_Year%1").arg(y), rebates);
             label->setFixedWidth(kYearColumnWidth);
             rebateLayout->addWidget(label);
         }
@@ -391,7 +366,7 @@ QWidget* ProjectForm::BuildSystemCalculation() {
         int row = 0;
         for (const auto& [caption, name] : rows) {
             grid->addWidget(FormUi::Caption(QString(), QString::fromLatin1(caption), payback), row, 0);
-            grid->addWidget(ResultLabel(QString::fromLatin1(name), payback), row++, 1);
+            grid->addWidget(FormUi::ResultLabel(QString::fromLatin1(name), payback), row++, 1);
         }
         payback->findChild<QLabel*>(QStringLiteral("PaybackLabel02"))
             ->setProperty("role", QStringLiteral("payback"));
@@ -409,7 +384,7 @@ QWidget* ProjectForm::BuildSystemCalculation() {
             FormUi::Button(QString::fromLatin1(g.system), QString::fromLatin1(g.caption), QString(), panel);
         graphs->addWidget(b);
         const QString pageName = QString::fromLatin1(g.page);
-        connect(b, &QPushButton::clicked, this, [this, pageName] { ShowSystemGraph(pageName); });
+        connect(b, &QPushButton::clicked, this, [this, pageName] { emit systemGraphRequested(pageName); });
     }
     graphs->addStretch(1);
     layout->addLayout(graphs);
@@ -419,7 +394,24 @@ QWidget* ProjectForm::BuildSystemCalculation() {
 
 // ---- Filling ------------------------------------------------------------------------------------
 
-void ProjectForm::ShowResults() {
+void EstimationStep::CollectResultLabels(QWidget* root) {
+    QStringList names = ResultLabelNames();
+    names.append(QStringLiteral("lblStp3_ProjMgmt_HorsPerDayOrYear"));
+    for (int n = 1; n <= 10; ++n)
+        names.append({DutyRateLabel(n), DutyFlowLabel(n), DutyPointNameLabel(n), DutyTimeLabel(n)});
+    for (const QString& name : names)
+        if (auto* label = root->findChild<QLabel*>(name)) resultLabels_.insert(name, label);
+}
+
+void EstimationStep::SetProgramSetupAvailable(bool available) {
+    bitBtn3_->setEnabled(available);
+}
+
+void EstimationStep::SetProjectName(const QString& name) {
+    projectNameLabel_->setText(name);
+}
+
+void EstimationStep::ShowResults() {
     for (const auto& [name, text] : results_.Texts)
         if (QLabel* label = resultLabels_.value(name)) label->setText(text);
     for (const auto& [name, colour] : results_.Colours)
@@ -429,133 +421,31 @@ void ProjectForm::ShowResults() {
             label->setPalette(p);
         }
     for (const auto& [name, shown] : results_.Visible)
-        if (QWidget* panel = findChild<QWidget*>(name)) panel->setVisible(shown);
+        if (QWidget* panel = host_.Window().findChild<QWidget*>(name)) panel->setVisible(shown);
 }
 
-void ProjectForm::ResetResults() {
+bool EstimationStep::FillResults(int k) {
+    if (!Fill_System_Results(session_, k, results_)) return false;
+    ShowResults();
+    charts_ = Load_System_Charts(session_, k);
+    overviewChartCurrent_ = false;
+    return true;
+}
+
+void EstimationStep::ResetResults() {
     Reset_Results(results_);
     ShowResults();
-    // No figures, no charts.
     charts_ = SystemCharts{};
-    std::fill(chartShown_.begin(), chartShown_.end(), false);
-    projectChartCurrent_ = overviewChartCurrent_ = false;
-    RefreshVisibleCharts();
+    overviewChartCurrent_ = false;
 }
 
-// ---- Graphs -------------------------------------------------------------------------------------
-
-void ProjectForm::ShowSystemGraph(const QString& pageName) {
-    if (QWidget* page = graphControl_->findChild<QWidget*>(pageName)) graphControl_->setCurrentWidget(page);
-    ShowWorkArea(2);
+void EstimationStep::RefreshOverviewChart(bool shown) {
+    if (!shown || overviewChartCurrent_) return;
+    FormUi::ShowChart(overviewChartView_, charts_.ProjectPayback);
+    overviewChartCurrent_ = true;
 }
 
-void ProjectForm::RefreshChartView(int graphPage) {
-    if (graphPage < 0 || graphPage >= int(systemChartViews_.size()) || chartShown_[size_t(graphPage)]) return;
-    ChartData* const sources[] = {&charts_.Duty,   &charts_.Payback, &charts_.Power,
-                                  &charts_.Energy, &charts_.Savings, &charts_.Co2};
-    ChartData data = *sources[graphPage];
-    ShowChartValues(data, valueLists_[size_t(graphPage)]->currentIndex());
-    if (sources[graphPage] == &charts_.Payback) SetPaybackYears(data, paybackYears_);
-    SetChart(systemChartViews_[size_t(graphPage)], data);
-    chartShown_[size_t(graphPage)] = true;
-}
-
-void ProjectForm::RefreshVisibleCharts() {
-    // Charts are drawn when a graph view shows them, so that a calculation stays quick.
-    if (showWorkArea_.Value() == 2) RefreshChartView(graphControl_->currentIndex());
-    const bool overviewShown = showWorkArea_.Value() == 3 && pageControl1_->currentWidget() == step4_ &&
-                               showStep4Panel_.Value() != 3;
-    if (overviewShown && !overviewChartCurrent_) {
-        SetChart(overviewChartView_, charts_.ProjectPayback);
-        overviewChartCurrent_ = true;
-    }
-    if (showWorkArea_.Value() == 1 && !projectChartCurrent_) {
-        ChartData data = charts_.ProjectPayback;
-        ShowChartValues(data, paybackVal2_->currentIndex());
-        SetPaybackYears(data, projectPaybackYears_);
-        SetChart(projectChartView_, data);
-        projectChartCurrent_ = true;
-    }
-}
-
-void ProjectForm::PrintGraphClick() {
-    ChartData data;
-    if (showWorkArea_.Value() == 1) {
-        data = charts_.ProjectPayback;
-        ShowChartValues(data, paybackVal2_->currentIndex());
-        SetPaybackYears(data, projectPaybackYears_);
-    } else if (showWorkArea_.Value() == 2) {
-        const int page = graphControl_->currentIndex();
-        const ChartData* const sources[] = {&charts_.Duty,   &charts_.Payback, &charts_.Power,
-                                            &charts_.Energy, &charts_.Savings, &charts_.Co2};
-        if (page < 0 || page >= 6) return;
-        data = *sources[page];
-        ShowChartValues(data, valueLists_[size_t(page)]->currentIndex());
-        if (page == 1) SetPaybackYears(data, paybackYears_);
-    } else {
-        return;
-    }
-    if (PrintChart) {
-        PrintChart(data);
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Print Chart"));
-    if (dialog.exec() != QDialog::Accepted) return;
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPainter painter;
-    if (!painter.begin(&printer)) return;
-    RenderChart(data, painter,
-                printer.pageLayout()
-                    .paintRectPixels(printer.resolution())
-                    .translated(-printer.pageLayout().paintRectPixels(printer.resolution()).topLeft()));
-    painter.end();
-}
-
-// ---- Buttons of the overview --------------------------------------------------------------------
-
-void ProjectForm::BitBtn14Click() {
-    if (!RequireSystems(2)) return;
-    Calculate_Single_System(session_.CurrentSystem, 0);
-    graphControl2_->setCurrentIndex(0);
-    ShowWorkArea(1);
-}
-
-void ProjectForm::BitBtn12Click() {
-    if (session_.ProjectType == 1) {
-        if (!RequireSystems(2) || !RequireSelection(true)) return;
-        Transfer_Record_To_System(session_.CurrentSystem);
-        Set_Fields(0);
-        Calculate_Single_System(session_.CurrentSystem, 0);
-    }
-    ShowSystemCalculation();
-    returnToEstimation_ = true;
-}
-
-void ProjectForm::BitBtn13Click() {
-    EditSystem(false);
-    returnToEstimation_ = true;
-}
-
-void ProjectForm::EditSystem(bool fromDoubleClick) {
-    if (session_.ProjectType == 0) {
-        ShowSystemDefinition();
-        pageControl1_->setCurrentWidget(step3_);
-        return;
-    }
-    if (!RequireSystems(2)) return;
-    if (!RequireSelection(!fromDoubleClick)) return;
-    Transfer_Record_To_System(session_.CurrentSystem);
-    Set_Fields(0);
-    editMode_ = true;
-    ShowSystemDefinition();
-    ApplyApplicationLayout();
-    pageControl1_->setCurrentWidget(step3_);
-}
-
-void ProjectForm::FillDefinedSystems() {
+void EstimationStep::FillDefinedSystems() {
     const QSignalBlocker quiet(cboDefinedSystems_);
     cboDefinedSystems_->clear();
     cboDefinedSystems_->setCurrentIndex(-1);

@@ -1,7 +1,5 @@
 #include "editing/FormHelpers.h"
 
-#include "settings/Services.h"
-
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -48,14 +46,6 @@ void SelectItemData(QComboBox* list, int data) {
     SelectIndex(list, IndexOfItemData(list, data));
 }
 
-QString ItemTextAt(const QComboBox* list, int index, const QString& fallback) {
-    return IsValidIndex(list, index) ? list->itemText(index) : fallback;
-}
-
-QString ItemTextOfData(const QComboBox* list, int data, const QString& fallback) {
-    return ItemTextAt(list, IndexOfItemData(list, data), fallback);
-}
-
 void SetItemText(QComboBox* list, int index, const QString& text) {
     if (IsValidIndex(list, index)) list->setItemText(index, text);
 }
@@ -91,12 +81,6 @@ void PreviousVisiblePage(QTabWidget* pages) {
             pages->setCurrentIndex(i);
             return;
         }
-}
-
-bool ShowPageIfVisible(QTabWidget* pages, int index) {
-    if (!pages || index < 0 || index >= pages->count() || !pages->isTabVisible(index)) return false;
-    if (pages->currentIndex() != index) pages->setCurrentIndex(index);
-    return true;
 }
 
 // ---- key filters -------------------------------------------------------------------------------
@@ -202,15 +186,10 @@ void InstallKeyFilter(QWidget* control, KeyFilter::Mode mode, const QString& set
     }
 }
 
-// ---- edits and messages ------------------------------------------------------------------------
+// ---- edits -------------------------------------------------------------------------------------
 
 void ClearPanelEdits(QWidget* panel, const QString& text) {
     if (!panel) return;
     for (QLineEdit* edit : panel->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
         edit->setText(text);
-}
-
-bool ReportFileError(bool failed, MessageService& messages) {
-    if (failed) messages.Show(MessageKind::Warning, QStringLiteral("FILE ERROR !"), MessageButtons::Ok);
-    return failed;
 }

@@ -1,16 +1,17 @@
 #pragma once
 
 // Small routines every form of the program shares: lists whose items carry a data value, stepping
-// through the visible tabs of a page control, key filters, clearing the edits of a panel, and the
-// warning for file errors.
+// through the visible tabs of a page control, key filters, clearing the edits of a panel, and finding
+// numbered controls.
 
 #include <QString>
 #include <QValidator>
+#include <QWidget>
 
-class MessageService;
+#include <array>
+
 class QComboBox;
 class QTabWidget;
-class QWidget;
 
 // ---- lists with item data (Qt::UserRole) ------------------------------------------------------
 
@@ -27,8 +28,6 @@ int SelectedItemData(const QComboBox* list, int fallback);
 int IndexOfItemData(const QComboBox* list, int data);
 void SelectIndex(QComboBox* list, int index);
 void SelectItemData(QComboBox* list, int data);
-QString ItemTextAt(const QComboBox* list, int index, const QString& fallback = {});
-QString ItemTextOfData(const QComboBox* list, int data, const QString& fallback = {});
 void SetItemText(QComboBox* list, int index, const QString& text);
 // Keeps the selected index.
 void RenameItemOfData(QComboBox* list, int data, const QString& text);
@@ -41,8 +40,6 @@ void SelectInAllLists(QWidget* container, bool recursive, int index);
 void NextVisiblePage(QTabWidget* pages);
 // The nearest page before the active one whose tab is visible becomes active; none: no change.
 void PreviousVisiblePage(QTabWidget* pages);
-// For a valid index whose tab is visible: that page becomes active and the result is true.
-bool ShowPageIfVisible(QTabWidget* pages, int index);
 
 // ---- key filters -------------------------------------------------------------------------------
 
@@ -84,10 +81,18 @@ private:
 // its keys filtered. The filter takes over the edit's maximum length.
 void InstallKeyFilter(QWidget* control, KeyFilter::Mode mode, const QString& set);
 
-// ---- edits and messages ------------------------------------------------------------------------
+// ---- edits and control arrays -------------------------------------------------------------------
 
 // Every edit placed directly on the panel (not inside nested panels) gets `text`.
 void ClearPanelEdits(QWidget* panel, const QString& text);
 
-// When `failed`: the warning "FILE ERROR !" and true; otherwise false.
-bool ReportFileError(bool failed, MessageService& messages);
+// Element i is the control under `root` named `pattern` with numbers[i]; false when one is missing.
+template <typename T, size_t N>
+bool FindControlArray(QWidget* root, std::array<T*, N>& array, const char* pattern,
+                      const std::array<int, N>& numbers) {
+    for (size_t i = 0; i < N; ++i) {
+        array[i] = root->findChild<T*>(QString::asprintf(pattern, numbers[i]));
+        if (!array[i]) return false;
+    }
+    return true;
+}

@@ -1,6 +1,12 @@
 #include "editing/FormWidgets.h"
 
+#include "results/ChartDraw.h"
+
+#include <QChart>
+#include <QChartView>
 #include <QIcon>
+#include <QLegend>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -10,6 +16,24 @@ namespace FormUi {
 
 namespace {
 const QColor kInk(0x0b, 0x4f, 0x8a);
+
+// The introduction screen, on the blue of the main window.
+class GradientPanel : public QWidget {
+public:
+    explicit GradientPanel(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_StyledBackground, false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QLinearGradient g(rect().topLeft(), rect().bottomRight());
+        g.setColorAt(0.0, QColor(0x0c, 0x2f, 0x52));
+        g.setColorAt(0.55, QColor(0x16, 0x50, 0x7f));
+        g.setColorAt(1.0, QColor(0x1f, 0x6e, 0x8c));
+        p.fillRect(rect(), g);
+    }
+};
 } // namespace
 
 QString StyleSheet() {
@@ -60,6 +84,12 @@ QLabel* Heading(const QString& name, const QString& text, QWidget* parent) {
     return Label(name, text, parent, "heading");
 }
 
+QLabel* ResultLabel(const QString& name, QWidget* parent) {
+    QLabel* label = Label(name, QStringLiteral("N/A"), parent, "value");
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
 QPushButton* Button(const QString& name, const QString& caption, const QString& hint, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
@@ -99,6 +129,38 @@ QWidget* Panel(const QString& name, QWidget* parent) {
     auto* panel = new QWidget(parent);
     if (!name.isEmpty()) panel->setObjectName(name);
     return panel;
+}
+
+QWidget* IntroPanel(const QString& name, QWidget* parent) {
+    auto* panel = new GradientPanel(parent);
+    panel->setObjectName(name);
+    return panel;
+}
+
+QLabel* WhiteLabel(const QString& name, const QString& text, QWidget* parent, double scale, bool bold) {
+    auto* label = new QLabel(text, parent);
+    if (!name.isEmpty()) label->setObjectName(name);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    font.setBold(bold);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(pal);
+    return label;
+}
+
+void ShowChart(QChartView* view, const ChartData& data) {
+    QChart* old = view->chart();
+    if (data.Series.empty()) {
+        auto* blank = new QChart;
+        blank->setBackgroundRoundness(0);
+        blank->legend()->hide();
+        view->setChart(blank);
+    } else {
+        view->setChart(MakeChart(data).release());
+    }
+    delete old;
 }
 
 QIcon PictogramIcon(Pictogram kind, int size) {

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QString>
 
+struct ChartData;
 class QBoxLayout;
+class QChartView;
 class QGridLayout;
 class QVBoxLayout;
 
@@ -25,6 +27,8 @@ QLabel* Caption(const QString& name, const QString& text, QWidget* parent);
 QLabel* Unit(const QString& name, const QString& text, QWidget* parent);
 QLabel* Note(const QString& text, QWidget* parent);
 QLabel* Heading(const QString& name, const QString& text, QWidget* parent);
+// A right-aligned value that a results fill writes; "N/A" until then.
+QLabel* ResultLabel(const QString& name, QWidget* parent);
 
 QPushButton* Button(const QString& name, const QString& caption, const QString& hint, QWidget* parent);
 // A button that looks like a hyperlink.
@@ -36,6 +40,13 @@ QVBoxLayout* SectionBody(QFrame* section);
 
 // A plain container with no margins.
 QWidget* Panel(const QString& name, QWidget* parent);
+
+// The introduction screen's background, on the blue of the main window, and its white texts.
+QWidget* IntroPanel(const QString& name, QWidget* parent);
+QLabel* WhiteLabel(const QString& name, const QString& text, QWidget* parent, double scale, bool bold);
+
+// The view shows the chart of the data; a chart without series stays blank.
+void ShowChart(QChartView* view, const ChartData& data);
 
 // Pictograms of the report outputs, drawn so that no picture file is needed.
 enum class Pictogram { Preview, Print, Export, Email };

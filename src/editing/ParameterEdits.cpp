@@ -16,6 +16,15 @@ void ParameterEdit::SetText(const std::string& text) {
     setText(QString::fromStdString(text));
 }
 
+double ParameterEdit::Number() const {
+    double value = 0;
+    return Parameters::ParsePlainNumber(Text(), value) ? value : 0;
+}
+
+void ParameterEdit::ShowNumber(double value, int decimals) {
+    setText(QString::fromStdString(Parameters::FormatFixed(value, decimals, 7)));
+}
+
 Parameters::EditLookup FormEditLocator::Find(Parameters::ParamForm form, const std::string& name,
                                              Parameters::IParamEdit*& edit) {
     edit = nullptr;

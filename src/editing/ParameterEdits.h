@@ -22,6 +22,11 @@ public:
     std::string Text() const override;
     void SetText(const std::string& text) override;
 
+    // The number typed; 0 when the text is none.
+    double Number() const;
+    // Shows the value with the parameter's decimals, in at most seven significant digits.
+    void ShowNumber(double value, int decimals);
+
 private:
     int tag_ = 0;
 };

@@ -2,20 +2,19 @@
 
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
-#include "results/ListItems.h"
 #include "results/SystemTexts.h"
 #include "settings/ProgramSetupSettings.h"
 #include "settings/Session.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <cstdlib>
 
@@ -23,41 +22,20 @@ namespace {
 
 const QString kProgram = QStringLiteral("PROGRAM");
 
-template <typename T, size_t N>
-bool BuildArray(QWidget* form, std::array<T*, N>& array, const char* pattern,
-                const std::array<int, N>& numbers) {
-    for (size_t i = 0; i < N; ++i) {
-        array[i] = form->findChild<T*>(QString::asprintf(pattern, numbers[i]));
-        if (!array[i]) return false;
-    }
-    return true;
-}
-
-std::array<int, 10> OneToTen() {
-    std::array<int, 10> n{};
-    for (int i = 0; i < 10; ++i) n[size_t(i)] = i + 1;
-    return n;
-}
-
 } // namespace
 
-void ViewSelector::Show(int value) {
-    if (value == 0 || value == value_) return;
-    for (auto& [v, widgets] : members_)
-        for (QWidget* w : widgets) w->setVisible(false);
-    if (const auto it = members_.find(value); it != members_.end())
-        for (QWidget* w : it->second) w->setVisible(true);
-    value_ = value;
-}
-
-ProjectForm::ProjectForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+ProjectForm::ProjectForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session), customer_(new CustomerStep(session, *this, this)),
+      utility_(new UtilityStep(session, *this, this)), system_(new SystemStep(session, *this, this)),
+      overview_(new ProjectOverview(session, this)), estimation_(new EstimationStep(session, *this, this)),
+      report_(new ReportStep(session, *this, this)), graphs_(new GraphViews(this)) {
     setObjectName(QStringLiteral("TFanForm"));
     setWindowTitle(QStringLiteral("Vantoro"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
     setStyleSheet(FormUi::StyleSheet());
     BuildForm();
-    ConnectSignals();
+    ConnectSteps();
     FormCreate();
     resize(1000, 700);
 }
@@ -71,7 +49,216 @@ ProjectForm::~ProjectForm() {
 
 void ProjectForm::SetProgramSetupPage(std::function<void(const QString& page)> open) {
     openProgramSetup_ = std::move(open);
-    for (QPushButton* b : {bitBtn10_, editReportButton_, bitBtn3_}) b->setEnabled(bool(openProgramSetup_));
+    const bool available = bool(openProgramSetup_);
+    customer_->SetProgramSetupAvailable(available);
+    report_->SetProgramSetupAvailable(available);
+    estimation_->SetProgramSetupAvailable(available);
+}
+
+void ProjectForm::BuildForm() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    projectPanel_ = BuildIntroScreen();
+    mainPage_ = BuildWorkScreen();
+    layout->addWidget(projectPanel_);
+    layout->addWidget(mainPage_);
+    showScreen_.Add(1, projectPanel_);
+    showScreen_.Add(2, mainPage_);
+}
+
+QWidget* ProjectForm::BuildIntroScreen() {
+    QWidget* panel = FormUi::IntroPanel(QStringLiteral("ProjectPanel"), this);
+    auto* outer = new QVBoxLayout(panel);
+    outer->setContentsMargins(70, 56, 70, 40);
+    outer->setSpacing(0);
+
+    outer->addWidget(
+        FormUi::WhiteLabel(QString(), QStringLiteral("Welcome to the Vantoro"), panel, 2.0, true));
+    outer->addSpacing(10);
+    outer->addWidget(FormUi::WhiteLabel(
+        QString(), QStringLiteral("Follow each step to complete your energy savings estimation."), panel, 1.2,
+        false));
+    outer->addSpacing(34);
+
+    auto* list = new QGridLayout;
+    list->setHorizontalSpacing(16);
+    list->setVerticalSpacing(16);
+    const char* const captions[] = {"Customer Information", "Utility Information", "Define System",
+                                    "Energy Estimation",
+                                    "View, Print or E-mail Energy Savings Estimation Report"};
+    for (int i = 0; i < 5; ++i) {
+        QLabel* number = FormUi::WhiteLabel(QString(), QStringLiteral("%1.").arg(i + 1), panel, 1.35, true);
+        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* caption = FormUi::WhiteLabel(QStringLiteral("Step%1Label").arg(i + 1),
+                                             QString::fromLatin1(captions[i]), panel, 1.35, false);
+        list->addWidget(number, i, 0);
+        list->addWidget(caption, i, 1);
+        if (i == 0) step1Label_ = caption;
+        if (i == 2) step3Label_ = caption;
+    }
+    list->setColumnStretch(2, 1);
+    outer->addLayout(list);
+    outer->addStretch(1);
+
+    introScreen_ = new QCheckBox(QStringLiteral("Show introduction screen"), panel);
+    introScreen_->setObjectName(QStringLiteral("IntroScreen"));
+    introScreen_->setToolTip(QStringLiteral("Uncheck to show introduction screen with every new project"));
+    introScreen_->setStyleSheet(QStringLiteral("QCheckBox { color: white; }"));
+    outer->addWidget(introScreen_);
+    outer->addSpacing(18);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    QPushButton* start = FormUi::Button(QStringLiteral("BitBtn22"), QStringLiteral("&Start Project"),
+                                        QStringLiteral("Proceed to Step 1."), panel);
+    QPushButton* help = FormUi::Button(QStringLiteral("BitBtn4"), QStringLiteral("&Help"),
+                                       QStringLiteral("Get Help!"), panel);
+    QPushButton* mainMenu = FormUi::Button(QStringLiteral("BitBtn23"), QStringLiteral("&Main Menu"),
+                                           QStringLiteral("Go back to the main menu"), panel);
+    for (QPushButton* b : {start, help, mainMenu}) b->setMinimumWidth(120);
+    buttons->addWidget(start);
+    buttons->addStretch(1);
+    buttons->addWidget(help);
+    buttons->addWidget(mainMenu);
+    outer->addLayout(buttons);
+
+    connect(start, &QPushButton::clicked, this, [this] {
+        ShowScreen(2);
+        customer_->FocusProjectName();
+    });
+    connect(mainMenu, &QPushButton::clicked, this, [this] { close(); });
+    connect(help, &QPushButton::clicked, this,
+            [this] { session_.Desktop().ShowHelpTopic(QStringLiteral("NEW_PROJECT")); });
+    return panel;
+}
+
+QWidget* ProjectForm::BuildWorkScreen() {
+    QWidget* page = FormUi::Panel(QStringLiteral("MainPage"), this);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(8, 8, 8, 0);
+    layout->setSpacing(0);
+
+    pageControl1_ = new QTabWidget(page);
+    pageControl1_->setObjectName(QStringLiteral("PageControl1"));
+    pageControl1_->setDocumentMode(false);
+    step1_ = customer_->BuildPage(this);
+    step2_ = utility_->BuildPage(this);
+    step3_ = BuildStep3();
+    step4_ = estimation_->BuildPage(this);
+    step5_ = report_->BuildPage(this);
+    pageControl1_->addTab(step1_, QStringLiteral("Step 1. Customer Information"));
+    pageControl1_->addTab(step2_, QStringLiteral("Step 2. Utility Information"));
+    pageControl1_->addTab(step3_, QStringLiteral("Step 3. Define System"));
+    pageControl1_->addTab(step4_, QStringLiteral("Step 4. Energy Estimation"));
+    pageControl1_->addTab(step5_, QStringLiteral("Step 5. Final Report"));
+
+    QWidget* buttonPanel = BuildButtonPanel();
+    QWidget* graphPanel = graphs_->BuildSystemPanel(mainPage_);
+    QWidget* graphPanel2 = graphs_->BuildProjectPanel(mainPage_);
+    layout->addWidget(pageControl1_, 1);
+    layout->addWidget(buttonPanel);
+    layout->addWidget(graphPanel, 1);
+    layout->addWidget(graphPanel2, 1);
+    showWorkArea_.Add(1, graphPanel2);
+    showWorkArea_.Add(2, graphPanel);
+    showWorkArea_.Add(3, pageControl1_);
+    showWorkArea_.Add(3, buttonPanel);
+
+    showStep4Panel_.Add(1, estimation_->OverviewPanel());
+    showStep4Panel_.Add(1, step4_->findChild<QWidget*>(QStringLiteral("pnlStp4_Over_Btns_Mult")));
+    showStep4Panel_.Add(2, estimation_->OverviewPanel());
+    showStep4Panel_.Add(2, step4_->findChild<QWidget*>(QStringLiteral("pnlStp4_Over_Btns_Sngl")));
+    showStep4Panel_.Add(3, estimation_->CalculationPanel());
+    return page;
+}
+
+QWidget* ProjectForm::BuildStep3() {
+    QWidget* page = FormUi::Panel(QStringLiteral("Step3"), this);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(6);
+    QWidget* definition = system_->BuildPanel(page);
+    QWidget* overview = overview_->BuildPanel(page);
+    layout->addWidget(definition, 1);
+    layout->addWidget(overview, 1);
+    showStep3Panel_.Add(1, definition);
+    showStep3Panel_.Add(2, overview);
+    return page;
+}
+
+QWidget* ProjectForm::BuildButtonPanel() {
+    QWidget* panel = FormUi::Panel(QStringLiteral("ButtonPanel"), mainPage_);
+    panel->setAttribute(Qt::WA_StyledBackground, true);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(2, 8, 2, 8);
+    layout->setSpacing(8);
+
+    // Help and the calculator on the left, the way through the steps on the right.
+    QWidget* right = FormUi::Panel(QStringLiteral("ButtonPanel2"), panel);
+    auto* rightLayout = new QHBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    QPushButton* help = FormUi::Button(QStringLiteral("HelpButton"), QStringLiteral("&Help"),
+                                       QStringLiteral("Get Help!"), right);
+    QPushButton* calculator =
+        FormUi::Button(QStringLiteral("CalculatorButton"), QStringLiteral("&Calculator"),
+                       QStringLiteral("Use calculator"), right);
+    rightLayout->addWidget(help);
+    rightLayout->addWidget(calculator);
+    showRightButtons_.Add(2, right);
+    connect(help, &QPushButton::clicked, this, &ProjectForm::HelpButtonClick);
+    connect(calculator, &QPushButton::clicked, this, [this] {
+        if (OnCalculator) OnCalculator();
+    });
+
+    auto group = [&](const QString& name) {
+        QWidget* g = FormUi::Panel(name, panel);
+        auto* l = new QHBoxLayout(g);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(8);
+        return g;
+    };
+    auto add = [](QWidget* g, QPushButton* b) {
+        b->setMinimumWidth(112);
+        g->layout()->addWidget(b);
+        return b;
+    };
+
+    QWidget* standard = group(QStringLiteral("StandardButtonBar"));
+    QPushButton* goBack = add(standard, FormUi::Button(QStringLiteral("GoBack"), QStringLiteral("&Go Back"),
+                                                       QStringLiteral("Go back one step"), standard));
+    QPushButton* next = add(standard, FormUi::Button(QStringLiteral("Continue"), QStringLiteral("&Continue"),
+                                                     QStringLiteral("Continue to next step!"), standard));
+    QPushButton* closeButton =
+        add(standard, FormUi::Button(QStringLiteral("CloseButton"), QStringLiteral("&Close"),
+                                     QStringLiteral("Close active project"), standard));
+    showStepButton_.Add(1, closeButton);
+    showStepButton_.Add(2, next);
+    connect(goBack, &QPushButton::clicked, this, &ProjectForm::GoBackClick);
+    connect(next, &QPushButton::clicked, this, &ProjectForm::ContinueClick);
+    connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
+
+    QWidget* addGroup = group(QStringLiteral("pnlAddSystemButtons"));
+    add(addGroup, FormUi::Button(QStringLiteral("bibAddSystem"), QStringLiteral("&Add System"),
+                                 QStringLiteral("Add this system to the active project"), addGroup));
+    add(addGroup, FormUi::Button(QStringLiteral("AddSystemGoBack"), QStringLiteral("&Go Back"),
+                                 QStringLiteral("Go back to the previous screen"), addGroup));
+    QWidget* updateGroup = group(QStringLiteral("pnlUpdateSystemButtons"));
+    add(updateGroup, FormUi::Button(QStringLiteral("bibUpdateSystem"), QStringLiteral("&Update System"),
+                                    QStringLiteral("Apply changes to system"), updateGroup));
+    add(updateGroup,
+        FormUi::Button(QStringLiteral("BitBtn11"), QStringLiteral("&Go Back"),
+                       QStringLiteral("Go back to the previous screen / Cancel changes"), updateGroup));
+    showButtonGroup_.Add(2, addGroup);
+    showButtonGroup_.Add(3, standard);
+    showButtonGroup_.Add(5, updateGroup);
+
+    layout->addWidget(right);
+    layout->addStretch(1);
+    layout->addWidget(standard);
+    layout->addWidget(addGroup);
+    layout->addWidget(updateGroup);
+    return panel;
 }
 
 // ---- Creation ---------------------------------------------------------------------------------
@@ -85,20 +272,7 @@ void ProjectForm::FatalSetupError(const QString& text) {
 }
 
 bool ProjectForm::InitializeControlArrays() {
-    const std::array<int, 10> rows = OneToTen();
-    std::array<int, 10> peaks{};
-    for (int i = 0; i < 10; ++i) peaks[size_t(i)] = 100 - 10 * i;
-    return BuildArray(this, AltRateChecks, "Peak%d", peaks) &&
-           BuildArray(this, ReportChartChecks, "G%d", std::array<int, 6>{1, 2, 3, 4, 5, 6}) &&
-           BuildArray(this, FlowRowPanels, "pnlStp3_EditSyst_FlowPercAndFlowTime%d", rows) &&
-           BuildArray(this, PointLabelCombos, "ccbStp3_EditSyst_FlowPercLabl%d", rows) &&
-           BuildArray(this, WetBulbLabels, "lblStp3_EditSyst_WetBulbTemp%d", rows) &&
-           BuildArray(this, OverviewRowNumbers, "lblStp3_ProjMgmt_DutyCycl%d", rows) &&
-           BuildArray(this, OverviewFlowLabels, "lblStp3_ProjMgmt_FlowPerc%d_Valu", rows) &&
-           BuildArray(this, OverviewPointLabels, "lblStp3_ProjMgmt_FlowPercLabl%d_Valu", rows) &&
-           BuildArray(this, OverviewTimeLabels, "lblStp3_ProjMgmt_FlowTime%d_Valu", rows) &&
-           BuildArray(this, OverviewRowPanels, "pnlStp3_ProjMgmt_FlowPercAndFlowTime%d", rows) &&
-           BuildArray(this, OverviewAltRateLabels, "lblStp3_ProjMgmt_UtilAltrRate%d_Valu", rows);
+    return system_->InitializeControlArrays(this) && report_->InitializeControlArrays(this);
 }
 
 void ProjectForm::WriteEditTags() {
@@ -121,21 +295,7 @@ void ProjectForm::FormCreate() {
         return;
     }
     WriteEditTags();
-
-    for (const ListItem& item : ApplicationItems()) AddListItem(appType_, item.Text, item.Data);
-    const CustomMethodTexts custom = CustomMethodNames(session_);
-    for (const ListItem& item : FanFlowControlItems(custom))
-        AddListItem(fanFlowControl_, item.Text, item.Data);
-    for (const ListItem& item : PumpFlowControlItems(custom))
-        AddListItem(pumpFlowControl_, item.Text, item.Data);
-    for (const ListItem& item : IncentiveUnitItems(session_))
-        AddListItem(incentiveUnit_, item.Text, item.Data);
-    session_.OnCustomMethodNamesChanged = [this](const QString& c1, const QString& c2) {
-        SetCustomMethodNames(c1, c2);
-    };
-    session_.OnIncentiveUnitTextsChanged = [this](const QString& perPowerUnit, const QString& perSystem) {
-        SetIncentiveUnitTexts(perPowerUnit, perSystem);
-    };
+    system_->FillLists();
 
     auto caption = [this](const char* name, const QString& text) {
         if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setText(text);
@@ -158,18 +318,11 @@ void ProjectForm::FormCreate() {
     findChild<QWidget*>(QStringLiteral("pnlStp3_EditSyst_DrivSele"))->hide();
     findChild<QWidget*>(QStringLiteral("pnlStp3_ProjMgmt_DrivSele"))->hide();
 
-    // Every label a results fill writes, by name.
-    for (const QString& name : ResultLabelNames())
-        if (auto* label = findChild<QLabel*>(name)) resultLabels_.insert(name, label);
-    for (int n = 1; n <= 10; ++n)
-        for (const QString& name :
-             {DutyRateLabel(n), DutyFlowLabel(n), DutyPointNameLabel(n), DutyTimeLabel(n)})
-            if (auto* label = findChild<QLabel*>(name)) resultLabels_.insert(name, label);
+    estimation_->CollectResultLabels(this);
 
     // Every list starts on its first item.
-    for (QComboBox* list : PointLabelCombos) list->addItem(QString());
     SelectInAllLists(this, true, 0);
-    ApplyApplicationLayout();
+    system_->ApplyApplicationLayout();
 
     ShowScreen(2);
     ShowWorkArea(3);
@@ -178,22 +331,9 @@ void ProjectForm::FormCreate() {
     ShowRightButtons(2);
     ShowStep3Panel(1);
     ShowStep4Panel(2);
-    ShowHoursMode(1);
     // At program start the edits show the parameters' defaults.
     Set_Fields(0);
     ResetResults();
-}
-
-void ProjectForm::SetCustomMethodNames(const QString& custom1, const QString& custom2) {
-    for (QComboBox* list : {fanFlowControl_, pumpFlowControl_}) {
-        RenameItemOfData(list, fcCustom1, custom1);
-        RenameItemOfData(list, fcCustom2, custom2);
-    }
-}
-
-void ProjectForm::SetIncentiveUnitTexts(const QString& perPowerUnit, const QString& perSystem) {
-    RenameItemOfData(incentiveUnit_, iuPerPowerUnit, perPowerUnit);
-    RenameItemOfData(incentiveUnit_, iuPerSystem, perSystem);
 }
 
 // ---- Parameter edits ----------------------------------------------------------------------------
@@ -222,7 +362,7 @@ void ProjectForm::Set_Fields(int mode) {
     if (mode != 0 && mode != 1) return;
     for (ParameterEdit* edit : paramEdits_) Initialize_Edit(edit, mode);
     if (mode == 1) {
-        const std::string name = utilityName_->text().toStdString();
+        const std::string name = session_.ProjectData.UtilityName.toStdString();
         for (int k = 1; k <= session_.SystemCount(); ++k) session_.Project.System(k)->SetUtilityName(name);
     }
 }
@@ -235,6 +375,20 @@ QString ProjectForm::GetPressureUnits() const {
     return ::GetPressureUnits(session_);
 }
 
+ParameterEdit* ProjectForm::NewParamEdit(int n, QWidget* parent, int width) {
+    auto* edit = new ParameterEdit(parent);
+    edit->setObjectName(QString::fromStdString(Parameters::ProjectEditName(n)));
+    edit->SetTag(n);
+    const bool duty = n >= 16 && n <= 35;
+    edit->setMaxLength(n == 14 ? 7 : duty ? 3 : 6);
+    InstallKeyFilter(edit, KeyFilter::Mode::AllowOnly, NumericKeys());
+    // The system definition follows every edit in and out.
+    edit->installEventFilter(system_);
+    edit->setFixedWidth(width > 0 ? width : 72);
+    paramEdits_.push_back(edit);
+    return edit;
+}
+
 // ---- Views ------------------------------------------------------------------------------------
 
 void ProjectForm::ShowWorkArea(int value) {
@@ -245,7 +399,7 @@ void ProjectForm::ShowWorkArea(int value) {
 void ProjectForm::ShowStepState() {
     ShowStepButton(pageControl1_->currentIndex() == pageControl1_->count() - 1 ? 1 : 2);
     ShowStep4Panel(session_.ProjectType == 1 ? 1 : 2);
-    projectNameLabel_->setText(projectName_->text());
+    estimation_->SetProjectName(customer_->ProjectName());
     RefreshVisibleCharts();
 }
 
@@ -257,8 +411,8 @@ void ProjectForm::ShowStep3View() {
 }
 
 void ProjectForm::ShowSystemDefinitionPanel() {
-    ApplyApplicationLayout();
-    if (session_.ProjectType == 1) CheckDutyCycle(true);
+    system_->ApplyApplicationLayout();
+    if (session_.ProjectType == 1) system_->CheckDutyCycle(true);
     ShowStep3Panel(1);
     ShowRightButtons(2);
     // The systems tree with its add and update buttons joins later: until then every project edits
@@ -286,7 +440,7 @@ void ProjectForm::ShowSystemCalculation() {
 }
 
 void ProjectForm::Update_System_Counter() {
-    systemCounterLabel_->setText(QString::number(session_.SystemCount()));
+    overview_->Update_System_Counter();
 }
 
 // ---- Activation, showing and closing ----------------------------------------------------------
@@ -319,7 +473,7 @@ void ProjectForm::ShowModal() {
 }
 
 void ProjectForm::FormShow() {
-    LoadReportOptions();
+    report_->LoadReportOptions();
     introScreen_->setChecked(session_.Settings.ShowIntroScreen);
 
     editMode_ = false;
@@ -327,9 +481,8 @@ void ProjectForm::FormShow() {
     returnToEstimation_ = false;
 
     const QString& currency = session_.Settings.CurrencySymbol;
-    for (QLabel* label : currencyLabels_) label->setText(currency);
-    minHeadExt_->setText(GetPressureUnits());
-    powerLabel01_->setText(GetPowerUnits());
+    utility_->ShowCurrency(currency);
+    system_->ShowUnits(currency, GetPressureUnits(), GetPowerUnits());
 
     const bool multi = session_.ProjectType == 1;
     const QString title1 =
@@ -338,15 +491,12 @@ void ProjectForm::FormShow() {
         multi ? QStringLiteral("Define System(s) / Project Overview") : QStringLiteral("Define System");
     pageControl1_->setTabText(0, QStringLiteral("Step 1. ") + title1);
     pageControl1_->setTabText(2, QStringLiteral("Step 3. ") + title3);
-    lblStp1_Titl_->setText(title1);
+    customer_->SetTitle(title1);
     step1Label_->setText(title1);
     step3Label_->setText(title3);
-    dutyCycleButton_->setVisible(!multi);
+    system_->SetDutyGraphVisible(!multi);
 
-    for (QComboBox* years : {yearsCombo_, yearsCombo2_}) {
-        const QSignalBlocker quiet(years);
-        years->setCurrentIndex(4);
-    }
+    graphs_->ResetYears();
     ResetResults();
 
     ShowStepButton(2);
@@ -356,28 +506,29 @@ void ProjectForm::FormShow() {
 
     if (!session_.Settings.ShowIntroScreen || session_.ProjectReopened) {
         ShowScreen(2);
-        projectName_->setFocus();
+        customer_->FocusProjectName();
     } else {
         ShowScreen(1);
     }
     Set_Fields(0);
-    CheckDutyCycle(true);
+    system_->CheckDutyCycle(true);
 
     if (session_.NewProjectPending) {
         session_.NewProjectPending = false;
-        PrepareNewProject();
+        utility_->PrepareNewProject();
+        system_->PrepareNewProject();
     }
 
     // Stands in for the systems tree until it exists: the form shows the last system in use.
     if (!session_.Project.IsValidSystem(session_.CurrentSystem))
         session_.CurrentSystem = session_.SystemCount() > 0 ? session_.SystemCount() : 0;
-    FillDefinedSystems();
+    estimation_->FillDefinedSystems();
     formReady_ = true;
 }
 
 bool ProjectForm::FormCloseQuery() {
-    LeaveFocusedEdit();
-    if (!CheckDutyCycle(false)) {
+    system_->LeaveFocusedEdit();
+    if (!system_->CheckDutyCycle(false)) {
         pageControl1_->setCurrentWidget(step3_);
         return false;
     }
@@ -389,7 +540,7 @@ bool ProjectForm::FormCloseQuery() {
 
 void ProjectForm::FormClose() {
     formReady_ = false;
-    reportOptions_.Save(session_.Regist);
+    report_->SaveReportOptions();
     const bool intro = introScreen_->isChecked();
     session_.Settings.ShowIntroScreen = intro;
     session_.Setup.L2 = intro; // Program Setup shows the same preference
@@ -425,26 +576,26 @@ bool ProjectForm::OnStep(QWidget* page) const {
 }
 
 void ProjectForm::CommitProjectData() {
-    BuildPreparedFor();
+    customer_->BuildPreparedFor();
     if (session_.ProjectType == 0) {
         session_.Project.SetSystemCount(1);
         session_.CurrentSystem = 1;
-        Update_Record_System(1);
+        system_->Update_Record_System(1);
     }
-    Calculate_Single_System(session_.CurrentSystem, 0);
+    system_->Calculate_Single_System(session_.CurrentSystem, 0);
 }
 
 void ProjectForm::ContinueClick() {
-    LeaveFocusedEdit();
-    if (!CheckDutyCycle(false)) return;
+    system_->LeaveFocusedEdit();
+    if (!system_->CheckDutyCycle(false)) return;
     CommitProjectData();
     NextVisiblePage(pageControl1_);
     ShowStepState();
 }
 
 void ProjectForm::GoBackClick() {
-    LeaveFocusedEdit();
-    if (!CheckDutyCycle(false)) return;
+    system_->LeaveFocusedEdit();
+    if (!system_->CheckDutyCycle(false)) return;
     CommitProjectData();
     if (OnStep(step1_)) {
         close();
@@ -456,9 +607,9 @@ void ProjectForm::GoBackClick() {
 
 void ProjectForm::PageControl1Change(int) {
     if (!formReady_) return;
-    LeaveFocusedEdit();
+    system_->LeaveFocusedEdit();
     const bool toStep3 = OnStep(step3_);
-    if (toStep3 || CheckDutyCycle(false)) {
+    if (toStep3 || system_->CheckDutyCycle(false)) {
         CommitProjectData();
         if (!toStep3) ShowStep3View();
         ShowStepState();
@@ -503,4 +654,126 @@ bool ProjectForm::RequireSelection(bool withMessage) {
         session_.Messages().Show(MessageKind::Information,
                                  QStringLiteral("Please select a system by clicking on the \"System Name\""));
     return false;
+}
+
+// ---- The steps' requests ------------------------------------------------------------------------
+
+void ProjectForm::ConnectSteps() {
+    connect(pageControl1_, &QTabWidget::currentChanged, this, &ProjectForm::PageControl1Change,
+            Qt::UniqueConnection);
+    connect(system_, &SystemStep::dutyGraphRequested, this, [this] {
+        system_->LeaveFocusedEdit();
+        if (!system_->CheckDutyCycle(false)) return;
+        CommitProjectData();
+        ShowSystemGraph(QStringLiteral("tasGrph_Syst_DutyCycl"));
+    });
+    connect(estimation_, &EstimationStep::systemCalculationRequested, this, &ProjectForm::BitBtn12Click);
+    connect(estimation_, &EstimationStep::editSystemRequested, this, &ProjectForm::BitBtn13Click);
+    connect(estimation_, &EstimationStep::projectPaybackRequested, this, &ProjectForm::BitBtn14Click);
+    connect(estimation_, &EstimationStep::systemGraphRequested, this, &ProjectForm::ShowSystemGraph);
+    connect(estimation_, &EstimationStep::systemChosen, this,
+            [this](int k) { system_->Calculate_Single_System(k, 0); });
+    connect(report_, &ReportStep::saveRequested, this, [this] {
+        if (OnSaveProject) OnSaveProject();
+    });
+    connect(report_, &ReportStep::saveAsRequested, this, [this] {
+        if (OnSaveProjectAs) OnSaveProjectAs();
+    });
+    connect(graphs_, &GraphViews::backRequested, this, [this] { ShowWorkArea(3); });
+}
+
+void ProjectForm::ProjectNameChanged() {
+    if (OnProjectNameChanged) OnProjectNameChanged();
+}
+
+void ProjectForm::ShowUtilityChoices(const QString& utilityName, int demandUnit, bool rebateOneTime) {
+    utility_->ShowChoices(utilityName, demandUnit, rebateOneTime);
+}
+
+void ProjectForm::ShowSystemResults(int k) {
+    if (!estimation_->FillResults(k)) return;
+    graphs_->SetCharts(estimation_->Charts());
+    RefreshVisibleCharts();
+}
+
+void ProjectForm::ResetResults() {
+    estimation_->ResetResults();
+    graphs_->SetCharts(estimation_->Charts());
+    RefreshVisibleCharts();
+}
+
+void ProjectForm::RefreshVisibleCharts() {
+    graphs_->Refresh(showWorkArea_.Value());
+    estimation_->RefreshOverviewChart(showWorkArea_.Value() == 3 && OnStep(step4_) &&
+                                      showStep4Panel_.Value() != 3);
+}
+
+void ProjectForm::ShowSystemGraph(const QString& pageName) {
+    graphs_->ShowSystemGraph(pageName);
+    ShowWorkArea(2);
+}
+
+void ProjectForm::BitBtn14Click() {
+    if (!RequireSystems(2)) return;
+    system_->Calculate_Single_System(session_.CurrentSystem, 0);
+    graphs_->ShowProjectPayback();
+    ShowWorkArea(1);
+}
+
+void ProjectForm::BitBtn12Click() {
+    if (session_.ProjectType == 1) {
+        if (!RequireSystems(2) || !RequireSelection(true)) return;
+        Transfer_Record_To_System(session_.CurrentSystem);
+        Set_Fields(0);
+        system_->Calculate_Single_System(session_.CurrentSystem, 0);
+    }
+    ShowSystemCalculation();
+    returnToEstimation_ = true;
+}
+
+void ProjectForm::BitBtn13Click() {
+    EditSystem(false);
+    returnToEstimation_ = true;
+}
+
+void ProjectForm::EditSystem(bool fromDoubleClick) {
+    if (session_.ProjectType == 0) {
+        ShowSystemDefinition();
+        pageControl1_->setCurrentWidget(step3_);
+        return;
+    }
+    if (!RequireSystems(2)) return;
+    if (!RequireSelection(!fromDoubleClick)) return;
+    Transfer_Record_To_System(session_.CurrentSystem);
+    Set_Fields(0);
+    editMode_ = true;
+    ShowSystemDefinition();
+    system_->ApplyApplicationLayout();
+    pageControl1_->setCurrentWidget(step3_);
+}
+
+// ---- Step 1 and the system, as the main window asks for them ------------------------------------
+
+QString ProjectForm::ProjectName() const {
+    return customer_->ProjectName();
+}
+
+void ProjectForm::ClearInfoClick() {
+    customer_->ClearInfoClick();
+}
+
+void ProjectForm::LoadCustomerInfo() {
+    customer_->LoadCustomerInfo();
+    utility_->ShowProjectChoices();
+    const ProjectFileInfo& in = session_.LoadedProjectInfo;
+    system_->ShowLoadedIncentive(in);
+    for (int n : {5, 6, 13, 7, 92, 4}) session_.Params.ShowParam(n);
+    // The project keeps its rebate too: loading system 1 into the form takes it from there.
+    session_.Project.SetRebateOneTime(in.RebateOneTime != 0 ? 1 : 0);
+    session_.Project.SetProjectRebate(in.ProjectRebate);
+    session_.ProjectModified = false;
+}
+
+void ProjectForm::Transfer_Record_To_System(int k) {
+    system_->Transfer_Record_To_System(k);
 }

@@ -1,8 +1,9 @@
 // Step 5: what the energy report contains, and the four ways out: preview, print, export, e-mail.
-#include "editing/ProjectForm.h"
+#include "editing/ReportStep.h"
 
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
+#include "editing/ProjectFormHost.h"
 #include "editing/ReportWindows.h"
 #include "settings/Session.h"
 
@@ -27,6 +28,26 @@ const char* const kGraphCaptions[] = {"Payback",        "Duty Cycle",
                                       "Power Required", "Annual Energy Usage",
                                       "CO2 Emissions",  "Annual Energy Savings"};
 
+struct OutputRow {
+    int Row;
+    const char* Picture;
+    FormUi::Pictogram Kind;
+    const char* Link;
+    const char* Caption; // also the picture's hint
+    Output Mode;
+    const char* Wait; // the label shown while the output is prepared; none for a quick one
+};
+const OutputRow kOutputs[] = {
+    {0, "Image3", FormUi::Pictogram::Preview, "Url", "View Energy Savings Estimation Report", outPreview,
+     "WaitLabel01"},
+    {1, "Image6", FormUi::Pictogram::Print, "Link1", "Print Energy Savings Estimation Report", outPrint,
+     "WaitLabel02"},
+    {2, "imgStp5_Expo", FormUi::Pictogram::Export, "Link2", "Export Energy Savings Estimation Report",
+     outExport, nullptr},
+    {4, "imgStp5_Mail", FormUi::Pictogram::Email, "Link3", "E-mail Energy Savings Estimation Report",
+     outEmail, "WaitLabel04"},
+};
+
 QToolButton* Picture(const QString& name, FormUi::Pictogram kind, const QString& hint, QWidget* parent) {
     auto* button = new QToolButton(parent);
     if (!name.isEmpty()) button->setObjectName(name);
@@ -40,8 +61,11 @@ QToolButton* Picture(const QString& name, FormUi::Pictogram kind, const QString&
 
 } // namespace
 
-QWidget* ProjectForm::BuildStep5() {
-    QWidget* page = FormUi::Panel(QStringLiteral("Step5"), this);
+ReportStep::ReportStep(Session& session, ProjectFormHost& host, QObject* parent)
+    : QObject(parent), session_(session), host_(host) {}
+
+QWidget* ReportStep::BuildPage(QWidget* parent) {
+    QWidget* page = FormUi::Panel(QStringLiteral("Step5"), parent);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(18, 14, 18, 14);
     layout->setSpacing(12);
@@ -95,7 +119,7 @@ QWidget* ProjectForm::BuildStep5() {
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{pageR1_, pageR2_, pageR2b_, pageR2c_})
         connect(b, &QAbstractButton::clicked, this, [this, b] { ReportOptionClicked(b); });
     connect(editReportButton_, &QPushButton::clicked, this,
-            [this] { OpenProgramSetup(QStringLiteral("Report Layout")); });
+            [this] { host_.OpenProgramSetup(QStringLiteral("Report Layout")); });
 
     // The outputs.
     auto* right = new QVBoxLayout;
@@ -108,53 +132,35 @@ QWidget* ProjectForm::BuildStep5() {
     grid->setVerticalSpacing(10);
     grid->setColumnStretch(2, 1);
     FormUi::SectionBody(outputs)->addLayout(grid);
-    auto wait = [&](const QString& name) {
-        QLabel* label =
-            FormUi::Label(name, QStringLiteral("Please wait preparing report...."), outputs, "wait");
-        label->hide();
-        return label;
-    };
-    auto output = [&](int row, QToolButton* picture, const QString& link, const QString& caption, int mode) {
-        grid->addWidget(picture, row, 0);
-        QPushButton* button = FormUi::LinkButton(link, caption, outputs);
-        grid->addWidget(button, row, 1);
+    for (const OutputRow& o : kOutputs) {
+        const QString caption = QString::fromLatin1(o.Caption);
+        QToolButton* picture = Picture(QString::fromLatin1(o.Picture), o.Kind, caption, outputs);
+        grid->addWidget(picture, o.Row, 0);
+        QPushButton* button = FormUi::LinkButton(QString::fromLatin1(o.Link), caption, outputs);
+        grid->addWidget(button, o.Row, 1);
+        const int mode = o.Mode;
         connect(picture, &QToolButton::clicked, this, [this, mode] { RunReportOutput(mode); });
         connect(button, &QPushButton::clicked, this, [this, mode] { RunReportOutput(mode); });
-    };
-    output(0,
-           Picture(QStringLiteral("Image3"), FormUi::Pictogram::Preview,
-                   QStringLiteral("View Energy Savings Estimation Report"), outputs),
-           QStringLiteral("Url"), QStringLiteral("View Energy Savings Estimation Report"), outPreview);
-    waitLabel01_ = wait(QStringLiteral("WaitLabel01"));
-    grid->addWidget(waitLabel01_, 0, 2);
-    output(1,
-           Picture(QStringLiteral("Image6"), FormUi::Pictogram::Print,
-                   QStringLiteral("Print Energy Savings Estimation Report"), outputs),
-           QStringLiteral("Link1"), QStringLiteral("Print Energy Savings Estimation Report"), outPrint);
-    waitLabel02_ = wait(QStringLiteral("WaitLabel02"));
-    grid->addWidget(waitLabel02_, 1, 2);
-    output(2,
-           Picture(QStringLiteral("imgStp5_Expo"), FormUi::Pictogram::Export,
-                   QStringLiteral("Export Energy Savings Estimation Report"), outputs),
-           QStringLiteral("Link2"), QStringLiteral("Export Energy Savings Estimation Report"), outExport);
-    {
-        auto* format = new QHBoxLayout;
-        format->setContentsMargins(0, 0, 0, 0);
-        format->addWidget(FormUi::Label(QString(), QStringLiteral("Format:"), outputs, "note"));
-        exportSelection_ = new QComboBox(outputs);
-        exportSelection_->setObjectName(QStringLiteral("ExportSelection"));
-        for (int f = 0; f < kExportFormats; ++f)
-            exportSelection_->addItem(ExportFormatCaption(ExportFormat(f)), f);
-        format->addWidget(exportSelection_);
-        format->addStretch(1);
-        grid->addLayout(format, 3, 1, 1, 2);
+        if (o.Wait) {
+            QLabel* wait = FormUi::Label(QString::fromLatin1(o.Wait),
+                                         QStringLiteral("Please wait preparing report...."), outputs, "wait");
+            wait->hide();
+            grid->addWidget(wait, o.Row, 2);
+            waitLabels_[mode] = wait;
+        }
+        if (o.Mode == outExport) {
+            auto* format = new QHBoxLayout;
+            format->setContentsMargins(0, 0, 0, 0);
+            format->addWidget(FormUi::Label(QString(), QStringLiteral("Format:"), outputs, "note"));
+            exportSelection_ = new QComboBox(outputs);
+            exportSelection_->setObjectName(QStringLiteral("ExportSelection"));
+            for (int f = 0; f < kExportFormats; ++f)
+                exportSelection_->addItem(ExportFormatCaption(ExportFormat(f)), f);
+            format->addWidget(exportSelection_);
+            format->addStretch(1);
+            grid->addLayout(format, o.Row + 1, 1, 1, 2);
+        }
     }
-    output(4,
-           Picture(QStringLiteral("imgStp5_Mail"), FormUi::Pictogram::Email,
-                   QStringLiteral("E-mail Energy Savings Estimation Report"), outputs),
-           QStringLiteral("Link3"), QStringLiteral("E-mail Energy Savings Estimation Report"), outEmail);
-    waitLabel04_ = wait(QStringLiteral("WaitLabel04"));
-    grid->addWidget(waitLabel04_, 4, 2);
     FormUi::SectionBody(outputs)->addStretch(1);
     right->addWidget(outputs, 1);
 
@@ -171,21 +177,29 @@ QWidget* ProjectForm::BuildStep5() {
     fileLine->addStretch(1);
     FormUi::SectionBody(file)->addLayout(fileLine);
     right->addWidget(file);
-    connect(save, &QPushButton::clicked, this, [this] {
-        if (OnSaveProject) OnSaveProject();
-    });
-    connect(saveAs, &QPushButton::clicked, this, [this] {
-        if (OnSaveProjectAs) OnSaveProjectAs();
-    });
+    connect(save, &QPushButton::clicked, this, &ReportStep::saveRequested);
+    connect(saveAs, &QPushButton::clicked, this, &ReportStep::saveAsRequested);
     return page;
 }
 
-void ProjectForm::LoadReportOptions() {
+bool ReportStep::InitializeControlArrays(QWidget* root) {
+    return FindControlArray(root, ReportChartChecks, "G%d", std::array<int, 6>{1, 2, 3, 4, 5, 6});
+}
+
+void ReportStep::SetProgramSetupAvailable(bool available) {
+    editReportButton_->setEnabled(available);
+}
+
+void ReportStep::SaveReportOptions() {
+    reportOptions_.Save(session_.Regist);
+}
+
+void ReportStep::LoadReportOptions() {
     reportOptions_.Load(session_.Regist);
     ShowReportOptions();
 }
 
-void ProjectForm::ShowReportOptions() {
+void ReportStep::ShowReportOptions() {
     const ReportOptions& o = reportOptions_;
     pageR1_->setChecked(o.Page_R1());
     pageR2_->setChecked(o.Page_R2());
@@ -198,7 +212,7 @@ void ProjectForm::ShowReportOptions() {
     for (QCheckBox* box : ReportChartChecks) box->setEnabled(sections);
 }
 
-void ProjectForm::ReportOptionClicked(QAbstractButton* box) {
+void ReportStep::ReportOptionClicked(QAbstractButton* box) {
     ReportOptions& o = reportOptions_;
     if (box == pageR1_) o.ChoosePage_R1();
     if (box == pageR2_) o.ChoosePage_R2();
@@ -209,29 +223,30 @@ void ProjectForm::ReportOptionClicked(QAbstractButton* box) {
     ShowReportOptions();
 }
 
-void ProjectForm::RunReportOutput(int mode) {
+void ReportStep::RunReportOutput(int mode) {
     // The report windows read the options where the form keeps them between runs.
-    reportOptions_.Save(session_.Regist);
-    auto waiting = [](QLabel* label, bool shown) {
+    SaveReportOptions();
+    auto waiting = [this](int output, bool shown) {
+        QLabel* label = waitLabels_.at(output);
         label->setVisible(shown);
         if (shown) label->repaint();
     };
     switch (mode) {
     case outPreview:
-        waiting(waitLabel01_, true);
-        PreviewReport(session_, this);
-        waiting(waitLabel01_, false);
+        waiting(outPreview, true);
+        PreviewReport(session_, &host_.Window());
+        waiting(outPreview, false);
         break;
     case outPrint:
-        waiting(waitLabel02_, true);
-        PrintReport(session_, this);
-        waiting(waitLabel02_, false);
+        waiting(outPrint, true);
+        PrintReport(session_, &host_.Window());
+        waiting(outPrint, false);
         break;
     case outExport:
-        ExportReport(session_, this, exportSelection_->currentIndex());
+        ExportReport(session_, &host_.Window(), exportSelection_->currentIndex());
         break;
     case outEmail:
-        EmailReport(session_, this);
+        EmailReport(session_, &host_.Window());
         break;
     default:
         break;

@@ -1,41 +1,55 @@
-// The system definition at work: field exits with their range checks and estimates, the duty-cycle
-// check, and the transfers between the form and a system.
-#include "editing/ProjectForm.h"
+// Step 3: the system definition, its field exits with their range checks and estimates, and the
+// transfers between the form and a system.
+#include "editing/SystemStep.h"
 
+#include "editing/DutyCycleGroup.h"
 #include "editing/FormHelpers.h"
+#include "editing/FormWidgets.h"
+#include "editing/ParameterEdits.h"
+#include "editing/ProjectFormHost.h"
 #include "engine/UnitConversion.h"
-#include "results/ChartDraw.h"
+#include "files/ProjectFileOpen.h"
 #include "results/ListItems.h"
-#include "results/SystemTexts.h"
 #include "settings/Session.h"
 
-#include <QChart>
-#include <QChartView>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+constexpr int kCaptionWidth = 96; // captions of the system definition's lines
 constexpr int kPower = 8, kFla = 9, kEfficiency = 10, kDriveCost = 12, kIncentive = 92, kDriveEfficiency = 93;
 constexpr int kFirstTime = 16, kFirstFlow = 26, kLastDuty = 35;
 constexpr float kIncentivePerPowerUnitMax = 250;
 
-const QColor kTotalWrong(255, 0, 0);
-const QColor kTotalRight(0, 0, 0);
-const QColor kDutyBars(21, 180, 255);
+// One line of a group: a caption of fixed width, then the controls.
+QHBoxLayout* Line(QWidget* line, const QString& captionName, const QString& caption, int captionWidth) {
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    QLabel* label = FormUi::Caption(captionName, caption, line);
+    label->setFixedWidth(captionWidth);
+    layout->addWidget(label);
+    return layout;
+}
 
-// A duty edit's value as a whole number; 0 when the text is none.
-int WholeNumber(const QLineEdit* edit) {
-    bool ok = false;
-    const int v = edit ? edit->text().trimmed().toInt(&ok) : 0;
-    return ok ? v : 0;
+QComboBox* List(const QString& name, QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    InstallKeyFilter(list, KeyFilter::Mode::Refuse, ListRefusedKeys());
+    return list;
 }
 
 // Halves go to the even neighbour, as the system's whole-number fields are stored.
@@ -49,17 +63,338 @@ float Rounded(float value) {
     return float(std::nearbyint(double(value)));
 }
 
-void SetTextColour(QLabel* label, const QColor& colour) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
+} // namespace
+
+SystemStep::SystemStep(Session& session, ProjectFormHost& host, QObject* parent)
+    : QObject(parent), session_(session), host_(host), duty_(new DutyCycleGroup(session, host, this)) {
+    connect(duty_, &DutyCycleGroup::restoreRequested, this, &SystemStep::RestoreDutyCycle);
+    connect(duty_, &DutyCycleGroup::graphRequested, this, &SystemStep::dutyGraphRequested);
 }
 
-} // namespace
+QWidget* SystemStep::BuildPanel(QWidget* parent) {
+    QWidget* panel = FormUi::Panel(QStringLiteral("pnlStp3_EditSyst"), parent);
+    auto* outer = new QVBoxLayout(panel);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(6);
+    outer->addWidget(FormUi::Heading(QStringLiteral("lblStp3_EditSyst_Titl"),
+                                     QStringLiteral("System Information"), panel));
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(10);
+    outer->addLayout(columns, 1);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(8);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(8);
+    columns->addLayout(left, 0);
+    columns->addLayout(right, 1);
+
+    // System data.
+    QFrame* system =
+        FormUi::Section(QStringLiteral("pnlStp3_EditSyst_SystData"), QStringLiteral("System Data"), panel);
+    QVBoxLayout* systemBody = FormUi::SectionBody(system);
+    // A line of the system data: its panel with the caption, then what the caller adds.
+    auto systemLine = [&](const QString& name, const QString& caption) {
+        QWidget* line = FormUi::Panel(name, system);
+        systemBody->addWidget(line);
+        return std::make_pair(line, Line(line, QString(), caption, kCaptionWidth));
+    };
+    {
+        auto [line, l] = systemLine(QStringLiteral("pnlStp3_EditSyst_SystIden"), QStringLiteral("Name:"));
+        systemIndentification_ = new QLineEdit(line);
+        systemIndentification_->setObjectName(QStringLiteral("SystemIndentification"));
+        systemIndentification_->setMaxLength(45);
+        InstallKeyFilter(systemIndentification_, KeyFilter::Mode::Refuse, TextRefusedKeys());
+        l->addWidget(systemIndentification_, 1);
+    }
+    {
+        auto [line, l] = systemLine(QStringLiteral("pnlStp3_EditSyst_ApplType"), QStringLiteral("Type:"));
+        appType_ = List(QStringLiteral("AppType"), line);
+        appType_->setMinimumWidth(180);
+        l->addWidget(appType_);
+        l->addStretch(1);
+    }
+    auto [flowLine, flowLayout] =
+        systemLine(QStringLiteral("pnlStp3_EditSyst_FlowType"), QStringLiteral("Flow Control:"));
+    fanFlowControl_ = List(QStringLiteral("FanFlowControl"), flowLine);
+    pumpFlowControl_ = List(QStringLiteral("PumpFlowControl"), flowLine);
+    for (QComboBox* list : {fanFlowControl_, pumpFlowControl_}) {
+        list->setMinimumWidth(180);
+        flowLayout->addWidget(list);
+    }
+    flowLayout->addStretch(1);
+    auto [headLine, headLayout] =
+        systemLine(QStringLiteral("pnlStp3_EditSyst_FlowMiniHead"), QStringLiteral("Min. Head:"));
+    headLayout->addWidget(host_.NewParamEdit(36, headLine));
+    minHeadExt_ = FormUi::Unit(QStringLiteral("MinHeadExt"), QStringLiteral("ft.wg."), headLine);
+    headLayout->addWidget(minHeadExt_);
+    headLayout->addStretch(1);
+    left->addWidget(system);
+
+    // Motor data: two fields a line.
+    QFrame* motor =
+        FormUi::Section(QStringLiteral("pnlStp3_EditSyst_MotrData"), QStringLiteral("Motor Data"), panel);
+    {
+        auto* grid = new QGridLayout;
+        grid->setHorizontalSpacing(6);
+        grid->setVerticalSpacing(6);
+        auto caption = [&](const QString& name, const QString& text, int row, int column) {
+            QLabel* label = FormUi::Caption(name, text, motor);
+            if (column == 0) label->setFixedWidth(kCaptionWidth);
+            grid->addWidget(label, row, column);
+        };
+        caption(QString(), QStringLiteral("Power:"), 0, 0);
+        grid->addWidget(host_.NewParamEdit(8, motor), 0, 1);
+        powerLabel01_ = FormUi::Unit(QStringLiteral("Power_Label_01"), QStringLiteral("HP"), motor);
+        grid->addWidget(powerLabel01_, 0, 2);
+        caption(QString(), QStringLiteral("Voltage:"), 0, 3);
+        voltageClass_ = List(QStringLiteral("VoltageClass"), motor);
+        voltageClass_->addItems({QStringLiteral("208"), QStringLiteral("240"), QStringLiteral("480")});
+        voltageClass_->setFixedWidth(72);
+        grid->addWidget(voltageClass_, 0, 4);
+        grid->addWidget(FormUi::Unit(QString(), QStringLiteral("V"), motor), 0, 5);
+        caption(QStringLiteral("lblStp3_EditSyst_MotrEffc"), QStringLiteral("Efficiency:"), 1, 0);
+        grid->addWidget(host_.NewParamEdit(10, motor), 1, 1);
+        grid->addWidget(FormUi::Unit(QString(), QStringLiteral("%"), motor), 1, 2);
+        caption(QStringLiteral("lblStp3_EditSyst_DrivMotrEffc"), QStringLiteral("On Drive:"), 1, 3);
+        ParameterEdit* driveEfficiency = host_.NewParamEdit(93, motor);
+        driveEfficiency->setToolTip(QStringLiteral("Motor efficiency when the motor runs from the drive"));
+        grid->addWidget(driveEfficiency, 1, 4);
+        grid->addWidget(FormUi::Unit(QString(), QStringLiteral("%"), motor), 1, 5);
+        caption(QString(), QStringLiteral("FLA:"), 2, 0);
+        grid->addWidget(host_.NewParamEdit(9, motor), 2, 1);
+        grid->addWidget(FormUi::Unit(QString(), QStringLiteral("A"), motor), 2, 2);
+        grid->setColumnStretch(6, 1);
+        FormUi::SectionBody(motor)->addLayout(grid);
+    }
+    left->addWidget(motor);
+
+    // Drive data.
+    QLabel* driveTitle = nullptr;
+    QFrame* drive = FormUi::Section(QStringLiteral("pnlStp3_EditSyst_DrivDataFram"),
+                                    QStringLiteral("Adjustable Speed Drive Data"), panel, &driveTitle);
+    driveTitle->setObjectName(QStringLiteral("lblStp3_EditSyst_DrivData"));
+    {
+        auto* grid = new QGridLayout;
+        grid->setHorizontalSpacing(6);
+        grid->setVerticalSpacing(6);
+        auto amount = [&](const QString& caption, int n, int currency, int row, int column) {
+            QLabel* label = FormUi::Caption(QString(), caption, drive);
+            if (column == 0) label->setFixedWidth(kCaptionWidth);
+            grid->addWidget(label, row, column);
+            if (currency > 0) {
+                QLabel* symbol =
+                    FormUi::Unit(QStringLiteral("Curr_%1").arg(currency, 2, 10, QLatin1Char('0')),
+                                 QStringLiteral("$"), drive);
+                symbol->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                currencyLabels_[size_t(currency - 5)] = symbol;
+                grid->addWidget(symbol, row, column + 1);
+            }
+            ParameterEdit* edit = host_.NewParamEdit(n, drive);
+            grid->addWidget(edit, row, column + 2);
+            return edit;
+        };
+        amount(QStringLiteral("Drive Cost:"), 12, 5, 0, 0);
+        amount(QStringLiteral("Install Cost:"), 14, 6, 0, 3);
+        amount(QStringLiteral("Utility Rebate:"), 13, 7, 1, 0)
+            ->setToolTip(QStringLiteral("Utility rebate per kW or kVA of demand reduction"));
+        amount(QStringLiteral("# Systems:"), 15, 0, 1, 3);
+        grid->setColumnStretch(6, 1);
+        FormUi::SectionBody(drive)->addLayout(grid);
+    }
+    left->addWidget(drive);
+
+    // The drive selection is carried with a system but never shown.
+    QFrame* selection = FormUi::Section(QStringLiteral("pnlStp3_EditSyst_DrivSele"),
+                                        QStringLiteral("Drive Selection"), panel);
+    {
+        QWidget* line = FormUi::Panel(QString(), selection);
+        QHBoxLayout* l = Line(line, QString(), QStringLiteral("Catalog #:"), kCaptionWidth);
+        catNumber_ = new QLineEdit(line);
+        catNumber_->setObjectName(QStringLiteral("CatNumber"));
+        catNumber_->setMaxLength(45);
+        InstallKeyFilter(catNumber_, KeyFilter::Mode::Refuse, TextRefusedKeys());
+        l->addWidget(catNumber_, 1);
+        FormUi::SectionBody(selection)->addWidget(line);
+        autoSearch_ = new QCheckBox(QStringLiteral("Automatic catalog reference"), selection);
+        autoSearch_->setObjectName(QStringLiteral("AutoSearch"));
+        bypassOption_ = new QCheckBox(QStringLiteral("Bypass required"), selection);
+        bypassOption_->setObjectName(QStringLiteral("Bypass_Option"));
+        auto* info =
+            FormUi::Label(QStringLiteral("DriveDimInfo"), QStringLiteral("Drive Information"), selection);
+        for (QWidget* w : std::initializer_list<QWidget*>{autoSearch_, bypassOption_, info})
+            FormUi::SectionBody(selection)->addWidget(w);
+    }
+    selection->hide();
+    left->addWidget(selection);
+
+    // Incentive.
+    QFrame* incentive = FormUi::Section(QStringLiteral("pnlStp3_EditSyst_UtilMotrPowrRebt"),
+                                        QStringLiteral("Incentive"), panel);
+    {
+        QWidget* line = FormUi::Panel(QString(), incentive);
+        QHBoxLayout* l = Line(line, QString(), QStringLiteral("Utility Incentive:"), kCaptionWidth + 12);
+        l->addWidget(host_.NewParamEdit(92, line));
+        incentiveUnit_ = List(QStringLiteral("cboStp3_EditSyst_UtilMotrPowrRebt_Unit"), line);
+        incentiveUnit_->setMinimumWidth(100);
+        l->addWidget(incentiveUnit_);
+        l->addStretch(1);
+        FormUi::SectionBody(incentive)->addWidget(line);
+        auto* interval = new QHBoxLayout;
+        interval->setContentsMargins(kCaptionWidth + 18, 0, 0, 0);
+        interval->setSpacing(14);
+        incentiveOneTime_ = new QRadioButton(QStringLiteral("One-time"), incentive);
+        incentiveOneTime_->setObjectName(QStringLiteral("rdoStp3_EditSyst_UtilMotrPowrRebtIntr_OneTime"));
+        incentiveYearly_ = new QRadioButton(QStringLiteral("Yearly"), incentive);
+        incentiveYearly_->setObjectName(QStringLiteral("rdoStp3_EditSyst_UtilMotrPowrRebtIntr_Yrly"));
+        auto* group = new QButtonGroup(incentive);
+        group->addButton(incentiveOneTime_);
+        group->addButton(incentiveYearly_);
+        incentiveOneTime_->setChecked(true);
+        interval->addWidget(incentiveOneTime_);
+        interval->addWidget(incentiveYearly_);
+        interval->addStretch(1);
+        FormUi::SectionBody(incentive)->addLayout(interval);
+    }
+    left->addWidget(incentive);
+    left->addStretch(1);
+
+    // Hours of operation.
+    QFrame* hours = FormUi::Section(QStringLiteral("pnlStp3_EditSyst_HorsOfOper"),
+                                    QStringLiteral("Hours of Operation"), panel);
+    {
+        auto* modes = new QHBoxLayout;
+        modes->setSpacing(6);
+        yearSelect1_ = new QRadioButton(QStringLiteral("1"), hours);
+        yearSelect1_->setObjectName(QStringLiteral("YearSelect1"));
+        yearSelect1_->setToolTip(QStringLiteral("Enter operation time in hours, days and weeks"));
+        yearSelect2_ = new QRadioButton(QStringLiteral("2"), hours);
+        yearSelect2_->setObjectName(QStringLiteral("YearSelect2"));
+        yearSelect2_->setToolTip(QStringLiteral("Enter operation time in total yearly hours"));
+        auto* group = new QButtonGroup(hours);
+        group->addButton(yearSelect1_);
+        group->addButton(yearSelect2_);
+        yearSelect1_->setChecked(true);
+        modes->addWidget(yearSelect1_);
+        modes->addWidget(FormUi::Label(QString(), QStringLiteral("hours, days and weeks"), hours, "note"));
+        modes->addSpacing(18);
+        modes->addWidget(yearSelect2_);
+        modes->addWidget(FormUi::Label(QString(), QStringLiteral("hours per year"), hours, "note"));
+        modes->addStretch(1);
+        FormUi::SectionBody(hours)->addLayout(modes);
+
+        QWidget* hrs1 = FormUi::Panel(QStringLiteral("Hrs1"), hours);
+        auto* grid = new QGridLayout(hrs1);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setHorizontalSpacing(6);
+        grid->setVerticalSpacing(6);
+        // The captions of both modes line up.
+        const int captionWidth =
+            hours->fontMetrics().horizontalAdvance(QStringLiteral("Weeks per Year:")) + 6;
+        auto field = [&](const QString& caption, int n, const QString& unit, int row, int column) {
+            QLabel* label = FormUi::Caption(QString(), caption, hrs1);
+            if (column == 0) label->setFixedWidth(captionWidth);
+            grid->addWidget(label, row, column);
+            grid->addWidget(host_.NewParamEdit(n, hrs1, 44), row, column + 1);
+            grid->addWidget(FormUi::Unit(QString(), unit, hrs1), row, column + 2);
+        };
+        field(QStringLiteral("Hours per Day:"), 1, QStringLiteral("Hours"), 0, 0);
+        field(QStringLiteral("Days per Week:"), 2, QStringLiteral("Days"), 0, 3);
+        field(QStringLiteral("Weeks per Year:"), 3, QStringLiteral("Weeks"), 1, 0);
+        grid->setColumnMinimumWidth(3, 120);
+        grid->setColumnStretch(6, 1);
+        QWidget* hrs2 = FormUi::Panel(QStringLiteral("Hrs2"), hours);
+        auto* line = new QHBoxLayout(hrs2);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(6);
+        QLabel* yearCaption = FormUi::Caption(QString(), QStringLiteral("Hours per Year:"), hrs2);
+        yearCaption->setFixedWidth(captionWidth);
+        line->addWidget(yearCaption);
+        line->addWidget(host_.NewParamEdit(37, hrs2, 60));
+        line->addWidget(FormUi::Unit(QString(), QStringLiteral("Hours"), hrs2));
+        line->addStretch(1);
+        FormUi::SectionBody(hours)->addWidget(hrs1);
+        FormUi::SectionBody(hours)->addWidget(hrs2);
+        showHoursMode_.Add(1, hrs1);
+        showHoursMode_.Add(2, hrs2);
+        connect(yearSelect1_, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) ShowHoursMode(1);
+        });
+        connect(yearSelect2_, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) ShowHoursMode(2);
+        });
+    }
+    right->addWidget(hours);
+    right->addWidget(duty_->BuildGroup(panel), 1);
+
+    // The application layouts.
+    showApplicationLayout_.Add(2, flowLine);
+    showApplicationLayout_.Add(2, fanFlowControl_);
+    showApplicationLayout_.Add(3, flowLine);
+    showApplicationLayout_.Add(3, pumpFlowControl_);
+    showApplicationLayout_.Add(3, headLine);
+    for (QLabel* label : panel->findChildren<QLabel*>())
+        if (label->objectName().startsWith(QStringLiteral("lblStp3_EditSyst_WetBulbTemp")))
+            showApplicationLayout_.Add(4, label);
+
+    connect(appType_, &QComboBox::currentIndexChanged, this, [this] { ApplyApplicationLayout(); });
+    connect(incentiveUnit_, &QComboBox::currentIndexChanged, this, [this] { IncentiveUnitChange(); });
+    ShowHoursMode(1);
+    return panel;
+}
+
+bool SystemStep::InitializeControlArrays(QWidget* root) {
+    return duty_->InitializeControlArrays(root);
+}
+
+void SystemStep::FillLists() {
+    for (const ListItem& item : ApplicationItems()) AddListItem(appType_, item.Text, item.Data);
+    const CustomMethodTexts custom = CustomMethodNames(session_);
+    for (const ListItem& item : FanFlowControlItems(custom))
+        AddListItem(fanFlowControl_, item.Text, item.Data);
+    for (const ListItem& item : PumpFlowControlItems(custom))
+        AddListItem(pumpFlowControl_, item.Text, item.Data);
+    for (const ListItem& item : IncentiveUnitItems(session_))
+        AddListItem(incentiveUnit_, item.Text, item.Data);
+    session_.OnCustomMethodNamesChanged = [this](const QString& c1, const QString& c2) {
+        SetCustomMethodNames(c1, c2);
+    };
+    session_.OnIncentiveUnitTextsChanged = [this](const QString& perPowerUnit, const QString& perSystem) {
+        SetIncentiveUnitTexts(perPowerUnit, perSystem);
+    };
+    duty_->AddEmptyPointLabels();
+}
+
+void SystemStep::SetCustomMethodNames(const QString& custom1, const QString& custom2) {
+    for (QComboBox* list : {fanFlowControl_, pumpFlowControl_}) {
+        RenameItemOfData(list, fcCustom1, custom1);
+        RenameItemOfData(list, fcCustom2, custom2);
+    }
+}
+
+void SystemStep::SetIncentiveUnitTexts(const QString& perPowerUnit, const QString& perSystem) {
+    RenameItemOfData(incentiveUnit_, iuPerPowerUnit, perPowerUnit);
+    RenameItemOfData(incentiveUnit_, iuPerSystem, perSystem);
+}
+
+void SystemStep::ShowUnits(const QString& currency, const QString& pressureUnits, const QString& powerUnits) {
+    for (QLabel* label : currencyLabels_) label->setText(currency);
+    minHeadExt_->setText(pressureUnits);
+    powerLabel01_->setText(powerUnits);
+}
+
+void SystemStep::SetDutyGraphVisible(bool visible) {
+    duty_->SetGraphButtonVisible(visible);
+}
+
+void SystemStep::ShowLoadedIncentive(const ProjectFileInfo& in) {
+    incentiveOneTime_->setChecked(in.IncentiveOneTime != 0);
+    incentiveYearly_->setChecked(in.IncentiveOneTime == 0);
+    SelectItemData(incentiveUnit_, in.IncentiveUnit);
+}
 
 // ---- Field entry and exit -----------------------------------------------------------------------
 
-bool ProjectForm::eventFilter(QObject* watched, QEvent* event) {
+bool SystemStep::eventFilter(QObject* watched, QEvent* event) {
     if (auto* edit = qobject_cast<ParameterEdit*>(watched)) {
         if (event->type() == QEvent::FocusIn && enteredEdit_ != edit) {
             if (enteredEdit_) ParamEditLeft(enteredEdit_);
@@ -70,14 +405,14 @@ bool ProjectForm::eventFilter(QObject* watched, QEvent* event) {
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) ParamEditLeft(edit);
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
-void ProjectForm::LeaveFocusedEdit() {
+void SystemStep::LeaveFocusedEdit() {
     if (enteredEdit_) ParamEditLeft(enteredEdit_);
 }
 
-void ProjectForm::ParamEditEntered(ParameterEdit* edit) {
+void SystemStep::ParamEditEntered(ParameterEdit* edit) {
     enteredEdit_ = edit;
     const Parameters::ParameterRegistry& params = session_.Params;
     switch (edit->Tag()) {
@@ -100,7 +435,7 @@ void ProjectForm::ParamEditEntered(ParameterEdit* edit) {
     }
 }
 
-void ProjectForm::ParamEditLeft(ParameterEdit* edit) {
+void SystemStep::ParamEditLeft(ParameterEdit* edit) {
     if (enteredEdit_ == edit) enteredEdit_ = nullptr;
     float value = 0;
     if (!CheckParameterRange(edit, value)) return;
@@ -136,7 +471,7 @@ void ProjectForm::ParamEditLeft(ParameterEdit* edit) {
     }
 }
 
-bool ProjectForm::CheckParameterRange(ParameterEdit* edit, float& value) {
+bool SystemStep::CheckParameterRange(ParameterEdit* edit, float& value) {
     if (!edit) return false;
     const int n = edit->Tag();
     Parameters::ParameterRegistry& params = session_.Params;
@@ -149,9 +484,7 @@ bool ProjectForm::CheckParameterRange(ParameterEdit* edit, float& value) {
     if (n == kIncentive && SelectedItemData(incentiveUnit_, 0) == iuPerPowerUnit)
         max = kIncentivePerPowerUnitMax;
 
-    double typed = 0;
-    if (!Parameters::ParsePlainNumber(edit->text().toStdString(), typed)) typed = 0;
-    value = float(typed);
+    value = float(edit->Number());
     if (value > max) {
         session_.Desktop().Beep();
         value = max;
@@ -159,122 +492,52 @@ bool ProjectForm::CheckParameterRange(ParameterEdit* edit, float& value) {
         session_.Desktop().Beep();
         value = p->Min;
     }
-    edit->setText(QString::fromStdString(Parameters::FormatFixed(value, params.ParamDecimals(n), 7)));
+    edit->ShowNumber(value, params.ParamDecimals(n));
     edit->update();
     return true;
 }
 
-void ProjectForm::IncentiveUnitChange() {
+void SystemStep::IncentiveUnitChange() {
     float value = 0;
-    if (CheckParameterRange(ParamEdit(kIncentive), value) && value != costOnEntry_)
+    if (CheckParameterRange(host_.ParamEdit(kIncentive), value) && value != costOnEntry_)
         catalogOverrideFlag_ = true;
 }
 
 // ---- Estimates ----------------------------------------------------------------------------------
 
-double ProjectForm::PowerInHp() const {
+double SystemStep::PowerInHp() const {
     const double power = session_.Params.EditValue(kPower, 0);
     return session_.Project.MetricPower() ? UnitConversion::KwToHp(UnitConversion::kRatingFactorCode, power)
                                           : power;
 }
 
-void ProjectForm::EstimateMotorEfficiencyFromPower() {
-    if (ParameterEdit* edit = ParamEdit(kEfficiency))
-        edit->setText(QString::fromStdString(Parameters::FormatFixed(
-            EstimateMotorEfficiency(PowerInHp()), session_.Params.ParamDecimals(kEfficiency), 7)));
+void SystemStep::EstimateMotorEfficiencyFromPower() {
+    if (ParameterEdit* edit = host_.ParamEdit(kEfficiency))
+        edit->ShowNumber(EstimateMotorEfficiency(PowerInHp()), session_.Params.ParamDecimals(kEfficiency));
 }
 
-void ProjectForm::EstimateMotorCurrentFromPower() {
+void SystemStep::EstimateMotorCurrentFromPower() {
     bool ok = false;
     const double volts = voltageClass_->currentText().toDouble(&ok);
     const std::optional<double> amps = EstimateFullLoadCurrent(PowerInHp(), ok ? volts : 0);
     if (!amps) return;
-    if (ParameterEdit* edit = ParamEdit(kFla))
-        edit->setText(
-            QString::fromStdString(Parameters::FormatFixed(*amps, session_.Params.ParamDecimals(kFla), 7)));
+    if (ParameterEdit* edit = host_.ParamEdit(kFla))
+        edit->ShowNumber(*amps, session_.Params.ParamDecimals(kFla));
 }
 
 // ---- Duty cycle ---------------------------------------------------------------------------------
 
-bool ProjectForm::CheckDutyCycle(bool silent) {
-    std::array<DutyRow, kDutyRows> rows{};
-    for (int i = 1; i <= kDutyRows; ++i) {
-        rows[size_t(i - 1)] = {WholeNumber(ParamEdit(kFirstFlow + i - 1)),
-                               WholeNumber(ParamEdit(kFirstTime + i - 1)),
-                               AltRateChecks[size_t(i - 1)]->isChecked()};
-    }
-    const DutyCycleVerdict verdict = EvaluateDutyCycle(rows);
-    const bool duplicate = verdict.DuplicateRow != 0;
-    if (duplicate) {
-        if (!silent)
-            session_.Messages().Show(
-                MessageKind::Error, QStringLiteral("Duplicate Flow Percentage entered!\rPlease re-enter Flow "
-                                                   "Percentages or click Restore button."));
-        duplicateLabel_->setText(QStringLiteral("Duplicate"));
-    } else {
-        duplicateLabel_->clear();
-    }
-
-    const QString total = QString::number(verdict.Total) + QLatin1Char('%');
-    totalDutyCycle_->setText(total);
-    if (verdict.TotalFailed()) {
-        if (!silent && !duplicate)
-            session_.Messages().Show(
-                MessageKind::Error,
-                QStringLiteral("Total Duty Cycle Percentages should equal 100%\rPercentages "
-                               "entered currently equal: ") +
-                    total);
-        SetTextColour(totalDutyCycle_, kTotalWrong);
-    } else {
-        SetTextColour(totalDutyCycle_, kTotalRight);
-    }
-    DrawDutyChart(verdict, verdict.TotalFailed());
-    return verdict.Valid();
+bool SystemStep::CheckDutyCycle(bool silent) {
+    return duty_->CheckDutyCycle(silent);
 }
 
-void ProjectForm::DrawDutyChart(const DutyCycleVerdict& verdict, bool totalFailed) {
-    ChartData chart;
-    chart.Name = QStringLiteral("DutyChart");
-    chart.Separators = session_.Separators;
-    chart.BottomAxis.Title = QStringLiteral("Flow (%)");
-    chart.BottomAxis.Minimum = 0;
-    chart.BottomAxis.Maximum = 100;
-    chart.BottomAxis.FixedMinimum = chart.BottomAxis.FixedMaximum = true;
-    chart.BottomAxis.Increment = 20;
-    double highest = 0;
-    for (const DutyBar& bar : verdict.Bars) highest = std::max(highest, bar.Time);
-    const double step = highest > 50 ? 20 : highest > 20 ? 10 : 5;
-    chart.LeftAxis.Title = QStringLiteral("Time (%)");
-    chart.LeftAxis.Minimum = 0;
-    chart.LeftAxis.Maximum = std::max(step, std::ceil((highest + 1) / step) * step);
-    chart.LeftAxis.FixedMinimum = chart.LeftAxis.FixedMaximum = true;
-    chart.LeftAxis.Increment = step;
-    chart.LeftAxis.LabelFormat = QStringLiteral("#,##0");
-    chart.BarWidthPercent = verdict.BarWidthPercent();
-    chart.PlottedPoints = int(verdict.Bars.size());
-    ChartSeries series;
-    series.Name = QStringLiteral("DutySeries");
-    series.Kind = ChartSeriesKind::Bars;
-    series.Colour = totalFailed ? SeriesColour::Red : SeriesColour::Drive;
-    for (const DutyBar& bar : verdict.Bars) series.Points.push_back({bar.Flow, bar.Time});
-    chart.Series.push_back(series);
-
-    std::unique_ptr<QChart> drawn = MakeChart(chart);
-    drawn->setMargins(QMargins(2, 2, 8, 2));
-    QChart* old = dutyChart_->chart();
-    dutyChart_->setChart(drawn.release());
-    delete old;
-}
-
-void ProjectForm::RestoreDutyCycle() {
-    const int row = SelectedItemData(appType_, 0) + 1;
-    for (int n = kFirstTime; n <= kLastDuty; ++n) session_.Params.ShowDutyDefault(n, row);
-    CheckDutyCycle(true);
+void SystemStep::RestoreDutyCycle() {
+    duty_->RestoreDefaults(SelectedItemData(appType_, 0) + 1);
 }
 
 // ---- Application ----------------------------------------------------------------------------------
 
-void ProjectForm::ApplyApplicationLayout() {
+void SystemStep::ApplyApplicationLayout() {
     switch (SelectedItemData(appType_, 0)) {
     case atPump:
         ShowApplicationLayout(3);
@@ -288,25 +551,16 @@ void ProjectForm::ApplyApplicationLayout() {
     }
 }
 
-void ProjectForm::Set_Application_Type(int appType) {
+void SystemStep::Set_Application_Type(int appType) {
     const int index = IndexOfItemData(appType_, appType);
     if (index < 0) return;
     appType_->setCurrentIndex(index);
     ApplyApplicationLayout();
 }
 
-QString ProjectForm::GetSystemType(int k) const {
-    return ::GetSystemType(session_, k);
-}
-
-QString ProjectForm::GetSystemFlowControl(int k) const {
-    return ::GetSystemFlowControl(session_, k);
-}
-
-void ProjectForm::PrepareNewProject() {
+void SystemStep::PrepareNewProject() {
     autoSearch_->setChecked(false);
     bypassOption_->setChecked(false);
-    incentive01_->setChecked(true);
     incentiveOneTime_->setChecked(true);
     Set_Application_Type(session_.NewProjectApplication);
     RestoreDutyCycle();
@@ -315,13 +569,14 @@ void ProjectForm::PrepareNewProject() {
 
 // ---- Form and system ----------------------------------------------------------------------------
 
-void ProjectForm::Update_Record_System(int k) {
+void SystemStep::Update_Record_System(int k) {
     SystemAnalysis* target = session_.Project.System(k);
     if (!target) return;
-    Set_Fields(1);
+    host_.Set_Fields(1);
     const Parameters::ParameterRegistry& p = session_.Params;
+    const ProjectDataModel& d = session_.ProjectData;
     ProjectAnalysis& project = session_.Project;
-    project.SetRebateOneTime(incentive01_->isChecked() ? 1 : 0);
+    project.SetRebateOneTime(d.RebateYearly ? 0 : 1);
     project.SetProjectRebate(p.ParamValue(7));
 
     EnergySystem& s = session_.ScratchSystems[0];
@@ -357,14 +612,14 @@ void ProjectForm::Update_Record_System(int k) {
     for (int i = 1; i <= kDutyRows; ++i) {
         s.SetFlowPercent(i, Whole(p.ParamValue(kFirstFlow + i - 1)));
         s.SetTimePercent(i, Whole(p.ParamValue(kFirstTime + i - 1)));
-        s.SetPointLabel(i, PointLabelCombos[size_t(i - 1)]->currentText().toStdString());
-        s.SetUseAltRate(i, AltRateChecks[size_t(i - 1)]->isChecked());
+        s.SetPointLabel(i, duty_->PointLabel(i).toStdString());
+        s.SetUseAltRate(i, duty_->UseAltRate(i));
     }
     s.SetHoursMode(yearSelect2_->isChecked() ? 1 : 0);
-    s.SetDemandUnit(std::max(kvaKw_->currentIndex(), 0));
+    s.SetDemandUnit(d.DemandUnit);
     s.SetIncentiveOneTime(incentiveOneTime_->isChecked() ? 1 : 0);
     s.SetIncentiveUnit(SelectedItemData(incentiveUnit_, 0));
-    s.SetUtilityName(utilityName_->text().toStdString());
+    s.SetUtilityName(d.UtilityName.toStdString());
     s.SetVoltageClass(std::max(voltageClass_->currentIndex(), 0));
 
     bool equal = false;
@@ -373,11 +628,11 @@ void ProjectForm::Update_Record_System(int k) {
     session_.ProjectModified = true;
 }
 
-void ProjectForm::Transfer_Record_To_System(int k) {
+void SystemStep::Transfer_Record_To_System(int k) {
     ProjectAnalysis& project = session_.Project;
     if (!project.IsValidSystem(k)) return;
     SystemAnalysis& s = *project.System(k);
-    Set_Fields(1);
+    host_.Set_Fields(1);
     Set_Application_Type(s.AppType());
     autoSearch_->setChecked(s.AutoCatalog());
     bypassOption_->setChecked(s.BypassRequired() != 0);
@@ -388,17 +643,14 @@ void ProjectForm::Transfer_Record_To_System(int k) {
         SelectItemData(pumpFlowControl_, s.FlowControl());
     else
         s.SetFlowControl(fcNone);
-    for (int i = 1; i <= kDutyRows; ++i)
-        PointLabelCombos[size_t(i - 1)]->setEditText(QString::fromStdString(s.PointLabel(i)));
-    incentive01_->setChecked(project.RebateOneTime() != 0);
-    incentive02_->setChecked(project.RebateOneTime() == 0);
+    for (int i = 1; i <= kDutyRows; ++i) duty_->SetPointLabel(i, QString::fromStdString(s.PointLabel(i)));
+    host_.ShowUtilityChoices(QString::fromStdString(s.UtilityName()), s.DemandUnit(),
+                             project.RebateOneTime() != 0);
     incentiveOneTime_->setChecked(s.IncentiveOneTime() != 0);
     incentiveYearly_->setChecked(s.IncentiveOneTime() == 0);
     SelectItemData(incentiveUnit_, s.IncentiveUnit());
-    for (int i = 1; i <= kDutyRows; ++i) AltRateChecks[size_t(i - 1)]->setChecked(s.UseAltRate(i));
-    kvaKw_->setCurrentIndex(s.DemandUnit());
+    for (int i = 1; i <= kDutyRows; ++i) duty_->SetUseAltRate(i, s.UseAltRate(i));
     systemIndentification_->setText(QString::fromStdString(s.SystemName()));
-    utilityName_->setText(QString::fromStdString(s.UtilityName()));
     voltageClass_->setCurrentIndex(s.VoltageClass());
     if (s.HoursMode() == 1) {
         yearSelect2_->setChecked(true);
@@ -434,26 +686,11 @@ void ProjectForm::Transfer_Record_To_System(int k) {
     catalogOverrideFlag_ = s.CatalogOverride();
 }
 
-void ProjectForm::Calculate_Single_System(int k, int) {
-    ProjectAnalysis& project = session_.Project;
+void SystemStep::Calculate_Single_System(int k, int) {
     if (session_.ProjectType == 1) {
-        for (int n : {5, 6, 13, 7, 4}) Initialize_Edit_ByIndex(n, 1);
-        const Parameters::ParameterRegistry& p = session_.Params;
-        project.SetRebateOneTime(incentive01_->isChecked() ? 1 : 0);
-        project.SetProjectRebate(p.ParamValue(7));
-        if (project.IsValidSystem(k)) {
-            SystemAnalysis& s = *project.System(k);
-            s.SetAltRate(p.ParamValue(5));
-            s.SetDemandCharge(p.ParamValue(6));
-            s.SetDemandRebate(p.ParamValue(13));
-            s.SetDemandUnit(std::max(kvaKw_->currentIndex(), 0));
-            s.SetUtilityRate(p.ParamValue(4));
-        }
+        // Step 2's values apply to every system of the project; the demand rebate is edited here.
+        host_.Initialize_Edit_ByIndex(13, 1);
+        ApplyProjectUtilityValues(session_, k);
     }
-    if (!Fill_System_Results(session_, k, results_)) return;
-    ShowResults();
-    charts_ = Load_System_Charts(session_, k);
-    std::fill(chartShown_.begin(), chartShown_.end(), false);
-    projectChartCurrent_ = overviewChartCurrent_ = false;
-    RefreshVisibleCharts();
+    host_.ShowSystemResults(k);
 }

@@ -1,8 +1,10 @@
 // Step 2: the utility's rates, demand charge and rebate, which apply to the whole project.
-#include "editing/ProjectForm.h"
+#include "editing/UtilityStep.h"
 
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
+#include "editing/ParameterEdits.h"
+#include "editing/ProjectFormHost.h"
 #include "settings/Session.h"
 
 #include <QButtonGroup>
@@ -15,8 +17,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-QWidget* ProjectForm::BuildStep2() {
-    QWidget* page = FormUi::Panel(QStringLiteral("Step2"), this);
+UtilityStep::UtilityStep(Session& session, ProjectFormHost& host, QObject* parent)
+    : QObject(parent), session_(session), host_(host) {}
+
+QWidget* UtilityStep::BuildPage(QWidget* parent) {
+    QWidget* page = FormUi::Panel(QStringLiteral("Step2"), parent);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(18, 14, 18, 14);
     layout->setSpacing(12);
@@ -53,7 +58,7 @@ QWidget* ProjectForm::BuildStep2() {
         symbol->setMinimumHeight(lineHeight);
         currencyLabels_[size_t(currency - 1)] = symbol;
         grid->addWidget(symbol, row, 1, Qt::AlignTop);
-        ParameterEdit* edit = NewParamEdit(n, section, 80);
+        ParameterEdit* edit = host_.NewParamEdit(n, section, 80);
         grid->addWidget(edit, row, 2, Qt::AlignTop);
         connect(edit, &QLineEdit::textChanged, this,
                 [this, n](const QString& text) { UtilityEditChanged(n, text); });
@@ -68,7 +73,7 @@ QWidget* ProjectForm::BuildStep2() {
     InstallKeyFilter(utilityName_, KeyFilter::Mode::Refuse, TextRefusedKeys());
     grid->addWidget(utilityName_, 0, 1, 1, 4, Qt::AlignTop);
     description(0, QStringLiteral("Name of the utility."));
-    connect(utilityName_, &QLineEdit::textChanged, this, &ProjectForm::UtilityNameChanged);
+    connect(utilityName_, &QLineEdit::textChanged, this, &UtilityStep::UtilityNameChanged);
 
     amountRow(1, QStringLiteral("Cost per kWh:"), 4, 1);
     description(1, QStringLiteral("Rate the utility company charges for your electricity."));
@@ -136,11 +141,11 @@ QWidget* ProjectForm::BuildStep2() {
     restoreLine->addStretch(1);
     layout->addLayout(restoreLine);
     layout->addStretch(1);
-    connect(restore, &QPushButton::clicked, this, &ProjectForm::bibStp2_RstrClick);
+    connect(restore, &QPushButton::clicked, this, &UtilityStep::bibStp2_RstrClick);
     return page;
 }
 
-void ProjectForm::UtilityEditChanged(int n, const QString& text) {
+void UtilityStep::UtilityEditChanged(int n, const QString& text) {
     ProjectDataModel& d = session_.ProjectData;
     switch (n) {
     case 4:
@@ -160,10 +165,36 @@ void ProjectForm::UtilityEditChanged(int n, const QString& text) {
     }
 }
 
-void ProjectForm::bibStp2_RstrClick() {
+void UtilityStep::bibStp2_RstrClick() {
     incentive01_->setChecked(true);
     incentive02_->setChecked(false);
     kvaKw_->setCurrentIndex(0);
     utilityName_->clear();
     for (int n : {5, 6, 13, 7, 4}) session_.Params.ShowParamDefault(n);
+}
+
+void UtilityStep::UtilityNameChanged(const QString& text) {
+    if (session_.ProjectData.UtilityName == text) return;
+    session_.ProjectData.UtilityName = text;
+    session_.ProjectModified = true;
+}
+
+void UtilityStep::ShowCurrency(const QString& symbol) {
+    for (QLabel* label : currencyLabels_) label->setText(symbol);
+}
+
+void UtilityStep::ShowChoices(const QString& utilityName, int demandUnit, bool rebateOneTime) {
+    incentive01_->setChecked(rebateOneTime);
+    incentive02_->setChecked(!rebateOneTime);
+    kvaKw_->setCurrentIndex(demandUnit);
+    utilityName_->setText(utilityName);
+}
+
+void UtilityStep::ShowProjectChoices() {
+    const ProjectDataModel& d = session_.ProjectData;
+    ShowChoices(d.UtilityName, d.DemandUnit, !d.RebateYearly);
+}
+
+void UtilityStep::PrepareNewProject() {
+    incentive01_->setChecked(true);
 }

@@ -96,7 +96,7 @@ TEST_P(FanPreparedFor, EachLineOnlyWhenItsFieldIsFilled) {
     Enter("ZipFor", QString::fromLatin1(c.zip));
     Click("Continue");
     std::vector<std::string> lines;
-    for (const QString& line : form->PreparedForLines()) lines.push_back(line.toStdString());
+    for (const QString& line : form->Customer().PreparedForLines()) lines.push_back(line.toStdString());
     EXPECT_EQ(lines, c.lines);
 }
 

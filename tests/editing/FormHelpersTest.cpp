@@ -1,6 +1,5 @@
 // The shared list, page and panel helpers.
 #include "editing/FormHelpers.h"
-#include "settings/Services.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -28,9 +27,8 @@ TEST(ListHelpers, ItemDataWithItsFallbacks) {
     SelectItemData(&list, 99);
     EXPECT_EQ(list.currentIndex(), 0);
     RenameItemOfData(&list, 0, QStringLiteral("Custom 1"));
-    EXPECT_EQ(ItemTextOfData(&list, 0).toStdString(), "Custom 1");
+    EXPECT_EQ(list.itemText(1).toStdString(), "Custom 1");
     EXPECT_EQ(list.currentIndex(), 0);
-    EXPECT_EQ(ItemTextAt(&list, 5, QStringLiteral("none")).toStdString(), "none");
     EXPECT_EQ(SelectedItemData(nullptr, 3), 0);
 }
 
@@ -45,10 +43,6 @@ TEST(PageHelpers, StepOverHiddenTabs) {
     EXPECT_EQ(pages.currentIndex(), 0);
     PreviousVisiblePage(&pages);
     EXPECT_EQ(pages.currentIndex(), 0);
-    EXPECT_FALSE(ShowPageIfVisible(&pages, 1));
-    EXPECT_FALSE(ShowPageIfVisible(&pages, 4));
-    EXPECT_TRUE(ShowPageIfVisible(&pages, 3));
-    EXPECT_EQ(pages.currentIndex(), 3);
 }
 
 TEST(PanelHelpers, ClearOnlyTheEditsPlacedDirectlyOnThePanel) {
@@ -58,16 +52,6 @@ TEST(PanelHelpers, ClearOnlyTheEditsPlacedDirectlyOnThePanel) {
     ClearPanelEdits(&panel, QString());
     EXPECT_TRUE(direct->text().isEmpty());
     EXPECT_EQ(nested->text().toStdString(), "b");
-}
-
-TEST(FileErrors, OnlyAFailureIsReported) {
-    ScriptedMessageService messages;
-    EXPECT_FALSE(ReportFileError(false, messages));
-    EXPECT_TRUE(messages.Messages().empty());
-    EXPECT_TRUE(ReportFileError(true, messages));
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Warning);
-    EXPECT_EQ(messages.LastText().toStdString(), "FILE ERROR !");
 }
 
 } // namespace

@@ -20,6 +20,11 @@ void SetText(ProjectForm& form, const char* name, const QString& text) {
     if (auto* edit = form.findChild<QLineEdit*>(QString::fromLatin1(name))) edit->setText(text);
 }
 
+// The fields in turn, as a person fills them in.
+void SetTexts(ProjectForm& form, std::initializer_list<std::pair<const char*, const char*>> fields) {
+    for (const auto& [name, text] : fields) SetText(form, name, QString::fromUtf8(text));
+}
+
 void Select(ProjectForm& form, const char* name, int index) {
     if (auto* list = form.findChild<QComboBox*>(QString::fromLatin1(name))) list->setCurrentIndex(index);
 }
@@ -70,37 +75,43 @@ int main(int argc, char** argv) {
     bool ok = Save(form, folder, "step0-introduction.png");
 
     Click(form, "BitBtn22");
-    SetText(form, "ProjectName", QStringLiteral("Riverside Water Treatment"));
-    SetText(form, "ContactFor", QStringLiteral("Maria Hoffmann"));
-    SetText(form, "TitleFor", QStringLiteral("Plant Engineer"));
-    SetText(form, "CompanyFor", QStringLiteral("Riverside Utilities"));
-    SetText(form, "AddressFor", QStringLiteral("1200 River Road"));
-    SetText(form, "CityFor", QStringLiteral("Springfield"));
-    SetText(form, "StateFor", QStringLiteral("IL"));
-    SetText(form, "ZipFor", QStringLiteral("62704"));
-    SetText(form, "CountryFor", QStringLiteral("USA"));
-    SetText(form, "AreaCodeFor", QStringLiteral("217"));
-    SetText(form, "TelFor", QStringLiteral("555-0142"));
-    SetText(form, "EmailFor", QStringLiteral("m.hoffmann@riverside.example"));
+    SetTexts(form, {
+                       {"ProjectName", "Riverside Water Treatment"},
+                       {"ContactFor", "Maria Hoffmann"},
+                       {"TitleFor", "Plant Engineer"},
+                       {"CompanyFor", "Riverside Utilities"},
+                       {"AddressFor", "1200 River Road"},
+                       {"CityFor", "Springfield"},
+                       {"StateFor", "IL"},
+                       {"ZipFor", "62704"},
+                       {"CountryFor", "USA"},
+                       {"AreaCodeFor", "217"},
+                       {"TelFor", "555-0142"},
+                       {"EmailFor", "m.hoffmann@riverside.example"},
+                   });
     ok = ok && Save(form, folder, "step1-customer.png");
 
     Click(form, "Continue");
-    SetText(form, "UtilityName", QStringLiteral("Central Illinois Power"));
-    SetText(form, "A104", QStringLiteral("0.12"));
-    SetText(form, "A105", QStringLiteral("0.08"));
-    SetText(form, "A106", QStringLiteral("9.50"));
+    SetTexts(form, {
+                       {"UtilityName", "Central Illinois Power"},
+                       {"A104", "0.12"},
+                       {"A105", "0.08"},
+                       {"A106", "9.50"},
+                   });
     ok = ok && Save(form, folder, "step2-utility.png");
 
     Click(form, "Continue");
     SetText(form, "SystemIndentification", QStringLiteral("Raw Water Pump 2"));
     Select(form, "PumpFlowControl", 1);
-    SetText(form, "A108", QStringLiteral("75.0"));
-    SetText(form, "A110", QStringLiteral("94.5"));
-    SetText(form, "A109", QStringLiteral("92.2"));
+    SetTexts(form, {
+                       {"A108", "75.0"},
+                       {"A110", "94.5"},
+                       {"A109", "92.2"},
+                   });
     Select(form, "VoltageClass", 2);
     SetText(form, "A112", QStringLiteral("9800"));
     SetText(form, "A114", QStringLiteral("2500"));
-    form.CheckDutyCycle(true);
+    form.System().CheckDutyCycle(true);
     ok = ok && Save(form, folder, "step3-system.png");
 
     Click(form, "Continue");

@@ -148,7 +148,8 @@ TEST_F(ProjectFormNavigation, TitlesFollowTheProjectTypeAtEveryEntry) {
     EXPECT_EQ(pages->tabText(0).toStdString(), "Step 1. Customer Information");
     EXPECT_EQ(pages->tabText(2).toStdString(), "Step 3. Define System");
     EXPECT_EQ(Text("lblStp1_Titl"), "Customer Information");
-    EXPECT_TRUE(Shown("DutyCycleButton") || Page() != "Step3");
+    // A single system has the large duty-cycle graph; its page is not shown yet.
+    EXPECT_TRUE(Find("DutyCycleButton")->isVisibleTo(Find("Step3")));
     form->CloseForm();
 
     session->ProjectType = 1;

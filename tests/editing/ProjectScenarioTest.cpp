@@ -82,11 +82,14 @@ protected:
     }
     void Click(const char* name) { PersonActions::Click(Find<QAbstractButton>(name)); }
     void Enter(const char* name, const QString& text) { PersonActions::Enter(Find<QLineEdit>(name), text); }
+    void EnterAll(std::initializer_list<std::pair<const char*, const char*>> fields) {
+        for (const auto& [name, text] : fields) Enter(name, QString::fromUtf8(text));
+    }
     void Choose(const char* list, int index) { Find<QComboBox>(list)->setCurrentIndex(index); }
     QString Page() { return Find<QTabWidget>("PageControl1")->currentWidget()->objectName(); }
 
     // Every results text that Step 4 and the system data show.
-    std::map<QString, QString> Figures() { return Form().Results().Texts; }
+    std::map<QString, QString> Figures() { return Form().Estimation().Results().Texts; }
 
     QTemporaryDir dir;
     ScriptedMessageService messages;
@@ -107,17 +110,21 @@ TEST_F(ProjectScenario, ANewPumpProjectSavedAndOpenedAgainShowsTheSameFigures) {
         // A new project starts on the introduction.
         EXPECT_TRUE(Find("ProjectPanel")->isVisible());
         Click("BitBtn22");
-        Enter("ProjectName", QStringLiteral("Pump Station 4"));
-        Enter("ContactFor", QStringLiteral("J. Smith"));
-        Enter("CityFor", QStringLiteral("Springfield"));
-        Enter("StateFor", QStringLiteral("IL"));
+        EnterAll({
+            {"ProjectName", "Pump Station 4"},
+            {"ContactFor", "J. Smith"},
+            {"CityFor", "Springfield"},
+            {"StateFor", "IL"},
+        });
         Click("Continue");
 
-        Enter("UtilityName", QStringLiteral("City Power"));
-        Enter("A104", QStringLiteral("0.12"));
-        Enter("A105", QStringLiteral("0.07"));
-        Enter("A106", QStringLiteral("8.5"));
-        Enter("A107", QStringLiteral("500"));
+        EnterAll({
+            {"UtilityName", "City Power"},
+            {"A104", "0.12"},
+            {"A105", "0.07"},
+            {"A106", "8.5"},
+            {"A107", "500"},
+        });
         Click("Incentive02");
         Click("Continue");
 
@@ -126,11 +133,13 @@ TEST_F(ProjectScenario, ANewPumpProjectSavedAndOpenedAgainShowsTheSameFigures) {
         Enter("SystemIndentification", QStringLiteral("Booster 4"));
         Choose("PumpFlowControl", 1); // throttling valve
         Choose("VoltageClass", 2);
-        Enter("A108", QStringLiteral("40"));
-        Enter("A112", QStringLiteral("7500"));
-        Enter("A114", QStringLiteral("1500"));
-        Enter("A115", QStringLiteral("2"));
-        Enter("A192", QStringLiteral("20"));
+        EnterAll({
+            {"A108", "40"},
+            {"A112", "7500"},
+            {"A114", "1500"},
+            {"A115", "2"},
+            {"A192", "20"},
+        });
         Click("rdoStp3_EditSyst_UtilMotrPowrRebtIntr_Yrly");
         Click("Peak70");
         Find<QComboBox>("ccbStp3_EditSyst_FlowPercLabl1")

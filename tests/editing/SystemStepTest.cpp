@@ -133,15 +133,15 @@ TEST_F(FanSystem, MetricPowerIsEstimatedInHorsepower) {
 
 TEST_F(FanSystem, TheCatalogOverrideFollowsWhatWasChangedLast) {
     OnStep3();
-    EXPECT_FALSE(form->CatalogOverrideFlag());
+    EXPECT_FALSE(form->System().CatalogOverrideFlag());
     Enter("A110", QStringLiteral("90"));
-    EXPECT_TRUE(form->CatalogOverrideFlag());
+    EXPECT_TRUE(form->System().CatalogOverrideFlag());
     Enter("A108", QStringLiteral("30"));
-    EXPECT_FALSE(form->CatalogOverrideFlag());
+    EXPECT_FALSE(form->System().CatalogOverrideFlag());
     Enter("A112", QStringLiteral("4000"));
-    EXPECT_TRUE(form->CatalogOverrideFlag());
+    EXPECT_TRUE(form->System().CatalogOverrideFlag());
     Enter("A109", QStringLiteral("50"));
-    EXPECT_FALSE(form->CatalogOverrideFlag());
+    EXPECT_FALSE(form->System().CatalogOverrideFlag());
     // It travels with the system.
     Click("Continue");
     EXPECT_FALSE(session->Project.System(1)->CatalogOverride());
@@ -248,6 +248,9 @@ TEST_F(FanSystem, EachApplicationShowsItsOwnLines) {
     EXPECT_TRUE(Shown("FanFlowControl"));
     EXPECT_FALSE(Shown("pnlStp3_EditSyst_FlowMiniHead"));
 
+    // The hours start as hours, days and weeks; the yearly hours take their place.
+    EXPECT_TRUE(Shown("A101"));
+    EXPECT_FALSE(Shown("A137"));
     Click("YearSelect2");
     EXPECT_TRUE(Shown("A137"));
     EXPECT_FALSE(Shown("A101"));
@@ -316,7 +319,7 @@ TEST_F(FanSystem, ASystemLoadedIntoTheFormIsStoredBackUnchanged) {
     EXPECT_FALSE(Find("Hrs1")->isVisibleTo(Find("Step3")));
 
     session->ProjectModified = false;
-    form->Update_Record_System(2);
+    form->System().Update_Record_System(2);
     bool equal = false;
     ASSERT_TRUE(session->Project.System(2)->Equals(*session->Project.System(1), equal));
     EXPECT_TRUE(equal);
@@ -324,7 +327,7 @@ TEST_F(FanSystem, ASystemLoadedIntoTheFormIsStoredBackUnchanged) {
 
     // Storing the same values again changes nothing.
     session->ProjectModified = false;
-    form->Update_Record_System(2);
+    form->System().Update_Record_System(2);
     EXPECT_FALSE(session->ProjectModified);
 }
 

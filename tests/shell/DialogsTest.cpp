@@ -89,9 +89,14 @@ TEST_F(Dialogs, TheProjectFormReachesBackIntoTheMainWindow) {
         QTest::mouseClick(project.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
         EXPECT_EQ(messages.LastText().toStdString(), kNoProjectActiveText) << button;
     }
+    // The calculator is the main window's too: found, it is started without a box.
+    main.SetExecutableFinder([](const QString& name) {
+        return name == QLatin1String("xcalc") ? QStringLiteral("/usr/bin/xcalc") : QString();
+    });
     messages.Reset();
     QTest::mouseClick(project.findChild<QPushButton*>(QStringLiteral("CalculatorButton")), Qt::LeftButton);
-    EXPECT_TRUE(messages.LastText().contains(QStringLiteral("calculator")) || !desktop.programs.empty());
+    EXPECT_EQ(desktop.programs.size(), 1u);
+    EXPECT_TRUE(messages.Messages().empty());
 }
 
 } // namespace
