@@ -466,8 +466,8 @@ void ProjectForm::showEvent(QShowEvent* event) {
 
 void ProjectForm::ShowModal() {
     FormShow();
-    if (RunDialog)
-        RunDialog(*this);
+    if (RunModal)
+        RunModal(*this);
     else
         exec();
 }

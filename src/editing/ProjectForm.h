@@ -47,7 +47,7 @@ public:
     // the buttons that open it stay disabled until one is given.
     void SetProgramSetupPage(std::function<void(const QString& page)> open);
     // Shows the form modally and gives its result; tests replace it.
-    std::function<int(QDialog&)> RunDialog;
+    std::function<int(QDialog&)> RunModal;
 
     // ---- The steps ----
     CustomerStep& Customer() { return *customer_; }

@@ -40,7 +40,7 @@ protected:
         session->Separators = Parameters::NumberSeparators{};
         session->Settings.ShowIntroScreen = false;
         form = std::make_unique<ProjectForm>(*session);
-        form->RunDialog = [](QDialog& dialog) {
+        form->RunModal = [](QDialog& dialog) {
             dialog.show();
             QApplication::setActiveWindow(&dialog);
             return 0;

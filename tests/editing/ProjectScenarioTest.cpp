@@ -52,7 +52,7 @@ protected:
             return dialog.result();
         });
         // The project form: shown without a loop of its own while the person works in it.
-        Form().RunDialog = [this](QDialog& dialog) {
+        Form().RunModal = [this](QDialog& dialog) {
             dialog.show();
             QApplication::setActiveWindow(&dialog);
             if (inForm) inForm();
