@@ -28,7 +28,7 @@ void FillStep4(benchmark::State& state, bool shown) {
     form.Set_Fields(0);
     form.CommitProjectData();
     if (shown) {
-        form.RunDialog = [](QDialog& d) {
+        form.RunModal = [](QDialog& d) {
             d.show();
             return 0;
         };

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     session.NewProjectApplication = 1; // a pump
 
     ProjectForm form(session);
-    form.RunDialog = [](QDialog& d) {
+    form.RunModal = [](QDialog& d) {
         d.show();
         return 0;
     };
