@@ -69,7 +69,7 @@ TEST_F(Dialogs, TheProjectFormReachesBackIntoTheMainWindow) {
     ShellForms forms(*session);
     ProjectForm& project = forms.FanForm();
     MainWindow& main = forms.Form1();
-    project.RunDialog = [](QDialog& d) {
+    project.RunModal = [](QDialog& d) {
         d.show();
         return 0;
     };
