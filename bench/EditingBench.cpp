@@ -25,7 +25,7 @@ void FillStep4(benchmark::State& state, bool shown) {
     // A 40 HP pump with a throttling valve on the pump's duty cycle, the form's defaults otherwise.
     form.System().Set_Application_Type(1);
     session.Params.SetParamValue(8, 40);
-    form.Set_Fields(0);
+    form.Edits().Set_Fields(0);
     form.CommitProjectData();
     if (shown) {
         form.RunModal = [](QDialog& d) {

@@ -3,7 +3,6 @@
 
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
-#include "editing/ProjectFormHost.h"
 #include "files/ProjectFileOpen.h"
 #include "results/ReportContent.h"
 #include "settings/Session.h"
@@ -36,8 +35,7 @@ void Filter(QLineEdit* edit, Keys keys) {
 
 } // namespace
 
-CustomerStep::CustomerStep(Session& session, ProjectFormHost& host, QObject* parent)
-    : QObject(parent), session_(session), host_(host) {}
+CustomerStep::CustomerStep(Session& session, QObject* parent) : QObject(parent), session_(session) {}
 
 QWidget* CustomerStep::BuildPage(QWidget* parent) {
     QWidget* page = FormUi::Panel(QStringLiteral("Step1"), parent);
@@ -164,7 +162,7 @@ QWidget* CustomerStep::BuildPage(QWidget* parent) {
     prepForMemo_->hide();
 
     connect(bitBtn10_, &QPushButton::clicked, this,
-            [this] { host_.OpenProgramSetup(QStringLiteral("Report Layout")); });
+            [this] { emit programSetupRequested(QStringLiteral("Report Layout")); });
     connect(clear, &QPushButton::clicked, this, &CustomerStep::ClearInfoClick);
     return page;
 }
@@ -187,7 +185,7 @@ void CustomerStep::CustomerFieldChanged(QLineEdit* edit, const QString& text) {
         if (*model == text) return;
         *model = text;
         session_.ProjectModified = true;
-        if (edit == projectName_) host_.ProjectNameChanged();
+        if (edit == projectName_) emit projectNameChanged();
         return;
     }
 }

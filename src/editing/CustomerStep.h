@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-class ProjectFormHost;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -21,7 +20,7 @@ class CustomerStep : public QObject {
     Q_OBJECT
 
 public:
-    CustomerStep(Session& session, ProjectFormHost& host, QObject* parent = nullptr);
+    explicit CustomerStep(Session& session, QObject* parent = nullptr);
 
     QWidget* BuildPage(QWidget* parent);
 
@@ -37,11 +36,16 @@ public:
     void BuildPreparedFor();
     QStringList PreparedForLines() const;
 
+signals:
+    // Program Setup at the page with the given caption.
+    void programSetupRequested(const QString& page);
+    // The project name field changed what the project is called.
+    void projectNameChanged();
+
 private:
     void CustomerFieldChanged(QLineEdit* edit, const QString& text);
 
     Session& session_;
-    ProjectFormHost& host_;
     QLabel* lblStp1_Titl_ = nullptr;
     QWidget* panel12_ = nullptr;
     QLineEdit* projectName_ = nullptr;

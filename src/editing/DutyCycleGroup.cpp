@@ -3,7 +3,6 @@
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
 #include "editing/ParameterEdits.h"
-#include "editing/ProjectFormHost.h"
 #include "results/ChartDraw.h"
 #include "settings/Session.h"
 
@@ -49,8 +48,8 @@ void SetTextColour(QLabel* label, const QColor& colour) {
 
 } // namespace
 
-DutyCycleGroup::DutyCycleGroup(Session& session, ProjectFormHost& host, QObject* parent)
-    : QObject(parent), session_(session), host_(host) {}
+DutyCycleGroup::DutyCycleGroup(Session& session, ParameterEditSet& edits, QObject* parent)
+    : QObject(parent), session_(session), edits_(edits) {}
 
 QWidget* DutyCycleGroup::BuildGroup(QWidget* parent) {
     QFrame* group =
@@ -120,14 +119,14 @@ QWidget* DutyCycleGroup::BuildGroup(QWidget* parent) {
         auto* ft = new QHBoxLayout(flowTime);
         ft->setContentsMargins(0, 0, 0, 0);
         ft->setSpacing(4);
-        ParameterEdit* flow = host_.NewParamEdit(25 + i, flowTime, kDutyEditWidth);
+        ParameterEdit* flow = edits_.NewParamEdit(25 + i, flowTime, kDutyEditWidth);
         flow->setToolTip(QStringLiteral("Enter flow rate in percentage"));
         ft->addWidget(flow);
         QLabel* flowUnit = FormUi::Unit(QString(), QStringLiteral("%"), flowTime);
         flowUnit->setFixedWidth(kPercentWidth);
         ft->addWidget(flowUnit);
         ft->addSpacing(4);
-        ParameterEdit* time = host_.NewParamEdit(15 + i, flowTime, kDutyEditWidth);
+        ParameterEdit* time = edits_.NewParamEdit(15 + i, flowTime, kDutyEditWidth);
         time->setToolTip(QStringLiteral("Enter duty cycle percentage, total 100%"));
         ft->addWidget(time);
         ft->addWidget(FormUi::Unit(QString(), QStringLiteral("%"), flowTime));
@@ -175,8 +174,8 @@ QWidget* DutyCycleGroup::BuildGroup(QWidget* parent) {
 bool DutyCycleGroup::CheckDutyCycle(bool silent) {
     std::array<DutyRow, kDutyRows> rows{};
     for (int i = 1; i <= kDutyRows; ++i) {
-        rows[size_t(i - 1)] = {WholeNumber(host_.ParamEdit(kFirstFlow + i - 1)),
-                               WholeNumber(host_.ParamEdit(kFirstTime + i - 1)),
+        rows[size_t(i - 1)] = {WholeNumber(edits_.ParamEdit(kFirstFlow + i - 1)),
+                               WholeNumber(edits_.ParamEdit(kFirstTime + i - 1)),
                                AltRateChecks[size_t(i - 1)]->isChecked()};
     }
     const DutyCycleVerdict verdict = EvaluateDutyCycle(rows);

@@ -9,7 +9,7 @@
 
 #include <array>
 
-class ProjectFormHost;
+class ParameterEditSet;
 class QChartView;
 class QCheckBox;
 class QComboBox;
@@ -22,7 +22,7 @@ class DutyCycleGroup : public QObject {
     Q_OBJECT
 
 public:
-    DutyCycleGroup(Session& session, ProjectFormHost& host, QObject* parent = nullptr);
+    DutyCycleGroup(Session& session, ParameterEditSet& edits, QObject* parent = nullptr);
 
     QWidget* BuildGroup(QWidget* parent);
     // The point controls found by name under `root`; false when one is missing.
@@ -50,7 +50,7 @@ private:
     void DrawDutyChart(const DutyCycleVerdict& verdict, bool totalFailed);
 
     Session& session_;
-    ProjectFormHost& host_;
+    ParameterEditSet& edits_;
     // Element i-1 for duty point i.
     std::array<QCheckBox*, kDutyRows> AltRateChecks{};
     std::array<QComboBox*, kDutyRows> PointLabelCombos{};

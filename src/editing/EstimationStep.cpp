@@ -3,7 +3,6 @@
 
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
-#include "editing/ProjectFormHost.h"
 #include "results/SystemTexts.h"
 #include "settings/Session.h"
 
@@ -88,11 +87,11 @@ void AddValueLines(QGridLayout* grid, QWidget* parent, std::initializer_list<Val
 
 } // namespace
 
-EstimationStep::EstimationStep(Session& session, ProjectFormHost& host, QObject* parent)
-    : QObject(parent), session_(session), host_(host) {}
+EstimationStep::EstimationStep(Session& session, QObject* parent) : QObject(parent), session_(session) {}
 
 QWidget* EstimationStep::BuildPage(QWidget* parent) {
     QWidget* page = FormUi::Panel(QStringLiteral("Step4"), parent);
+    page_ = page;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(14, 10, 14, 10);
     layout->setSpacing(8);
@@ -152,7 +151,7 @@ QWidget* EstimationStep::BuildEstimationOverview(QWidget* parent) {
     settingsLine->addWidget(bitBtn3_);
     FormUi::SectionBody(carbon)->addLayout(settingsLine);
     connect(bitBtn3_, &QPushButton::clicked, this,
-            [this] { host_.OpenProgramSetup(QStringLiteral("Carbon Footprint")); });
+            [this] { emit programSetupRequested(QStringLiteral("Carbon Footprint")); });
 
     QFrame* cost = card(QStringLiteral("pnlStp4_Over_InvsAndSvng"), QStringLiteral("Investment and Savings"),
                         {{"Drive Cost:", "Tot_Equipment_Cost3"},
@@ -421,7 +420,7 @@ void EstimationStep::ShowResults() {
             label->setPalette(p);
         }
     for (const auto& [name, shown] : results_.Visible)
-        if (QWidget* panel = host_.Window().findChild<QWidget*>(name)) panel->setVisible(shown);
+        if (QWidget* panel = page_->window()->findChild<QWidget*>(name)) panel->setVisible(shown);
 }
 
 bool EstimationStep::FillResults(int k) {

@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QObject>
 
-class ProjectFormHost;
 class QChartView;
 class QComboBox;
 class QLabel;
@@ -22,7 +21,7 @@ class EstimationStep : public QObject {
     Q_OBJECT
 
 public:
-    EstimationStep(Session& session, ProjectFormHost& host, QObject* parent = nullptr);
+    explicit EstimationStep(Session& session, QObject* parent = nullptr);
 
     QWidget* BuildPage(QWidget* parent);
     QWidget* OverviewPanel() const { return overview_; }
@@ -50,6 +49,8 @@ signals:
     void projectPaybackRequested();
     void systemGraphRequested(const QString& pageName);
     void systemChosen(int k);
+    // Program Setup at the page with the given caption.
+    void programSetupRequested(const QString& page);
 
 private:
     QWidget* BuildEstimationOverview(QWidget* parent);
@@ -57,10 +58,10 @@ private:
     void ShowResults();
 
     Session& session_;
-    ProjectFormHost& host_;
     ResultsModel results_;
     SystemCharts charts_;
     QHash<QString, QLabel*> resultLabels_; // every label a results fill may write, by name
+    QWidget* page_ = nullptr;
     QWidget* overview_ = nullptr;
     QWidget* calculation_ = nullptr;
     QLabel* projectNameLabel_ = nullptr;

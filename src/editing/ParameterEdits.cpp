@@ -1,8 +1,10 @@
 #include "editing/ParameterEdits.h"
 
+#include "editing/FormHelpers.h"
 #include "settings/Session.h"
 
 #include <array>
+#include <cstdlib>
 
 ParameterEdit::ParameterEdit(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -45,4 +47,66 @@ bool BindParameterEdits(Session& session, Parameters::IParamEditLocator* locator
     const bool ok = params.InitParameters(onError, locator);
     for (int n = 1; n <= Parameters::kParamCount; ++n) params.SetParamValue(n, values[size_t(n)]);
     return ok;
+}
+
+ParameterEditSet::ParameterEditSet(Session& session, QWidget* form) : session_(session), locator_(form) {}
+
+ParameterEdit* ParameterEditSet::NewParamEdit(int n, QWidget* parent, int width) {
+    auto* edit = new ParameterEdit(parent);
+    edit->setObjectName(QString::fromStdString(Parameters::ProjectEditName(n)));
+    edit->SetTag(n);
+    const bool duty = n >= 16 && n <= 35;
+    edit->setMaxLength(n == 14 ? 7 : duty ? 3 : 6);
+    InstallKeyFilter(edit, KeyFilter::Mode::AllowOnly, NumericKeys());
+    if (focusFollower_) edit->installEventFilter(focusFollower_);
+    edit->setFixedWidth(width > 0 ? width : 72);
+    edits_.push_back(edit);
+    return edit;
+}
+
+ParameterEdit* ParameterEditSet::ParamEdit(int n) const {
+    return dynamic_cast<ParameterEdit*>(session_.Params.Edit(n));
+}
+
+void ParameterEditSet::Initialize_Edit(ParameterEdit* edit, int mode) {
+    if (!edit) return;
+    const int n = edit->Tag();
+    Parameters::ParameterRegistry& params = session_.Params;
+    if (mode == 0) {
+        edit->setEnabled(true);
+        params.ShowParam(n);
+    } else if (mode == 1) {
+        params.SetParamValue(n, float(params.EditValue(n, 0)));
+    }
+}
+
+void ParameterEditSet::Initialize_Edit_ByIndex(int n, int mode) {
+    Initialize_Edit(ParamEdit(n), mode);
+}
+
+void ParameterEditSet::Set_Fields(int mode) {
+    if (mode != 0 && mode != 1) return;
+    for (ParameterEdit* edit : edits_) Initialize_Edit(edit, mode);
+    if (mode == 1) {
+        const std::string name = session_.ProjectData.UtilityName.toStdString();
+        for (int k = 1; k <= session_.SystemCount(); ++k) session_.Project.System(k)->SetUtilityName(name);
+    }
+}
+
+bool ParameterEditSet::BindToRegistry(const Parameters::ErrorHandler& onError) {
+    return BindParameterEdits(session_, &locator_, onError);
+}
+
+void ParameterEditSet::UnbindFromRegistry() {
+    BindParameterEdits(session_, nullptr, {});
+}
+
+void ParameterEditSet::WriteEditTags() {
+    for (int n = 1; n <= Parameters::kParamCount; ++n)
+        if (auto* edit = dynamic_cast<ParameterEdit*>(session_.Params.Edit(n))) edit->SetTag(n);
+    for (ParameterEdit* edit : edits_)
+        if (edit->Tag() == 0) {
+            session_.Messages().Show(MessageKind::Warning, QStringLiteral("List Tag Number = 0"));
+            std::exit(EXIT_FAILURE);
+        }
 }

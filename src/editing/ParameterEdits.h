@@ -7,6 +7,9 @@
 
 #include <QLineEdit>
 
+#include <vector>
+
+class QObject;
 class Session;
 
 class ParameterEdit : public QLineEdit, public Parameters::IParamEdit {
@@ -48,3 +51,35 @@ private:
 // after a set-up error, which went to `onError`. The registry keeps the locator.
 bool BindParameterEdits(Session& session, Parameters::IParamEditLocator* locator,
                         const Parameters::ErrorHandler& onError);
+
+// Every numeric edit of the project form: the form owns one set and lends it to the steps that make
+// or read edits, so that Set_Fields reaches each of them.
+class ParameterEditSet {
+public:
+    // `form` is the widget under which the registry finds the edits by name.
+    ParameterEditSet(Session& session, QWidget* form);
+
+    // Gets the focus events of every edit made from now on.
+    void SetFocusFollower(QObject* follower) { focusFollower_ = follower; }
+
+    ParameterEdit* NewParamEdit(int n, QWidget* parent, int width = 0);
+    ParameterEdit* ParamEdit(int n) const;
+    // Mode 0: every edit shows its parameter; mode 1: every edit into its parameter, and the utility
+    // name into every system in use.
+    void Set_Fields(int mode);
+    void Initialize_Edit(ParameterEdit* edit, int mode);
+    void Initialize_Edit_ByIndex(int n, int mode);
+
+    // The registry gets the edits found under the form; false after a set-up error.
+    bool BindToRegistry(const Parameters::ErrorHandler& onError);
+    // The registry keeps no edit, so that it points at none that is gone.
+    void UnbindFromRegistry();
+    // Every edit learns its parameter number; an edit without one ends the program.
+    void WriteEditTags();
+
+private:
+    Session& session_;
+    FormEditLocator locator_;
+    QObject* focusFollower_ = nullptr;
+    std::vector<ParameterEdit*> edits_;
+};

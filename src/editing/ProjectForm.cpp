@@ -25,15 +25,17 @@ const QString kProgram = QStringLiteral("PROGRAM");
 } // namespace
 
 ProjectForm::ProjectForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session), customer_(new CustomerStep(session, *this, this)),
-      utility_(new UtilityStep(session, *this, this)), system_(new SystemStep(session, *this, this)),
-      overview_(new ProjectOverview(session, this)), estimation_(new EstimationStep(session, *this, this)),
-      report_(new ReportStep(session, *this, this)), graphs_(new GraphViews(this)) {
+    : QDialog(parent), session_(session), customer_(new CustomerStep(session, this)),
+      utility_(new UtilityStep(session, edits_, this)), system_(new SystemStep(session, edits_, this)),
+      overview_(new ProjectOverview(session, this)), estimation_(new EstimationStep(session, this)),
+      report_(new ReportStep(session, this)), graphs_(new GraphViews(this)) {
     setObjectName(QStringLiteral("TFanForm"));
     setWindowTitle(QStringLiteral("Vantoro"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
     setStyleSheet(FormUi::StyleSheet());
+    // The system definition follows every edit in and out.
+    edits_.SetFocusFollower(system_);
     BuildForm();
     ConnectSteps();
     FormCreate();
@@ -42,7 +44,7 @@ ProjectForm::ProjectForm(Session& session, QWidget* parent)
 
 ProjectForm::~ProjectForm() {
     // The registry must not point at edits that are gone.
-    BindParameterEdits(session_, nullptr, {});
+    edits_.UnbindFromRegistry();
     session_.OnCustomMethodNamesChanged = nullptr;
     session_.OnIncentiveUnitTextsChanged = nullptr;
 }
@@ -275,26 +277,15 @@ bool ProjectForm::InitializeControlArrays() {
     return system_->InitializeControlArrays(this) && report_->InitializeControlArrays(this);
 }
 
-void ProjectForm::WriteEditTags() {
-    for (int n = 1; n <= Parameters::kParamCount; ++n)
-        if (auto* edit = dynamic_cast<ParameterEdit*>(session_.Params.Edit(n))) edit->SetTag(n);
-    for (ParameterEdit* edit : paramEdits_)
-        if (edit->Tag() == 0) {
-            session_.Messages().Show(MessageKind::Warning, QStringLiteral("List Tag Number = 0"));
-            std::exit(EXIT_FAILURE);
-        }
-}
-
 void ProjectForm::FormCreate() {
-    if (!BindParameterEdits(session_, &locator_, [this](const std::string& message) {
-            FatalSetupError(QString::fromStdString(message));
-        }))
+    if (!edits_.BindToRegistry(
+            [this](const std::string& message) { FatalSetupError(QString::fromStdString(message)); }))
         return;
     if (!InitializeControlArrays()) {
         FatalSetupError(QStringLiteral("FanForm.FormCreate(): InitializeControlArrays() Failed"));
         return;
     }
-    WriteEditTags();
+    edits_.WriteEditTags();
     system_->FillLists();
 
     auto caption = [this](const char* name, const QString& text) {
@@ -332,61 +323,8 @@ void ProjectForm::FormCreate() {
     ShowStep3Panel(1);
     ShowStep4Panel(2);
     // At program start the edits show the parameters' defaults.
-    Set_Fields(0);
+    edits_.Set_Fields(0);
     ResetResults();
-}
-
-// ---- Parameter edits ----------------------------------------------------------------------------
-
-ParameterEdit* ProjectForm::ParamEdit(int n) const {
-    return dynamic_cast<ParameterEdit*>(session_.Params.Edit(n));
-}
-
-void ProjectForm::Initialize_Edit(ParameterEdit* edit, int mode) {
-    if (!edit) return;
-    const int n = edit->Tag();
-    Parameters::ParameterRegistry& params = session_.Params;
-    if (mode == 0) {
-        edit->setEnabled(true);
-        params.ShowParam(n);
-    } else if (mode == 1) {
-        params.SetParamValue(n, float(params.EditValue(n, 0)));
-    }
-}
-
-void ProjectForm::Initialize_Edit_ByIndex(int n, int mode) {
-    Initialize_Edit(ParamEdit(n), mode);
-}
-
-void ProjectForm::Set_Fields(int mode) {
-    if (mode != 0 && mode != 1) return;
-    for (ParameterEdit* edit : paramEdits_) Initialize_Edit(edit, mode);
-    if (mode == 1) {
-        const std::string name = session_.ProjectData.UtilityName.toStdString();
-        for (int k = 1; k <= session_.SystemCount(); ++k) session_.Project.System(k)->SetUtilityName(name);
-    }
-}
-
-QString ProjectForm::GetPowerUnits() const {
-    return ::GetPowerUnits(session_);
-}
-
-QString ProjectForm::GetPressureUnits() const {
-    return ::GetPressureUnits(session_);
-}
-
-ParameterEdit* ProjectForm::NewParamEdit(int n, QWidget* parent, int width) {
-    auto* edit = new ParameterEdit(parent);
-    edit->setObjectName(QString::fromStdString(Parameters::ProjectEditName(n)));
-    edit->SetTag(n);
-    const bool duty = n >= 16 && n <= 35;
-    edit->setMaxLength(n == 14 ? 7 : duty ? 3 : 6);
-    InstallKeyFilter(edit, KeyFilter::Mode::AllowOnly, NumericKeys());
-    // The system definition follows every edit in and out.
-    edit->installEventFilter(system_);
-    edit->setFixedWidth(width > 0 ? width : 72);
-    paramEdits_.push_back(edit);
-    return edit;
 }
 
 // ---- Views ------------------------------------------------------------------------------------
@@ -448,10 +386,10 @@ void ProjectForm::Update_System_Counter() {
 bool ProjectForm::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
-        WriteEditTags();
+        edits_.WriteEditTags();
         break;
     case QEvent::WindowDeactivate:
-        Set_Fields(1);
+        edits_.Set_Fields(1);
         break;
     default:
         break;
@@ -482,7 +420,7 @@ void ProjectForm::FormShow() {
 
     const QString& currency = session_.Settings.CurrencySymbol;
     utility_->ShowCurrency(currency);
-    system_->ShowUnits(currency, GetPressureUnits(), GetPowerUnits());
+    system_->ShowUnits(currency, GetPressureUnits(session_), GetPowerUnits(session_));
 
     const bool multi = session_.ProjectType == 1;
     const QString title1 =
@@ -510,7 +448,7 @@ void ProjectForm::FormShow() {
     } else {
         ShowScreen(1);
     }
-    Set_Fields(0);
+    edits_.Set_Fields(0);
     system_->CheckDutyCycle(true);
 
     if (session_.NewProjectPending) {
@@ -680,14 +618,15 @@ void ProjectForm::ConnectSteps() {
         if (OnSaveProjectAs) OnSaveProjectAs();
     });
     connect(graphs_, &GraphViews::backRequested, this, [this] { ShowWorkArea(3); });
-}
 
-void ProjectForm::ProjectNameChanged() {
-    if (OnProjectNameChanged) OnProjectNameChanged();
-}
-
-void ProjectForm::ShowUtilityChoices(const QString& utilityName, int demandUnit, bool rebateOneTime) {
-    utility_->ShowChoices(utilityName, demandUnit, rebateOneTime);
+    connect(customer_, &CustomerStep::projectNameChanged, this, [this] {
+        if (OnProjectNameChanged) OnProjectNameChanged();
+    });
+    connect(customer_, &CustomerStep::programSetupRequested, this, &ProjectForm::OpenProgramSetup);
+    connect(estimation_, &EstimationStep::programSetupRequested, this, &ProjectForm::OpenProgramSetup);
+    connect(report_, &ReportStep::programSetupRequested, this, &ProjectForm::OpenProgramSetup);
+    connect(system_, &SystemStep::utilityChoicesLoaded, utility_, &UtilityStep::ShowChoices);
+    connect(system_, &SystemStep::systemCalculated, this, &ProjectForm::ShowSystemResults);
 }
 
 void ProjectForm::ShowSystemResults(int k) {
@@ -724,7 +663,7 @@ void ProjectForm::BitBtn12Click() {
     if (session_.ProjectType == 1) {
         if (!RequireSystems(2) || !RequireSelection(true)) return;
         Transfer_Record_To_System(session_.CurrentSystem);
-        Set_Fields(0);
+        edits_.Set_Fields(0);
         system_->Calculate_Single_System(session_.CurrentSystem, 0);
     }
     ShowSystemCalculation();
@@ -745,7 +684,7 @@ void ProjectForm::EditSystem(bool fromDoubleClick) {
     if (!RequireSystems(2)) return;
     if (!RequireSelection(!fromDoubleClick)) return;
     Transfer_Record_To_System(session_.CurrentSystem);
-    Set_Fields(0);
+    edits_.Set_Fields(0);
     editMode_ = true;
     ShowSystemDefinition();
     system_->ApplyApplicationLayout();

@@ -12,7 +12,6 @@
 #include "editing/EstimationStep.h"
 #include "editing/GraphViews.h"
 #include "editing/ParameterEdits.h"
-#include "editing/ProjectFormHost.h"
 #include "editing/ProjectFormInterface.h"
 #include "editing/ProjectOverview.h"
 #include "editing/ReportStep.h"
@@ -23,7 +22,6 @@
 #include <QDialog>
 
 #include <functional>
-#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -31,7 +29,7 @@ class QPushButton;
 class QTabWidget;
 class Session;
 
-class ProjectForm : public QDialog, public IProjectForm, private ProjectFormHost {
+class ProjectForm : public QDialog, public IProjectForm {
     Q_OBJECT
 
 public:
@@ -57,6 +55,7 @@ public:
     EstimationStep& Estimation() { return *estimation_; }
     ReportStep& Report() { return *report_; }
     GraphViews& Graphs() { return *graphs_; }
+    ParameterEditSet& Edits() { return edits_; }
 
     // ---- What the main window asks ----
     void ClearInfoClick() override;
@@ -65,16 +64,6 @@ public:
     void Transfer_Record_To_System(int k) override;
     void ShowModal() override;
     QString ProjectName() const override;
-
-    // ---- Parameter edits ----
-    // Mode 0: every edit shows its parameter; mode 1: every edit into its parameter, and the utility
-    // name into every system in use.
-    void Set_Fields(int mode) override;
-    void Initialize_Edit(ParameterEdit* edit, int mode);
-    void Initialize_Edit_ByIndex(int n, int mode) override;
-    ParameterEdit* ParamEdit(int n) const override;
-    QString GetPowerUnits() const override;
-    QString GetPressureUnits() const override;
 
     // ---- Views ----
     void ShowScreen(int value) { showScreen_.Show(value); }
@@ -126,7 +115,6 @@ private:
     // Creation, activation, showing and closing.
     void FormCreate();
     bool InitializeControlArrays();
-    void WriteEditTags();
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
@@ -144,16 +132,13 @@ private:
     void ResetResults();
     void RefreshVisibleCharts();
 
-    // What the steps ask of the form.
-    QWidget& Window() override { return *this; }
-    ParameterEdit* NewParamEdit(int n, QWidget* parent, int width = 0) override;
-    void OpenProgramSetup(const QString& page) override;
-    void ProjectNameChanged() override;
-    void ShowSystemResults(int k) override;
-    void ShowUtilityChoices(const QString& utilityName, int demandUnit, bool rebateOneTime) override;
+    // What the steps ask of the form, by their signals.
+    void OpenProgramSetup(const QString& page);
+    void ShowSystemResults(int k);
 
     Session& session_;
-    FormEditLocator locator_{this};
+    // Made before the steps, which make their edits through it.
+    ParameterEditSet edits_{session_, this};
     bool setupFailed_ = false;
 
     // The parts, children of the form.
@@ -172,7 +157,6 @@ private:
 
     ViewSelector showScreen_, showWorkArea_, showButtonGroup_, showStepButton_, showRightButtons_,
         showStep3Panel_, showStep4Panel_;
-    std::vector<ParameterEdit*> paramEdits_;
     std::function<void(const QString&)> openProgramSetup_;
 
     // Screens and frame.

@@ -3,7 +3,6 @@
 
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
-#include "editing/ProjectFormHost.h"
 #include "editing/ReportWindows.h"
 #include "settings/Session.h"
 
@@ -61,11 +60,11 @@ QToolButton* Picture(const QString& name, FormUi::Pictogram kind, const QString&
 
 } // namespace
 
-ReportStep::ReportStep(Session& session, ProjectFormHost& host, QObject* parent)
-    : QObject(parent), session_(session), host_(host) {}
+ReportStep::ReportStep(Session& session, QObject* parent) : QObject(parent), session_(session) {}
 
 QWidget* ReportStep::BuildPage(QWidget* parent) {
     QWidget* page = FormUi::Panel(QStringLiteral("Step5"), parent);
+    page_ = page;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(18, 14, 18, 14);
     layout->setSpacing(12);
@@ -119,7 +118,7 @@ QWidget* ReportStep::BuildPage(QWidget* parent) {
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{pageR1_, pageR2_, pageR2b_, pageR2c_})
         connect(b, &QAbstractButton::clicked, this, [this, b] { ReportOptionClicked(b); });
     connect(editReportButton_, &QPushButton::clicked, this,
-            [this] { host_.OpenProgramSetup(QStringLiteral("Report Layout")); });
+            [this] { emit programSetupRequested(QStringLiteral("Report Layout")); });
 
     // The outputs.
     auto* right = new QVBoxLayout;
@@ -234,19 +233,19 @@ void ReportStep::RunReportOutput(int mode) {
     switch (mode) {
     case outPreview:
         waiting(outPreview, true);
-        PreviewReport(session_, &host_.Window());
+        PreviewReport(session_, page_->window());
         waiting(outPreview, false);
         break;
     case outPrint:
         waiting(outPrint, true);
-        PrintReport(session_, &host_.Window());
+        PrintReport(session_, page_->window());
         waiting(outPrint, false);
         break;
     case outExport:
-        ExportReport(session_, &host_.Window(), exportSelection_->currentIndex());
+        ExportReport(session_, page_->window(), exportSelection_->currentIndex());
         break;
     case outEmail:
-        EmailReport(session_, &host_.Window());
+        EmailReport(session_, page_->window());
         break;
     default:
         break;

@@ -10,7 +10,6 @@
 #include <array>
 #include <map>
 
-class ProjectFormHost;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -24,7 +23,7 @@ class ReportStep : public QObject {
     Q_OBJECT
 
 public:
-    ReportStep(Session& session, ProjectFormHost& host, QObject* parent = nullptr);
+    explicit ReportStep(Session& session, QObject* parent = nullptr);
 
     QWidget* BuildPage(QWidget* parent);
     bool InitializeControlArrays(QWidget* root);
@@ -38,6 +37,8 @@ public:
 signals:
     void saveRequested();
     void saveAsRequested();
+    // Program Setup at the page with the given caption.
+    void programSetupRequested(const QString& page);
 
 private:
     void ShowReportOptions();
@@ -45,13 +46,13 @@ private:
     void RunReportOutput(int mode);
 
     Session& session_;
-    ProjectFormHost& host_;
     ReportOptions reportOptions_;
     std::array<QCheckBox*, 6> ReportChartChecks{};
     QRadioButton* pageR1_ = nullptr;
     QRadioButton* pageR2_ = nullptr;
     QCheckBox* pageR2b_ = nullptr;
     QCheckBox* pageR2c_ = nullptr;
+    QWidget* page_ = nullptr;
     QComboBox* exportSelection_ = nullptr;
     QPushButton* editReportButton_ = nullptr;
     std::map<int, QLabel*> waitLabels_; // by output, for the outputs that take a while

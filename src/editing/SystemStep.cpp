@@ -6,7 +6,6 @@
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
 #include "editing/ParameterEdits.h"
-#include "editing/ProjectFormHost.h"
 #include "engine/UnitConversion.h"
 #include "files/ProjectFileOpen.h"
 #include "results/ListItems.h"
@@ -65,8 +64,8 @@ float Rounded(float value) {
 
 } // namespace
 
-SystemStep::SystemStep(Session& session, ProjectFormHost& host, QObject* parent)
-    : QObject(parent), session_(session), host_(host), duty_(new DutyCycleGroup(session, host, this)) {
+SystemStep::SystemStep(Session& session, ParameterEditSet& edits, QObject* parent)
+    : QObject(parent), session_(session), edits_(edits), duty_(new DutyCycleGroup(session, edits, this)) {
     connect(duty_, &DutyCycleGroup::restoreRequested, this, &SystemStep::RestoreDutyCycle);
     connect(duty_, &DutyCycleGroup::graphRequested, this, &SystemStep::dutyGraphRequested);
 }
@@ -124,7 +123,7 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
     flowLayout->addStretch(1);
     auto [headLine, headLayout] =
         systemLine(QStringLiteral("pnlStp3_EditSyst_FlowMiniHead"), QStringLiteral("Min. Head:"));
-    headLayout->addWidget(host_.NewParamEdit(36, headLine));
+    headLayout->addWidget(edits_.NewParamEdit(36, headLine));
     minHeadExt_ = FormUi::Unit(QStringLiteral("MinHeadExt"), QStringLiteral("ft.wg."), headLine);
     headLayout->addWidget(minHeadExt_);
     headLayout->addStretch(1);
@@ -143,7 +142,7 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
             grid->addWidget(label, row, column);
         };
         caption(QString(), QStringLiteral("Power:"), 0, 0);
-        grid->addWidget(host_.NewParamEdit(8, motor), 0, 1);
+        grid->addWidget(edits_.NewParamEdit(8, motor), 0, 1);
         powerLabel01_ = FormUi::Unit(QStringLiteral("Power_Label_01"), QStringLiteral("HP"), motor);
         grid->addWidget(powerLabel01_, 0, 2);
         caption(QString(), QStringLiteral("Voltage:"), 0, 3);
@@ -153,15 +152,15 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
         grid->addWidget(voltageClass_, 0, 4);
         grid->addWidget(FormUi::Unit(QString(), QStringLiteral("V"), motor), 0, 5);
         caption(QStringLiteral("lblStp3_EditSyst_MotrEffc"), QStringLiteral("Efficiency:"), 1, 0);
-        grid->addWidget(host_.NewParamEdit(10, motor), 1, 1);
+        grid->addWidget(edits_.NewParamEdit(10, motor), 1, 1);
         grid->addWidget(FormUi::Unit(QString(), QStringLiteral("%"), motor), 1, 2);
         caption(QStringLiteral("lblStp3_EditSyst_DrivMotrEffc"), QStringLiteral("On Drive:"), 1, 3);
-        ParameterEdit* driveEfficiency = host_.NewParamEdit(93, motor);
+        ParameterEdit* driveEfficiency = edits_.NewParamEdit(93, motor);
         driveEfficiency->setToolTip(QStringLiteral("Motor efficiency when the motor runs from the drive"));
         grid->addWidget(driveEfficiency, 1, 4);
         grid->addWidget(FormUi::Unit(QString(), QStringLiteral("%"), motor), 1, 5);
         caption(QString(), QStringLiteral("FLA:"), 2, 0);
-        grid->addWidget(host_.NewParamEdit(9, motor), 2, 1);
+        grid->addWidget(edits_.NewParamEdit(9, motor), 2, 1);
         grid->addWidget(FormUi::Unit(QString(), QStringLiteral("A"), motor), 2, 2);
         grid->setColumnStretch(6, 1);
         FormUi::SectionBody(motor)->addLayout(grid);
@@ -189,7 +188,7 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
                 currencyLabels_[size_t(currency - 5)] = symbol;
                 grid->addWidget(symbol, row, column + 1);
             }
-            ParameterEdit* edit = host_.NewParamEdit(n, drive);
+            ParameterEdit* edit = edits_.NewParamEdit(n, drive);
             grid->addWidget(edit, row, column + 2);
             return edit;
         };
@@ -233,7 +232,7 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
     {
         QWidget* line = FormUi::Panel(QString(), incentive);
         QHBoxLayout* l = Line(line, QString(), QStringLiteral("Utility Incentive:"), kCaptionWidth + 12);
-        l->addWidget(host_.NewParamEdit(92, line));
+        l->addWidget(edits_.NewParamEdit(92, line));
         incentiveUnit_ = List(QStringLiteral("cboStp3_EditSyst_UtilMotrPowrRebt_Unit"), line);
         incentiveUnit_->setMinimumWidth(100);
         l->addWidget(incentiveUnit_);
@@ -294,7 +293,7 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
             QLabel* label = FormUi::Caption(QString(), caption, hrs1);
             if (column == 0) label->setFixedWidth(captionWidth);
             grid->addWidget(label, row, column);
-            grid->addWidget(host_.NewParamEdit(n, hrs1, 44), row, column + 1);
+            grid->addWidget(edits_.NewParamEdit(n, hrs1, 44), row, column + 1);
             grid->addWidget(FormUi::Unit(QString(), unit, hrs1), row, column + 2);
         };
         field(QStringLiteral("Hours per Day:"), 1, QStringLiteral("Hours"), 0, 0);
@@ -309,7 +308,7 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
         QLabel* yearCaption = FormUi::Caption(QString(), QStringLiteral("Hours per Year:"), hrs2);
         yearCaption->setFixedWidth(captionWidth);
         line->addWidget(yearCaption);
-        line->addWidget(host_.NewParamEdit(37, hrs2, 60));
+        line->addWidget(edits_.NewParamEdit(37, hrs2, 60));
         line->addWidget(FormUi::Unit(QString(), QStringLiteral("Hours"), hrs2));
         line->addStretch(1);
         FormUi::SectionBody(hours)->addWidget(hrs1);
@@ -499,7 +498,7 @@ bool SystemStep::CheckParameterRange(ParameterEdit* edit, float& value) {
 
 void SystemStep::IncentiveUnitChange() {
     float value = 0;
-    if (CheckParameterRange(host_.ParamEdit(kIncentive), value) && value != costOnEntry_)
+    if (CheckParameterRange(edits_.ParamEdit(kIncentive), value) && value != costOnEntry_)
         catalogOverrideFlag_ = true;
 }
 
@@ -512,7 +511,7 @@ double SystemStep::PowerInHp() const {
 }
 
 void SystemStep::EstimateMotorEfficiencyFromPower() {
-    if (ParameterEdit* edit = host_.ParamEdit(kEfficiency))
+    if (ParameterEdit* edit = edits_.ParamEdit(kEfficiency))
         edit->ShowNumber(EstimateMotorEfficiency(PowerInHp()), session_.Params.ParamDecimals(kEfficiency));
 }
 
@@ -521,7 +520,7 @@ void SystemStep::EstimateMotorCurrentFromPower() {
     const double volts = voltageClass_->currentText().toDouble(&ok);
     const std::optional<double> amps = EstimateFullLoadCurrent(PowerInHp(), ok ? volts : 0);
     if (!amps) return;
-    if (ParameterEdit* edit = host_.ParamEdit(kFla))
+    if (ParameterEdit* edit = edits_.ParamEdit(kFla))
         edit->ShowNumber(*amps, session_.Params.ParamDecimals(kFla));
 }
 
@@ -572,7 +571,7 @@ void SystemStep::PrepareNewProject() {
 void SystemStep::Update_Record_System(int k) {
     SystemAnalysis* target = session_.Project.System(k);
     if (!target) return;
-    host_.Set_Fields(1);
+    edits_.Set_Fields(1);
     const Parameters::ParameterRegistry& p = session_.Params;
     const ProjectDataModel& d = session_.ProjectData;
     ProjectAnalysis& project = session_.Project;
@@ -632,7 +631,7 @@ void SystemStep::Transfer_Record_To_System(int k) {
     ProjectAnalysis& project = session_.Project;
     if (!project.IsValidSystem(k)) return;
     SystemAnalysis& s = *project.System(k);
-    host_.Set_Fields(1);
+    edits_.Set_Fields(1);
     Set_Application_Type(s.AppType());
     autoSearch_->setChecked(s.AutoCatalog());
     bypassOption_->setChecked(s.BypassRequired() != 0);
@@ -644,8 +643,8 @@ void SystemStep::Transfer_Record_To_System(int k) {
     else
         s.SetFlowControl(fcNone);
     for (int i = 1; i <= kDutyRows; ++i) duty_->SetPointLabel(i, QString::fromStdString(s.PointLabel(i)));
-    host_.ShowUtilityChoices(QString::fromStdString(s.UtilityName()), s.DemandUnit(),
-                             project.RebateOneTime() != 0);
+    emit utilityChoicesLoaded(QString::fromStdString(s.UtilityName()), s.DemandUnit(),
+                              project.RebateOneTime() != 0);
     incentiveOneTime_->setChecked(s.IncentiveOneTime() != 0);
     incentiveYearly_->setChecked(s.IncentiveOneTime() == 0);
     SelectItemData(incentiveUnit_, s.IncentiveUnit());
@@ -689,8 +688,8 @@ void SystemStep::Transfer_Record_To_System(int k) {
 void SystemStep::Calculate_Single_System(int k, int) {
     if (session_.ProjectType == 1) {
         // Step 2's values apply to every system of the project; the demand rebate is edited here.
-        host_.Initialize_Edit_ByIndex(13, 1);
+        edits_.Initialize_Edit_ByIndex(13, 1);
         ApplyProjectUtilityValues(session_, k);
     }
-    host_.ShowSystemResults(k);
+    emit systemCalculated(k);
 }

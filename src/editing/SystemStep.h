@@ -12,7 +12,7 @@
 
 class DutyCycleGroup;
 class ParameterEdit;
-class ProjectFormHost;
+class ParameterEditSet;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -26,7 +26,7 @@ class SystemStep : public QObject {
     Q_OBJECT
 
 public:
-    SystemStep(Session& session, ProjectFormHost& host, QObject* parent = nullptr);
+    SystemStep(Session& session, ParameterEditSet& edits, QObject* parent = nullptr);
 
     QWidget* BuildPanel(QWidget* parent);
     bool InitializeControlArrays(QWidget* root);
@@ -59,6 +59,10 @@ public:
 
 signals:
     void dutyGraphRequested();
+    // System k was calculated; its results are to be shown.
+    void systemCalculated(int k);
+    // The utility choices of Step 2 as a loaded system carries them.
+    void utilityChoicesLoaded(const QString& utilityName, int demandUnit, bool rebateOneTime);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,7 +78,7 @@ private:
     void ShowApplicationLayout(int value) { showApplicationLayout_.Show(value); }
 
     Session& session_;
-    ProjectFormHost& host_;
+    ParameterEditSet& edits_;
     DutyCycleGroup* duty_ = nullptr;
 
     bool catalogOverrideFlag_ = false;

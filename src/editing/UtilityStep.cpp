@@ -4,7 +4,6 @@
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
 #include "editing/ParameterEdits.h"
-#include "editing/ProjectFormHost.h"
 #include "settings/Session.h"
 
 #include <QButtonGroup>
@@ -17,8 +16,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-UtilityStep::UtilityStep(Session& session, ProjectFormHost& host, QObject* parent)
-    : QObject(parent), session_(session), host_(host) {}
+UtilityStep::UtilityStep(Session& session, ParameterEditSet& edits, QObject* parent)
+    : QObject(parent), session_(session), edits_(edits) {}
 
 QWidget* UtilityStep::BuildPage(QWidget* parent) {
     QWidget* page = FormUi::Panel(QStringLiteral("Step2"), parent);
@@ -58,7 +57,7 @@ QWidget* UtilityStep::BuildPage(QWidget* parent) {
         symbol->setMinimumHeight(lineHeight);
         currencyLabels_[size_t(currency - 1)] = symbol;
         grid->addWidget(symbol, row, 1, Qt::AlignTop);
-        ParameterEdit* edit = host_.NewParamEdit(n, section, 80);
+        ParameterEdit* edit = edits_.NewParamEdit(n, section, 80);
         grid->addWidget(edit, row, 2, Qt::AlignTop);
         connect(edit, &QLineEdit::textChanged, this,
                 [this, n](const QString& text) { UtilityEditChanged(n, text); });

@@ -8,7 +8,7 @@
 
 #include <array>
 
-class ProjectFormHost;
+class ParameterEditSet;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -20,7 +20,7 @@ class UtilityStep : public QObject {
     Q_OBJECT
 
 public:
-    UtilityStep(Session& session, ProjectFormHost& host, QObject* parent = nullptr);
+    UtilityStep(Session& session, ParameterEditSet& edits, QObject* parent = nullptr);
 
     QWidget* BuildPage(QWidget* parent);
 
@@ -37,7 +37,7 @@ private:
     void UtilityNameChanged(const QString& text);
 
     Session& session_;
-    ProjectFormHost& host_;
+    ParameterEditSet& edits_;
     QLineEdit* utilityName_ = nullptr;
     QRadioButton* incentive01_ = nullptr;
     QRadioButton* incentive02_ = nullptr;

@@ -310,7 +310,7 @@ TEST_F(FanSystem, ASystemLoadedIntoTheFormIsStoredBackUnchanged) {
     session->Project.SetRebateOneTime(0);
     form->ShowModal();
     form->Transfer_Record_To_System(1);
-    form->Set_Fields(0);
+    form->Edits().Set_Fields(0);
     EXPECT_EQ(Text("SystemIndentification"), "Booster 3");
     EXPECT_EQ(Text("A108"), "30.0");
     EXPECT_EQ(Text("KvaKw"), "KVA");
