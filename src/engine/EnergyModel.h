@@ -55,6 +55,14 @@ enum ChangeCode : int {
 // True for the codes after which a system's cached results are stale.
 bool ClearsResults(int code);
 
+// The yearly hours of a weekly schedule. Every hour of 52 weeks (8,736) counts as a whole year,
+// 8,760 hours, or a system that never stops would lose a day.
+int32_t ScheduledYearlyHours(uint16_t hoursPerDay, uint16_t daysPerWeek, uint16_t weeksPerYear);
+
+// Simple payback in years of an investment with yearly savings and the first year's rebates. A
+// one-time rebate lowers the investment; a yearly one adds to the savings. Never paid back: infinity.
+double SimplePayback(double investment, double rebates, double savings, bool oneTimeRebate);
+
 } // namespace Energy
 
 class EnergySystem {
@@ -468,6 +476,8 @@ private:
 
     static void SystemListener(void* data, EnergySystem* system, int code);
     static void SystemChanged(void* data);
+    // Calls f(system, quantity) for each system in use whose results could be computed.
+    template <typename F> void ForEachCalculatedSystem(F f);
     bool Cached(Aggregate a) const { return (aggregateCache_ >> a) & 1u; }
     void Ensure(Aggregate a);
     void ComputeSums();

@@ -251,7 +251,7 @@ TEST_F(ProjectFileRead, LoadedCurvesReachTheEfficiencyTable) {
     ProjectAnalysis& project = session->Project;
     // Start from the curves as the settings hold them.
     for (int type : Parameters::kLoadOrder)
-        Parameters::ApplyEfficiency(session->Curves(), type, Parameters::esStored);
+        Parameters::ApplyEfficiency(session->Curves(), type, Parameters::CurveApply::FromStore);
     ASSERT_NE(project.Efficiency(1, 4, 10), 0.1);
     ASSERT_NE(project.Efficiency(1, 1, 1), 96.5);
 

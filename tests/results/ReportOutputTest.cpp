@@ -327,6 +327,17 @@ TEST_F(ReportExport, PdfCarriesTheResultsFiguresAndBlankAuthorAndSubject) {
     EXPECT_TRUE(text.contains(Q("Supply fan")));
 }
 
+// The note is a promise to the customer: its words are held here letter for letter.
+TEST_F(ReportExport, PdfEndsEveryPageWithTheDisclaimer) {
+    const ExportResult r = Export(ExportFormat::Pdf, Q("plant.pdf"));
+    ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
+    const QString text = RunTool(Q("pdftotext"), {r.Files[0], Q("-")}).simplified();
+    EXPECT_EQ(text.count(Q("This Energy Estimation is based on available data, KRVL Inc. assumes no "
+                           "responsibility for the accuracy of the supplied data on this report.")),
+              3)
+        << text.toStdString();
+}
+
 TEST_F(ReportExport, RichTextHasTheFiguresAndPicturesButNotFrameOne) {
     const ExportResult r = Export(ExportFormat::Rtf, Q("plant.rtf"));
     ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
