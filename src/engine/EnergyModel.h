@@ -249,9 +249,9 @@ public:
     bool IsNoFlowControlColumn(int c) const;
 
     // Per system.
-    int32_t AnnualHours();
-    double Co2Factor();
-    double IncentiveAmount();
+    int32_t AnnualHours() { return SystemValue(qAnnualHours, annualHours_); }
+    double Co2Factor() { return SystemValue(qCo2Factor, co2Factor_); }
+    double IncentiveAmount() { return SystemValue(qIncentiveAmount, incentiveAmount_); }
     // Per column c and duty point j.
     double FlowAt(int c, int j) { return PointValue(qFlowAt, flowAt_, c, j); }
     double TimeAt(int c, int j) { return PointValue(qTimeAt, timeAt_, c, j); }
@@ -348,6 +348,11 @@ private:
     bool ReadyFor(int c, int j) const { return ReadyFor(c) && j >= 1 && j <= Energy::kPoints; }
     double Qty() const { return static_cast<double>(Quantity()); }
 
+    template <typename T> T SystemValue(Result q, const T& value) {
+        if (!ReadyFor(1)) return 0;
+        if (!Cached(q)) Compute(q);
+        return value;
+    }
     double PointValue(Result q, const PointTable& table, int c, int j) {
         if (!ReadyFor(c, j)) return 0;
         if (!Cached(q)) Compute(q);

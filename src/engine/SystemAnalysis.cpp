@@ -467,23 +467,3 @@ bool SystemAnalysis::EnsureProjectResults() {
         if (!Cached(q)) Compute(q);
     return true;
 }
-
-// ---- queries --------------------------------------------------------------------------------
-
-int32_t SystemAnalysis::AnnualHours() {
-    if (!ReadyFor(1)) return 0;
-    if (!Cached(qAnnualHours)) Compute(qAnnualHours);
-    return annualHours_;
-}
-
-double SystemAnalysis::Co2Factor() {
-    if (!ReadyFor(1)) return 0;
-    if (!Cached(qCo2Factor)) Compute(qCo2Factor);
-    return co2Factor_;
-}
-
-double SystemAnalysis::IncentiveAmount() {
-    if (!ReadyFor(1)) return 0;
-    if (!Cached(qIncentiveAmount)) Compute(qIncentiveAmount);
-    return incentiveAmount_;
-}

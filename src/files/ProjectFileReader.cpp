@@ -288,48 +288,32 @@ bool Reader::SectionLine(const QString& raw, QStringView trimmed, const QString&
         else
             return ContentError("APPLICATION TYPE ERROR");
         return true;
-    case Section::Info:
-        // The first twelve lines of INFO over the whole file, empty ones counted.
-        switch (++infoLines_) {
-        case 1:
-            TakeText(info.Contact, raw, trimmed, 45);
-            break;
-        case 2:
-            TakeText(info.Title, raw, trimmed, 25);
-            break;
-        case 3:
-            TakeText(info.Company, raw, trimmed, 45);
-            break;
-        case 4:
-            TakeText(info.Address, raw, trimmed, 45);
-            break;
-        case 5:
-            TakeText(info.Zip, raw, trimmed, 20);
-            break;
-        case 6:
-            TakeText(info.Country, raw, trimmed, 45);
-            break;
-        case 7:
-            TakeText(info.TelNumber, raw, trimmed, 25);
-            break;
-        case 8:
-            TakeText(info.FaxNumber, raw, trimmed, 25);
-            break;
-        case 9:
-            TakeText(info.Email, raw, trimmed, 45);
-            break;
-        case 10:
-            TakeText(info.ProjectName, raw, trimmed, 45);
-            break;
-        case 11:
-        case 12:
-            if (!empty) customTitles_[size_t(infoLines_ - 11)] = raw.left(kCustomTitleLength);
-            break;
-        default:
-            infoLines_ = 12;
-            break;
+    case Section::Info: {
+        // The first twelve lines of INFO over the whole file, empty ones counted: ten customer
+        // fields, then the two custom method titles.
+        struct InfoLine {
+            QString ProjectFileInfo::*field;
+            int length;
+        };
+        static const InfoLine kInfoLines[] = {
+            {&ProjectFileInfo::Contact, 45},   {&ProjectFileInfo::Title, 25},
+            {&ProjectFileInfo::Company, 45},   {&ProjectFileInfo::Address, 45},
+            {&ProjectFileInfo::Zip, 20},       {&ProjectFileInfo::Country, 45},
+            {&ProjectFileInfo::TelNumber, 25}, {&ProjectFileInfo::FaxNumber, 25},
+            {&ProjectFileInfo::Email, 45},     {&ProjectFileInfo::ProjectName, 45},
+        };
+        constexpr int kFieldLines = int(std::size(kInfoLines));
+        ++infoLines_;
+        if (infoLines_ <= kFieldLines) {
+            const InfoLine& line = kInfoLines[infoLines_ - 1];
+            TakeText(info.*line.field, raw, trimmed, line.length);
+        } else if (infoLines_ <= kFieldLines + 2) {
+            if (!empty) customTitles_[size_t(infoLines_ - kFieldLines - 1)] = raw.left(kCustomTitleLength);
+        } else {
+            infoLines_ = kFieldLines + 2;
         }
         return true;
+    }
     case Section::DataEnergySaver:
         return empty || ParameterLine(upper);
     }

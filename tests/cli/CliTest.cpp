@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "support/WorkedExampleKeys.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,42 +32,35 @@ CliRun RunCli(const QStringList& args) {
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-// One 20 HP fan with an outlet damper; `edit` changes lines before the file is written.
+// The worked example fan in a file of its own, in the lines a user would write.
 QStringList FanProjectLines() {
-    return {"[FILE INFO]",
-            "FILE TYPE  : VANTORO FILE 1.00.00",
-            "DATE       : 12/13/2026",
-            "[PROJECT]",
-            "Plant A",
-            "[POWER]",
-            "HP",
-            "[CURRENCY MODE]",
-            "1",
-            "[DIMENSION MODE]",
-            "0",
-            "[PROJECT-TYPE]",
-            "0",
-            "[CONTACT]",
-            "J. Smith",
-            "[SYSTEM ITEM START]",
-            "APP=Supply fan",
-            "ATP=0",
-            "FLW=1",
-            "MHP=20.0",
-            "MEF=95.0",
-            "UNM=City Power",
-            "URT=0.10",
-            "ART=0.10",
-            "SPR=3000",
-            "NSY=1",
-            "FTC=100,90,80,70,60,50,40,30,20,10;",
-            "DTC=1,2,9,17,24,17,13,11,6,0;",
-            "HPD=24",
-            "DPW=7",
-            "WPY=52",
-            "HSL=0",
-            "[SYSTEM ITEM END]",
-            ""};
+    return QStringList{"[FILE INFO]",
+                       "FILE TYPE  : VANTORO FILE 1.00.00",
+                       "DATE       : 12/13/2026",
+                       "[PROJECT]",
+                       "Plant A",
+                       "[POWER]",
+                       "HP",
+                       "[CURRENCY MODE]",
+                       "1",
+                       "[DIMENSION MODE]",
+                       "0",
+                       "[PROJECT-TYPE]",
+                       "0",
+                       "[CONTACT]",
+                       "J. Smith",
+                       "[SYSTEM ITEM START]",
+                       "APP=Supply fan",
+                       "ATP=0",
+                       "FLW=1",
+                       "MHP=20.0",
+                       "MEF=95.0",
+                       "UNM=City Power",
+                       "URT=0.10",
+                       "ART=0.10",
+                       "SPR=3000",
+                       "NSY=1"} +
+           WorkedExampleScheduleKeys() + QStringList{"[SYSTEM ITEM END]", ""};
 }
 
 class Cli : public ::testing::Test {

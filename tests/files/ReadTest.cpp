@@ -407,9 +407,7 @@ TEST_F(ProjectFileRead, AFileThatCannotBeOpenedIsAFileError) {
     const ReadResult r = ReadProjectFile(*session, Path("missing.KRVLEProj"), ReadMode::CheckOnly);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.failure, ReadFailure::FileError);
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Warning);
-    EXPECT_EQ(messages.LastText(), QStringLiteral("FILE ERROR !"));
+    ExpectOnlyTheFileErrorBox();
 }
 
 } // namespace

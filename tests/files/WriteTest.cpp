@@ -71,6 +71,8 @@ TEST_F(ProjectFileWrite, TheLayoutOfAWrittenFile) {
     s.SetFlowControl(1);
     s.SetMotorHp(20);
     s.SetMotorEfficiency(95);
+    s.SetMinHead(10);
+    s.SetMotorFla(4);
     s.SetVoltageClass(2);
     s.SetCatalogNumber("VFD-20");
     s.SetDriveCost(3000);
@@ -80,6 +82,7 @@ TEST_F(ProjectFileWrite, TheLayoutOfAWrittenFile) {
     s.SetHoursPerYear(8760);
     session->ProjectData.UtilityName = QStringLiteral("City Power");
     session->ProjectData.UtilityRateText = QStringLiteral("0.1");
+    session->ProjectData.AltRateText = QStringLiteral("0.1");
     session->ProjectData.Company = QStringLiteral("Acme");
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     const QString damper =
@@ -87,100 +90,63 @@ TEST_F(ProjectFileWrite, TheLayoutOfAWrittenFile) {
     const QString ones =
         QStringLiteral("1.0000,1.0000,1.0000,1.0000,1.0000,1.0000,1.0000,1.0000,1.0000,1.0000");
 
-    const QStringList expected{"[FILE INFO]",
-                               "FILE TYPE  : VANTORO FILE 1.00.00",
-                               "DATE       : " + date,
-                               "[PROJECT]",
-                               "[POWER]",
-                               "HP",
-                               "[CURRENCY MODE]",
-                               "0",
-                               "[CUSTOM CURRENCY]",
-                               "[DIMENSION MODE]",
-                               "0",
-                               "[CARBON FOOTPRINT MODE]",
-                               "0",
-                               "[CARBON FOOTPRINT TITLE]",
-                               "[CFP01]",
-                               "0.705",
-                               "[CFP02]",
-                               "0.419",
-                               "[CFP03]",
-                               "0.550",
-                               "[CFPC1]",
-                               "1.000",
-                               "[DRIVE EFFICIENCY]",
-                               "97.0",
-                               "[PROJECT-TYPE]",
-                               "0",
-                               "[CONTACT]",
-                               "[COMPANY]",
-                               "Acme",
-                               "[TITLE]",
-                               "[ADDRESS]",
-                               "[CITY]",
-                               "[STATE]",
-                               "[ZIP]",
-                               "[COUNTRY]",
-                               "[TEL-AREA]",
-                               "[TELNUM]",
-                               "[FAXNUM]",
-                               "[EMAIL]",
-                               "[CUSTOM1 EFFICIENCY SELECTED]",
-                               "0",
-                               "[CUSTOM2 EFFICIENCY SELECTED]",
-                               "0",
-                               "[CUSTOM1 TITLE]",
-                               "[CUSTOM2 TITLE]",
-                               "[OUTLET DAMPER EFFICIENCY]",
-                               damper,
-                               "[INLET VANE EFFICIENCY]",
-                               "1.0000,0.8100,0.6400,0.4900,0.3600,0.2500,0.1600,0.0910,0.0400,0.0100",
-                               "[THROTTLING VALVE EFFICIENCY]",
-                               damper,
-                               "[CUSTOM1 EFFICIENCY]",
-                               ones,
-                               "[CUSTOM2 EFFICIENCY]",
-                               ones,
-                               "[SYSTEM ITEM START]",
-                               "APP=Supply fan",
-                               "ATP=0",
-                               "MHR=0.0",
-                               "FLW=1",
-                               "MHP=20.0",
-                               "MEF=95.0",
-                               "MVL=2",
-                               "MFL=0.0",
-                               "UNM=City Power",
-                               "URT=0.10",
-                               "ART=0.00",
-                               "DCH=0.00",
-                               "DMR=0.00",
-                               "CHU=0",
-                               "BYR=0",
-                               "CAT=VFD-20",
-                               "SPR=3000",
-                               "NSY=1",
-                               "INC=0",
-                               "URB=0.0",
-                               "ASD=0",
-                               "ASC=0",
-                               "PRS=0,0,0,0,0,0,0,0,0,0;",
-                               "FTC=100,90,80,70,60,50,40,30,20,10;",
-                               "DTC=1,2,9,17,24,17,13,11,6,0;",
-                               "HPD=24",
-                               "DPW=7",
-                               "WPY=52",
-                               "HSL=0",
-                               "HPY=8760",
-                               "URI=1",
-                               "UMR=0.0",
-                               "DME=0.0",
-                               "UMI=1",
-                               "URP=0",
-                               "FPL=,,,,,,,,,;",
-                               "[SYSTEM ITEM END]",
-                               ""};
+    const QStringList expected =
+        QStringList{"[FILE INFO]",
+                    "FILE TYPE  : VANTORO FILE 1.00.00",
+                    "DATE       : " + date,
+                    "[PROJECT]",
+                    "[POWER]",
+                    "HP",
+                    "[CURRENCY MODE]",
+                    "0",
+                    "[CUSTOM CURRENCY]",
+                    "[DIMENSION MODE]",
+                    "0",
+                    "[CARBON FOOTPRINT MODE]",
+                    "0",
+                    "[CARBON FOOTPRINT TITLE]",
+                    "[CFP01]",
+                    "0.705",
+                    "[CFP02]",
+                    "0.419",
+                    "[CFP03]",
+                    "0.550",
+                    "[CFPC1]",
+                    "1.000",
+                    "[DRIVE EFFICIENCY]",
+                    "97.0",
+                    "[PROJECT-TYPE]",
+                    "0",
+                    "[CONTACT]",
+                    "[COMPANY]",
+                    "Acme",
+                    "[TITLE]",
+                    "[ADDRESS]",
+                    "[CITY]",
+                    "[STATE]",
+                    "[ZIP]",
+                    "[COUNTRY]",
+                    "[TEL-AREA]",
+                    "[TELNUM]",
+                    "[FAXNUM]",
+                    "[EMAIL]",
+                    "[CUSTOM1 EFFICIENCY SELECTED]",
+                    "0",
+                    "[CUSTOM2 EFFICIENCY SELECTED]",
+                    "0",
+                    "[CUSTOM1 TITLE]",
+                    "[CUSTOM2 TITLE]",
+                    "[OUTLET DAMPER EFFICIENCY]",
+                    damper,
+                    "[INLET VANE EFFICIENCY]",
+                    "1.0000,0.8100,0.6400,0.4900,0.3600,0.2500,0.1600,0.0910,0.0400,0.0100",
+                    "[THROTTLING VALVE EFFICIENCY]",
+                    damper,
+                    "[CUSTOM1 EFFICIENCY]",
+                    ones,
+                    "[CUSTOM2 EFFICIENCY]",
+                    ones} +
+        Item(WriterKeys()) + QStringList{""};
     const QString path = Path("layout.KRVLEProj");
     ASSERT_TRUE(WriteProjectFile(*session, path));
     QFile file(path);
@@ -359,10 +325,7 @@ TEST_F(ProjectFileWrite, TextsWithLineBreaksAndLabelsWithSeparatorsReadBack) {
 TEST_F(ProjectFileWrite, AFileThatCannotBeCreatedShowsFileError) {
     const QString path = Path("no/such/folder/project.KRVLEProj");
     EXPECT_FALSE(WriteProjectFile(*session, path));
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Warning);
-    EXPECT_EQ(messages.Messages()[0].buttons, MessageButtons::Ok);
-    EXPECT_EQ(messages.LastText(), QStringLiteral("FILE ERROR !"));
+    ExpectOnlyTheFileErrorBox();
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -390,9 +353,7 @@ TEST_F(ProjectFileWrite, AFailureMidwayKeepsThePreviousFile) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(written);
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Warning);
-    EXPECT_EQ(messages.LastText(), QStringLiteral("FILE ERROR !"));
+    ExpectOnlyTheFileErrorBox();
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("previous content\r\n"));
