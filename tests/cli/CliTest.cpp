@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -30,6 +31,15 @@ CliRun RunCli(const QStringList& args) {
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The document on stdout; none, with a failure, when it does not parse.
+std::optional<QJsonObject> JsonObject(const QString& out) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(out.toUtf8(), &error);
+    if (error.error == QJsonParseError::NoError) return doc.object();
+    ADD_FAILURE() << error.errorString().toStdString();
+    return std::nullopt;
 }
 
 // The worked example fan in a file of its own, in the lines a user would write.
@@ -165,9 +175,9 @@ TEST_F(Cli, ResultsAsJson) {
     const CliRun r =
         RunCli({"results", Write("fan.KRVLEProj", FanProjectLines()), "--json", "--settings", Settings()});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    QJsonParseError error;
-    const QJsonObject doc = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
-    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const std::optional<QJsonObject> parsed = JsonObject(r.out);
+    ASSERT_TRUE(parsed);
+    const QJsonObject& doc = *parsed;
     {
         QFile f(Settings());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -217,9 +227,9 @@ TEST_F(Cli, ResultsLabelsAsTheResultsPageShowsThem) {
     const CliRun r =
         RunCli({"results", Write("fan.KRVLEProj", FanProjectLines()), "--labels", "--settings", Settings()});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    QJsonParseError error;
-    const QJsonObject doc = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
-    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const std::optional<QJsonObject> parsed = JsonObject(r.out);
+    ASSERT_TRUE(parsed);
+    const QJsonObject& doc = *parsed;
     const QJsonArray systems = doc["systems"].toArray();
     ASSERT_EQ(systems.size(), 1);
     const QJsonObject labels = systems[0]["labels"].toObject();

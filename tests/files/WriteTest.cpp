@@ -14,6 +14,23 @@ namespace {
 
 class ProjectFileWrite : public FileTest {
 protected:
+    // Writes the session to the file `name` and reads it into a fresh session; null if either fails.
+    std::unique_ptr<Session> WriteAndReadBack(const char* name) {
+        const QString path = Path(QString::fromLatin1(name));
+        if (!WriteProjectFile(*session, path)) {
+            ADD_FAILURE() << "not written: " << name;
+            return nullptr;
+        }
+        MemorySettingsStore* otherStore = nullptr;
+        std::unique_ptr<Session> other = NewSession(otherStore);
+        const ReadResult r = ReadProjectFile(*other, path, ReadMode::Load);
+        if (!r.ok) {
+            ADD_FAILURE() << ReadFailureReason(r).toStdString();
+            return nullptr;
+        }
+        return other;
+    }
+
     // A system whose every value survives the decimals it is written with.
     static void Fill(EnergySystem& s, int seed) {
         s.SetSystemName("System " + std::to_string(seed));
@@ -191,12 +208,8 @@ TEST_F(ProjectFileWrite, ReadingBackGivesTheSameProjectInTreeOrder) {
     p.SetParamValue(11, 96.5f);
     for (int j = 0; j < 10; ++j) p.SetParamValue(72 + j, 1.0f - 0.05f * float(j));
 
-    const QString path = Path("round.KRVLEProj");
-    ASSERT_TRUE(WriteProjectFile(*session, path));
-    MemorySettingsStore* otherStore = nullptr;
-    auto other = NewSession(otherStore);
-    const ReadResult r = ReadProjectFile(*other, path, ReadMode::Load);
-    ASSERT_TRUE(r.ok) << ReadFailureReason(r).toStdString();
+    const std::unique_ptr<Session> other = WriteAndReadBack("round.KRVLEProj");
+    ASSERT_TRUE(other);
     EXPECT_TRUE(messages.Messages().empty());
 
     ASSERT_EQ(other->Project.SystemCount(), 3);
@@ -275,13 +288,8 @@ TEST_F(ProjectFileWrite, TwoHundredFiftySystemsReadBack) {
     session->ProjectType = 1;
     session->Project.SetSystemCount(250);
     for (int k = 1; k <= 250; ++k) Fill(*session->Project.System(k), k);
-    const QString path = Path("full.KRVLEProj");
-    ASSERT_TRUE(WriteProjectFile(*session, path));
-
-    MemorySettingsStore* otherStore = nullptr;
-    auto other = NewSession(otherStore);
-    const ReadResult r = ReadProjectFile(*other, path, ReadMode::Load);
-    ASSERT_TRUE(r.ok) << ReadFailureReason(r).toStdString();
+    const std::unique_ptr<Session> other = WriteAndReadBack("full.KRVLEProj");
+    ASSERT_TRUE(other);
     ASSERT_EQ(other->Project.SystemCount(), 250);
     EXPECT_EQ(other->Project.System(250)->SystemName(), "System 250");
     EXPECT_EQ(other->Project.System(250)->Quantity(), 250);
@@ -303,12 +311,8 @@ TEST_F(ProjectFileWrite, TextsWithLineBreaksAndLabelsWithSeparatorsReadBack) {
     session->ProjectData.Contact = QStringLiteral("J.\r\nSmith");
     session->Settings.Custom1Title = QStringLiteral("Eddy\ncurrent");
 
-    const QString path = Path("texts.KRVLEProj");
-    ASSERT_TRUE(WriteProjectFile(*session, path));
-    MemorySettingsStore* otherStore = nullptr;
-    auto other = NewSession(otherStore);
-    const ReadResult r = ReadProjectFile(*other, path, ReadMode::Load);
-    ASSERT_TRUE(r.ok) << ReadFailureReason(r).toStdString();
+    const std::unique_ptr<Session> other = WriteAndReadBack("texts.KRVLEProj");
+    ASSERT_TRUE(other);
     ASSERT_EQ(other->Project.SystemCount(), 1);
     const EnergySystem& o = *other->Project.System(1);
     EXPECT_EQ(o.SystemName(), "Fan north");
