@@ -104,17 +104,13 @@ void ProjectAnalysis::SetCo2Source(int32_t v) {
     ReloadAllSystems();
 }
 
-void ProjectAnalysis::SetCo2FactorCoal(double v) {
-    if (SetIfChanged(co2FactorCoal_, v)) ReloadAllSystems();
+double ProjectAnalysis::Co2Factor(int source) const {
+    return source >= 0 && source < kCo2Sources ? co2Factors_[size_t(source)] : 0.0;
 }
-void ProjectAnalysis::SetCo2FactorGas(double v) {
-    if (SetIfChanged(co2FactorGas_, v)) ReloadAllSystems();
-}
-void ProjectAnalysis::SetCo2FactorOil(double v) {
-    if (SetIfChanged(co2FactorOil_, v)) ReloadAllSystems();
-}
-void ProjectAnalysis::SetCo2FactorUser(double v) {
-    if (SetIfChanged(co2FactorUser_, v)) ReloadAllSystems();
+
+void ProjectAnalysis::SetCo2Factor(int source, double v) {
+    if (source >= 0 && source < kCo2Sources && SetIfChanged(co2Factors_[size_t(source)], v))
+        ReloadAllSystems();
 }
 
 void ProjectAnalysis::SetPowerFactor(double v) {
@@ -176,10 +172,7 @@ bool ProjectAnalysis::ReloadSystem(int k) {
 
     ParameterBlock p;
     p.Co2Source = co2Source_;
-    p.Co2FactorCoal = co2FactorCoal_;
-    p.Co2FactorGas = co2FactorGas_;
-    p.Co2FactorOil = co2FactorOil_;
-    p.Co2FactorUser = co2FactorUser_;
+    p.Co2Factors = co2Factors_;
     p.CalcMode = calcMode_;
     p.PowerFactor = powerFactor_;
     p.CumulativePayback = cumulativePayback_;

@@ -62,9 +62,8 @@ bool SystemAnalysis::LoadParameters(const ParameterBlock& p) {
     const uint8_t previous = analysisState_;
     analysisState_ = kStateLoading;
     if (previous == kStateReady) {
-        bool same = p.Co2Source == params_.Co2Source && p.Co2FactorCoal == params_.Co2FactorCoal &&
-                    p.Co2FactorGas == params_.Co2FactorGas && p.Co2FactorOil == params_.Co2FactorOil &&
-                    p.Co2FactorUser == params_.Co2FactorUser && p.PowerFactor == params_.PowerFactor &&
+        bool same = p.Co2Source == params_.Co2Source && p.Co2Factors == params_.Co2Factors &&
+                    p.PowerFactor == params_.PowerFactor &&
                     p.CumulativePayback == params_.CumulativePayback && p.MetricPower == params_.MetricPower;
         for (int c = 1; same && c <= kColumns; ++c) {
             if (IsNoFlowControlColumn(c)) continue;
@@ -215,23 +214,8 @@ void SystemAnalysis::ComputeAnnualHours() {
 }
 
 void SystemAnalysis::ComputeCo2Factor() {
-    switch (params_.Co2Source) {
-    case 0:
-        co2Factor_ = params_.Co2FactorCoal;
-        break;
-    case 1:
-        co2Factor_ = params_.Co2FactorGas;
-        break;
-    case 2:
-        co2Factor_ = params_.Co2FactorOil;
-        break;
-    case 3:
-        co2Factor_ = params_.Co2FactorUser;
-        break;
-    default:
-        co2Factor_ = 0;
-        break;
-    }
+    const int32_t source = params_.Co2Source;
+    co2Factor_ = source >= 0 && source < kCo2Sources ? params_.Co2Factors[size_t(source)] : 0.0;
 }
 
 void SystemAnalysis::ComputeIncentiveAmount() {

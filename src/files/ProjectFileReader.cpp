@@ -468,8 +468,9 @@ void Reader::ApplySettings() {
     for (size_t f = 0; f < kCo2Factors.size(); ++f) {
         if (!co2Factors_[f]) continue;
         const Co2FactorField& field = kCo2Factors[f];
-        (project.*field.Set)(*co2Factors_[f]);
-        const QString text = QString::fromStdString(Parameters::FormatFixed((project.*field.Get)(), 3));
+        project.SetCo2Factor(field.Source, *co2Factors_[f]);
+        const QString text =
+            QString::fromStdString(Parameters::FormatFixed(project.Co2Factor(field.Source), 3));
         reg.WriteString(SettingsGroups::Carbon, field.StoredName, text);
         // The next save writes the factor from its parameter, and confirming Program Setup takes it
         // from its edit: both carry the file's factor, or it would be lost.

@@ -75,7 +75,7 @@ void LoadCo2Factors(Session& session) {
         const QString defaultText = QString::fromStdString(session.Params.ParamDefaultText(f.Param));
         const double factor =
             session.Regist.ReadRealSetting(SettingsGroups::Carbon, f.StoredName, defaultText);
-        (session.Project.*f.Set)(factor);
+        session.Project.SetCo2Factor(f.Source, factor);
     }
 }
 
@@ -120,8 +120,8 @@ void LoadCurrencyMode(Session& session, int fallback) {
 
 void ShowCo2Factors(Session& session) {
     for (const Co2FactorField& f : kCo2Factors)
-        session.Setup.*f.Edit =
-            QString::fromStdString(Parameters::FormatFixed((session.Project.*f.Get)(), kCo2FactorDecimals));
+        session.Setup.*f.Edit = QString::fromStdString(
+            Parameters::FormatFixed(session.Project.Co2Factor(f.Source), kCo2FactorDecimals));
 }
 
 void NotifyCustomMethodNames(Session& session) {
@@ -138,16 +138,11 @@ void NotifyIncentiveUnitTexts(Session& session) {
 
 } // namespace
 
-using P = ProjectAnalysis;
-const std::array<Co2FactorField, 4> kCo2Factors{{
-    {QStringLiteral("Coal"), 39, QStringLiteral("CBFPCONV1"), &SetupModel::CfpLbs1, &P::Co2FactorCoal,
-     &P::SetCo2FactorCoal},
-    {QStringLiteral("Natural Gas"), 40, QStringLiteral("CBFPCONV2"), &SetupModel::CfpLbs2, &P::Co2FactorGas,
-     &P::SetCo2FactorGas},
-    {QStringLiteral("Oil"), 41, QStringLiteral("CBFPCONV3"), &SetupModel::CfpLbs3, &P::Co2FactorOil,
-     &P::SetCo2FactorOil},
-    {QStringLiteral("User defined"), 38, QStringLiteral("CBFPCONV"), &SetupModel::CfpLbs, &P::Co2FactorUser,
-     &P::SetCo2FactorUser},
+const std::array<Co2FactorField, Energy::kCo2Sources> kCo2Factors{{
+    {0, QStringLiteral("Coal"), 39, QStringLiteral("CBFPCONV1"), &SetupModel::CfpLbs1},
+    {1, QStringLiteral("Natural Gas"), 40, QStringLiteral("CBFPCONV2"), &SetupModel::CfpLbs2},
+    {2, QStringLiteral("Oil"), 41, QStringLiteral("CBFPCONV3"), &SetupModel::CfpLbs3},
+    {3, QStringLiteral("User defined"), 38, QStringLiteral("CBFPCONV"), &SetupModel::CfpLbs},
 }};
 
 QString StandardCurrencySymbol(int mode) {
@@ -289,8 +284,9 @@ void Save_Opt(Session& session) {
     const bool oldMetricPower = project.MetricPower();
     const bool oldMetricUnits = settings.MetricUnits;
     const int oldCo2Source = project.Co2Source();
-    std::array<double, kCo2Factors.size()> oldFactors{};
-    for (size_t i = 0; i < kCo2Factors.size(); ++i) oldFactors[i] = (project.*kCo2Factors[i].Get)();
+    std::array<double, Energy::kCo2Sources> oldFactors{};
+    for (int source = 0; source < Energy::kCo2Sources; ++source)
+        oldFactors[size_t(source)] = project.Co2Factor(source);
     const QString storedCc = reg.ReadString(SettingsGroups::Program, QStringLiteral("CC"), QString());
     const QString storedCfpDes = reg.ReadString(SettingsGroups::Carbon, QStringLiteral("CFPDES"), QString());
 
@@ -360,14 +356,14 @@ void Save_Opt(Session& session) {
     settings.AutoUpdateCheck = setup.L50;
     for (const Co2FactorField& f : kCo2Factors) {
         double v = 0;
-        if (ParseSetupNumber(setup.*f.Edit, session.Separators, v)) (project.*f.Set)(v);
+        if (ParseSetupNumber(setup.*f.Edit, session.Separators, v)) project.SetCo2Factor(f.Source, v);
     }
 
     bool changed = settings.CurrencySymbol != oldSymbol || project.MetricPower() != oldMetricPower ||
                    settings.MetricUnits != oldMetricUnits || project.Co2Source() != oldCo2Source ||
                    setup.CurrCustom != storedCc || setup.CfpDes != storedCfpDes;
-    for (size_t i = 0; i < kCo2Factors.size(); ++i)
-        changed = changed || (project.*kCo2Factors[i].Get)() != oldFactors[i];
+    for (int source = 0; source < Energy::kCo2Sources; ++source)
+        changed = changed || project.Co2Factor(source) != oldFactors[size_t(source)];
     if (changed) session.ProjectModified = true;
     reg.CloseStore();
 }

@@ -12,17 +12,16 @@
 
 #include <array>
 
-// The CO2 factor of each source of electricity, indexed by the project's CO2 source number:
-// 0 coal, 1 natural gas, 2 oil, 3 user defined.
+// What the program keeps of each CO2 source's factor besides the project's own (ProjectAnalysis::
+// Co2Factor), by source: 0 coal, 1 natural gas, 2 oil, 3 user defined.
 struct Co2FactorField {
-    QString Caption;                        // the source's Program Setup button
-    int Param;                              // its parameter
-    QString StoredName;                     // its value in the store's group CARBONFP
-    QString SetupModel::*Edit;              // its Program Setup edit
-    double (ProjectAnalysis::*Get)() const; // the project's factor
-    void (ProjectAnalysis::*Set)(double);
+    int Source;
+    QString Caption;           // the source's Program Setup button
+    int Param;                 // its parameter
+    QString StoredName;        // its value in the store's group CARBONFP
+    QString SetupModel::*Edit; // its Program Setup edit
 };
-extern const std::array<Co2FactorField, 4> kCo2Factors;
+extern const std::array<Co2FactorField, Energy::kCo2Sources> kCo2Factors;
 inline constexpr int kUserDefinedCo2Source = 3;
 
 // Every setting, once at start-up; ends by storing them all again.
