@@ -454,7 +454,7 @@ void Reader::ApplySettings() {
     setup.Metric = settings.MetricUnits;
     setup.English = !setup.Metric;
     // The weight unit shown beside CO2 figures follows the units, or a metric file would show "Lbs".
-    setup.WeightLabel = setup.Metric ? QStringLiteral("Kg") : QStringLiteral("Lbs");
+    setup.WeightLabel = WeightLabelText(setup.Metric);
 
     SettingsRegistry& reg = s_.Regist;
     reg.OpenStore();
@@ -469,8 +469,7 @@ void Reader::ApplySettings() {
         if (!co2Factors_[f]) continue;
         const Co2FactorField& field = kCo2Factors[f];
         project.SetCo2Factor(field.Source, *co2Factors_[f]);
-        const QString text =
-            QString::fromStdString(Parameters::FormatFixed(project.Co2Factor(field.Source), 3));
+        const QString text = Co2FactorText(project.Co2Factor(field.Source));
         reg.WriteString(SettingsGroups::Carbon, field.StoredName, text);
         // The next save writes the factor from its parameter, and confirming Program Setup takes it
         // from its edit: both carry the file's factor, or it would be lost.

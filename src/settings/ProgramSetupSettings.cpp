@@ -15,7 +15,6 @@ const QString kUser = QStringLiteral("USER");
 constexpr qsizetype kMaxCustomTitle = 30;
 constexpr qsizetype kMaxCustomCurrency = 5;
 constexpr qsizetype kMaxCurrencySymbol = 10;
-constexpr int kCo2FactorDecimals = 3;
 constexpr int kCustomCurrencyMode = 3;
 
 // The first n characters, never ending inside a surrogate pair.
@@ -23,10 +22,6 @@ QString LeftChars(const QString& text, qsizetype n) {
     QString s = text.left(n);
     if (!s.isEmpty() && s.back().isHighSurrogate()) s.chop(1);
     return s;
-}
-
-QString WeightLabelText(bool metric) {
-    return metric ? QStringLiteral("Kg") : QStringLiteral("Lbs");
 }
 
 void ApplyCurves(Session& session, const int (&types)[6], Parameters::CurveApply what) {
@@ -120,8 +115,7 @@ void LoadCurrencyMode(Session& session, int fallback) {
 
 void ShowCo2Factors(Session& session) {
     for (const Co2FactorField& f : kCo2Factors)
-        session.Setup.*f.Edit = QString::fromStdString(
-            Parameters::FormatFixed(session.Project.Co2Factor(f.Source), kCo2FactorDecimals));
+        session.Setup.*f.Edit = Co2FactorText(session.Project.Co2Factor(f.Source));
 }
 
 void NotifyCustomMethodNames(Session& session) {
@@ -144,6 +138,14 @@ const std::array<Co2FactorField, Energy::kCo2Sources> kCo2Factors{{
     {2, QStringLiteral("Oil"), 41, QStringLiteral("CBFPCONV3"), &SetupModel::CfpLbs3},
     {3, QStringLiteral("User defined"), 38, QStringLiteral("CBFPCONV"), &SetupModel::CfpLbs},
 }};
+
+QString WeightLabelText(bool metric) {
+    return metric ? QStringLiteral("Kg") : QStringLiteral("Lbs");
+}
+
+QString Co2FactorText(double factor) {
+    return QString::fromStdString(Parameters::FormatFixed(factor, 3));
+}
 
 QString StandardCurrencySymbol(int mode) {
     switch (mode) {

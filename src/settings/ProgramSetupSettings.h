@@ -34,6 +34,12 @@ void Save_Opt(Session& session);
 // "€", "$", "£" for the currency modes 0, 1, 2; empty for any other mode.
 QString StandardCurrencySymbol(int mode);
 
+// The weight unit shown beside CO2 figures: "Kg" with metric units, else "Lbs".
+QString WeightLabelText(bool metric);
+
+// A CO2 factor as Program Setup shows and the store keeps it: three decimals, "." as mark.
+QString Co2FactorText(double factor);
+
 // The power unit caption of Program Setup: "kW" with metric power, else "HP".
 QString PowerUnitText(bool metricPower);
 
