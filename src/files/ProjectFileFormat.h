@@ -2,6 +2,7 @@
 
 // The names that writer and reader share: sections, system item keys, value limits.
 
+#include "engine/EnergySystem.h"
 #include "engine/ParameterRegistry.h"
 
 #include <array>
@@ -113,8 +114,8 @@ inline constexpr std::string_view SectionHeaderName(Section s) {
 }
 
 // The sections of the CO2 factors, by CO2 source: coal, natural gas, oil, user defined.
-inline constexpr std::array<Section, 4> kCo2FactorSections{Section::Cfp01, Section::Cfp02, Section::Cfp03,
-                                                           Section::Cfpc1};
+inline constexpr std::array<Section, Energy::kCo2Sources> kCo2FactorSections{Section::Cfp01, Section::Cfp02,
+                                                                             Section::Cfp03, Section::Cfpc1};
 
 // The five curves in the order of their sections, with their first parameter and method type.
 struct CurveSection {

@@ -4,15 +4,14 @@
 #include "results/ReportDocument.h"
 #include "results/ReportExport.h"
 #include "results/ReportOptions.h"
+#include "support/ToolOutput.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -184,14 +183,6 @@ TEST_F(ReportPages, CustomerBlockAndUtilityLineFollowTheirRules) {
 }
 
 // ---- exports, read back ------------------------------------------------------------------------
-
-QString RunTool(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(tool), args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << tool.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << tool.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
