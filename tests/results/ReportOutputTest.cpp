@@ -460,4 +460,29 @@ TEST(ReportExportFileNames, NumberedOnlyForSeveralPictures) {
               QStringList({Q("/r/plant_1"), Q("/r/plant_2")}));
 }
 
+// What the format list, the proposed file name and the save dialog show for each format.
+TEST(ExportFormatTexts, CaptionExtensionAndFilterOfEveryFormat) {
+    struct Case {
+        ExportFormat format;
+        const char* caption;
+        const char* extension;
+        const char* filter;
+    };
+    const std::vector<Case> cases = {
+        {ExportFormat::Pdf, "PDF File (Adobe Acrobat Reader)", "pdf", "PDF File (*.pdf)"},
+        {ExportFormat::Rtf, "RTF (MS-Word)", "rtf", "Rich Text File (*.rtf)"},
+        {ExportFormat::Html, "HTML File (Web Browser)", "html", "HTML File (*.html *.htm)"},
+        {ExportFormat::Gif, "GIF (Graphics Program)", "gif", "GIF Image (*.gif)"},
+        {ExportFormat::Bmp, "BMP (Graphics Program)", "bmp", "Bitmap Image (*.bmp)"},
+        {ExportFormat::Jpeg, "JPG (Graphics Program)", "jpg", "JPEG Image (*.jpg *.jpeg)"},
+        {ExportFormat::Tiff, "TIF (Graphics Program)", "tif", "TIFF Image (*.tif *.tiff)"},
+    };
+    ASSERT_EQ(int(cases.size()), kExportFormats);
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExportFormatCaption(c.format), Q(c.caption)) << c.extension;
+        EXPECT_EQ(ExportFormatExtension(c.format), Q(c.extension)) << c.extension;
+        EXPECT_EQ(ExportFormatFilter(c.format), Q(c.filter)) << c.extension;
+    }
+}
+
 } // namespace
