@@ -15,11 +15,11 @@ bool ValidYear(int y) {
 using ColumnRow = std::array<double, kColumns>;
 using YearTable = std::array<std::array<double, kYears>, kColumns>;
 
-void AddScaled(ColumnRow& sum, const ColumnRow& part, double q) {
-    for (int c = 0; c < kColumns; ++c) sum[c] += part[c] * q;
+void AddScaled(ColumnRow& sum, const ColumnRow& term, double q) {
+    for (int c = 0; c < kColumns; ++c) sum[c] += term[c] * q;
 }
-void AddScaled(YearTable& sum, const YearTable& part, double q) {
-    for (int c = 0; c < kColumns; ++c) AddScaled(sum[c], part[c], q);
+void AddScaled(YearTable& sum, const YearTable& term, double q) {
+    for (int c = 0; c < kColumns; ++c) AddScaled(sum[c], term[c], q);
 }
 
 } // namespace

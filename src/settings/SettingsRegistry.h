@@ -7,7 +7,7 @@
 
 #include <QString>
 
-// Groups of the store that more than one part of the program reads or writes.
+// Groups of the store that several layers of the program read or write.
 namespace SettingsGroups {
 inline const QString Program = QStringLiteral("PROGRAM"); // program-wide preferences and paths
 inline const QString Efficiency = QStringLiteral("EFF");  // flow-control curves and custom methods
