@@ -15,7 +15,8 @@ struct Project250 {
         Energy::ApplyStartupDefaults(project);
         params.InitParameters({});
         const Parameters::EfficiencyContext ctx{&project, &params, nullptr, nullptr, {}};
-        for (int type : Parameters::kLoadOrder) Parameters::ApplyEfficiency(ctx, type, Parameters::esFactory);
+        for (int type : Parameters::kLoadOrder)
+            Parameters::ApplyEfficiency(ctx, type, Parameters::CurveApply::FromFactory);
         project.SetSystemCount(Energy::kMaxSystems);
         for (int k = 1; k <= Energy::kMaxSystems; ++k) {
             SystemAnalysis& s = *project.System(k);

@@ -15,9 +15,11 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -278,8 +280,26 @@ void WriteInputs(JsonWriter& w, const EnergySystem& s) {
     w.EndObject();
 }
 
+// Figures of column c, one key each, in the order given.
+template <typename Analysis>
+void WriteColumnFigures(JsonWriter& w, Analysis& a, int c,
+                        std::initializer_list<std::pair<const char*, double (Analysis::*)(int)>> figures) {
+    for (const auto& [key, figure] : figures) w.Number(key, (a.*figure)(c));
+}
+
+// The object "byYear" of column c: each row over the year indexes 1..7.
+template <typename Analysis>
+void WriteYearRows(JsonWriter& w, Analysis& a, int c,
+                   std::initializer_list<std::pair<const char*, double (Analysis::*)(int, int)>> rows) {
+    w.BeginObject("byYear");
+    for (const auto& [key, row] : rows)
+        w.Numbers(key, Row(Energy::kYears, [&a, row = row, c](int y) { return (a.*row)(c, y); }));
+    w.EndObject();
+}
+
 void WriteSystemColumn(JsonWriter& w, SystemAnalysis& s, int c) {
     using namespace Energy;
+    using S = SystemAnalysis;
     w.BeginObject();
     w.Int("column", c);
     w.BeginArray("points");
@@ -298,56 +318,50 @@ void WriteSystemColumn(JsonWriter& w, SystemAnalysis& s, int c) {
         w.EndObject();
     }
     w.EndArray();
-    w.Number("annualEnergy", s.AnnualEnergy(c));
-    w.Number("annualCost", s.AnnualCost(c));
-    w.Number("co2", s.Co2(c));
-    w.Number("energySavings", s.EnergySavings(c));
-    w.Number("costSavings", s.CostSavings(c));
-    w.Number("co2Savings", s.Co2Savings(c));
-    w.Number("demandKwReduction", s.DemandKwReduction(c));
-    w.Number("demandSavings", s.DemandSavings(c));
-    w.Number("demandRebateAmount", s.DemandRebateAmount(c));
-    w.Number("totalSavings", s.TotalSavings(c));
-    w.Number("payback", s.Payback(c));
-    w.BeginObject("byYear");
-    auto years = [&](const char* key, double (SystemAnalysis::*q)(int, int)) {
-        w.Numbers(key, Row(kYears, [&](int y) { return (s.*q)(c, y); }));
-    };
-    years("driveCost", &SystemAnalysis::DriveCostByYear);
-    years("installCost", &SystemAnalysis::InstallCostByYear);
-    years("investment", &SystemAnalysis::InvestmentByYear);
-    years("energySavings", &SystemAnalysis::EnergySavingsByYear);
-    years("demandSavings", &SystemAnalysis::DemandSavingsByYear);
-    years("rebates", &SystemAnalysis::RebatesByYear);
-    years("totalSavings", &SystemAnalysis::TotalSavingsByYear);
-    years("net", &SystemAnalysis::NetByYear);
-    w.EndObject();
+    WriteColumnFigures(w, s, c,
+                       {{"annualEnergy", &S::AnnualEnergy},
+                        {"annualCost", &S::AnnualCost},
+                        {"co2", &S::Co2},
+                        {"energySavings", &S::EnergySavings},
+                        {"costSavings", &S::CostSavings},
+                        {"co2Savings", &S::Co2Savings},
+                        {"demandKwReduction", &S::DemandKwReduction},
+                        {"demandSavings", &S::DemandSavings},
+                        {"demandRebateAmount", &S::DemandRebateAmount},
+                        {"totalSavings", &S::TotalSavings},
+                        {"payback", &S::Payback}});
+    WriteYearRows(w, s, c,
+                  {{"driveCost", &S::DriveCostByYear},
+                   {"installCost", &S::InstallCostByYear},
+                   {"investment", &S::InvestmentByYear},
+                   {"energySavings", &S::EnergySavingsByYear},
+                   {"demandSavings", &S::DemandSavingsByYear},
+                   {"rebates", &S::RebatesByYear},
+                   {"totalSavings", &S::TotalSavingsByYear},
+                   {"net", &S::NetByYear}});
     w.EndObject();
 }
 
 void WriteProjectColumn(JsonWriter& w, ProjectAnalysis& p, int c) {
-    using namespace Energy;
+    using P = ProjectAnalysis;
     w.BeginObject();
     w.Int("column", c);
-    w.Number("co2", p.Co2(c));
-    w.Number("annualEnergy", p.AnnualEnergy(c));
-    w.Number("costSavings", p.CostSavings(c));
-    w.Number("energySavings", p.EnergySavings(c));
-    w.Number("co2Savings", p.Co2Savings(c));
-    w.Number("totalSavings", p.TotalSavings(c));
-    w.Number("payback", p.Payback(c));
-    w.BeginObject("byYear");
-    auto years = [&](const char* key, double (ProjectAnalysis::*q)(int, int)) {
-        w.Numbers(key, Row(kYears, [&](int y) { return (p.*q)(c, y); }));
-    };
-    years("driveCost", &ProjectAnalysis::DriveCostByYear);
-    years("installCost", &ProjectAnalysis::InstallCostByYear);
-    years("investment", &ProjectAnalysis::InvestmentByYear);
-    years("energySavings", &ProjectAnalysis::EnergySavingsByYear);
-    years("demandSavings", &ProjectAnalysis::DemandSavingsByYear);
-    years("rebates", &ProjectAnalysis::RebatesByYear);
-    years("net", &ProjectAnalysis::NetByYear);
-    w.EndObject();
+    WriteColumnFigures(w, p, c,
+                       {{"co2", &P::Co2},
+                        {"annualEnergy", &P::AnnualEnergy},
+                        {"costSavings", &P::CostSavings},
+                        {"energySavings", &P::EnergySavings},
+                        {"co2Savings", &P::Co2Savings},
+                        {"totalSavings", &P::TotalSavings},
+                        {"payback", &P::Payback}});
+    WriteYearRows(w, p, c,
+                  {{"driveCost", &P::DriveCostByYear},
+                   {"installCost", &P::InstallCostByYear},
+                   {"investment", &P::InvestmentByYear},
+                   {"energySavings", &P::EnergySavingsByYear},
+                   {"demandSavings", &P::DemandSavingsByYear},
+                   {"rebates", &P::RebatesByYear},
+                   {"net", &P::NetByYear}});
     w.EndObject();
 }
 

@@ -60,34 +60,37 @@ void JsonWriter::Prefix(const char* key) {
     if (key) out_ += Quote(QString::fromUtf8(key)) + ": ";
 }
 
-JsonWriter& JsonWriter::BeginObject(const char* key) {
+void JsonWriter::Open(const char* key, char bracket) {
     Prefix(key);
-    out_ += '{';
+    out_ += bracket;
     first_.push_back(true);
+}
+
+void JsonWriter::Close(char bracket) {
+    const bool empty = first_.back();
+    first_.pop_back();
+    if (!empty) NewLine();
+    out_ += bracket;
+}
+
+JsonWriter& JsonWriter::BeginObject(const char* key) {
+    Open(key, '{');
     return *this;
 }
 
 JsonWriter& JsonWriter::EndObject() {
-    const bool empty = first_.back();
-    first_.pop_back();
-    if (!empty) NewLine();
-    out_ += '}';
+    Close('}');
     if (first_.empty()) out_ += '\n';
     return *this;
 }
 
 JsonWriter& JsonWriter::BeginArray(const char* key) {
-    Prefix(key);
-    out_ += '[';
-    first_.push_back(true);
+    Open(key, '[');
     return *this;
 }
 
 JsonWriter& JsonWriter::EndArray() {
-    const bool empty = first_.back();
-    first_.pop_back();
-    if (!empty) NewLine();
-    out_ += ']';
+    Close(']');
     return *this;
 }
 

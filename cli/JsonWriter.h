@@ -32,6 +32,8 @@ public:
 private:
     void Prefix(const char* key);
     void NewLine();
+    void Open(const char* key, char bracket);
+    void Close(char bracket);
 
     std::string out_;
     std::vector<bool> first_; // per open container: nothing written in it yet

@@ -7,7 +7,7 @@ std::string EfficiencyValueName(const SetupEfficiencySettings& settings, int poi
     return settings.Prefix + std::to_string(CurvePointFlow(point));
 }
 
-bool ApplyEfficiency(const EfficiencyContext& ctx, int type, int source) {
+bool ApplyEfficiency(const EfficiencyContext& ctx, int type, CurveApply what) {
     SetupEfficiencySettings s;
     if (!ctx.Project || !ctx.Params || !EfficiencySettings(type, s)) return false;
     ProjectAnalysis& project = *ctx.Project;
@@ -17,23 +17,23 @@ bool ApplyEfficiency(const EfficiencyContext& ctx, int type, int source) {
         const int n = s.Params[j - 1];
         double v = project.Efficiency(s.PrimaryApplication, s.Column, j);
         bool setParam = true;
-        switch (source) {
-        case esFactory:
+        switch (what) {
+        case CurveApply::FromFactory:
             // Defaults and stored values always use '.' as decimal mark.
             ParsePlainNumber(params.ParamDefaultText(n), v);
             break;
-        case esDialog:
+        case CurveApply::FromDialog:
             if (!ctx.Edits || !ParseEditNumber(ctx.Edits->EfficiencyText(type, j), ctx.Separators, v))
                 continue;
             break;
-        case esShow:
+        case CurveApply::ShowInDialog:
             if (ctx.Edits) ctx.Edits->SetEfficiencyText(type, j, FormatFixed(v, params.ParamDecimals(n)));
             continue;
-        case esParameters:
+        case CurveApply::FromParameters:
             v = params.ParamValue(n);
             setParam = false;
             break;
-        case esStored: {
+        case CurveApply::FromStore: {
             if (!ctx.Store) return false;
             const std::string name = EfficiencyValueName(s, j);
             const std::string defaultText = params.ParamDefaultText(n);
@@ -49,18 +49,18 @@ bool ApplyEfficiency(const EfficiencyContext& ctx, int type, int source) {
         if (setParam) params.SetParamValue(n, static_cast<float>(v));
         project.SetEfficiency(s.PrimaryApplication, s.Column, v, j);
     }
-    if (source != esShow)
+    if (what != CurveApply::ShowInDialog)
         for (int app : s.FurtherApplications)
             if (app != 0) project.CopyEfficiencyColumn(app, s.Column, s.PrimaryApplication);
     return true;
 }
 
-bool StoreEfficiency(const EfficiencyContext& ctx, int type, int source) {
+bool StoreEfficiency(const EfficiencyContext& ctx, int type, CurveStore source) {
     SetupEfficiencySettings s;
     if (!ctx.Params || !ctx.Store || !EfficiencySettings(type, s)) return false;
     for (int j = 1; j <= kCurvePoints; ++j) {
         std::string text;
-        if (source == 0) {
+        if (source == CurveStore::FromDialog) {
             if (!ctx.Edits) return false;
             text = ctx.Edits->EfficiencyText(type, j);
         } else {

@@ -26,12 +26,20 @@ public:
     virtual void WriteEfficiency(const std::string& name, const std::string& text) = 0;
 };
 
-enum EfficiencySource : int {
-    esFactory = 0,
-    esDialog = 1,
-    esShow = 2,
-    esParameters = 3,
-    esStored = 4,
+// What ApplyEfficiency does with a curve: fill the efficiency table (and the parameters) from one
+// place, or show the table's points in the Program Setup edits.
+enum class CurveApply : int {
+    FromFactory = 0,    // the factory defaults
+    FromDialog = 1,     // the Program Setup edits as typed; a text that does not read keeps its point
+    ShowInDialog = 2,   // the table's points into the edits; the table is left as it is
+    FromParameters = 3, // the parameter registry
+    FromStore = 4,      // the settings store; a value that does not read is replaced by its default
+};
+
+// Where StoreEfficiency takes the texts it writes to the settings store.
+enum class CurveStore : int {
+    FromDialog = 0,     // the Program Setup edits
+    FromParameters = 1, // the parameter registry
 };
 
 struct EfficiencyContext {
@@ -45,8 +53,8 @@ struct EfficiencyContext {
 // The stored value name of a method's point: prefix and flow ("DE100", "VFDE10").
 std::string EfficiencyValueName(const SetupEfficiencySettings& settings, int point);
 
-bool ApplyEfficiency(const EfficiencyContext& ctx, int type, int source);
-bool StoreEfficiency(const EfficiencyContext& ctx, int type, int source);
+bool ApplyEfficiency(const EfficiencyContext& ctx, int type, CurveApply what);
+bool StoreEfficiency(const EfficiencyContext& ctx, int type, CurveStore source);
 
 // The load order of the curves: the drive first, the custom curves last.
 inline constexpr int kLoadOrder[] = {mtDrive,           mtOutletDamper, mtInletVane,

@@ -1,8 +1,6 @@
 #include "engine/EnergyModel.h"
 #include "engine/ParameterRegistry.h"
 
-#include <limits>
-
 using namespace Energy;
 
 namespace {
@@ -12,6 +10,16 @@ bool ValidColumn(int c) {
 }
 bool ValidYear(int y) {
     return y >= 1 && y <= kYears;
+}
+
+using ColumnRow = std::array<double, kColumns>;
+using YearTable = std::array<std::array<double, kYears>, kColumns>;
+
+void AddScaled(ColumnRow& sum, const ColumnRow& term, double q) {
+    for (int c = 0; c < kColumns; ++c) sum[c] += term[c] * q;
+}
+void AddScaled(YearTable& sum, const YearTable& term, double q) {
+    for (int c = 0; c < kColumns; ++c) AddScaled(sum[c], term[c], q);
 }
 
 } // namespace
@@ -96,17 +104,13 @@ void ProjectAnalysis::SetCo2Source(int32_t v) {
     ReloadAllSystems();
 }
 
-void ProjectAnalysis::SetCo2FactorCoal(double v) {
-    if (SetIfChanged(co2FactorCoal_, v)) ReloadAllSystems();
+double ProjectAnalysis::Co2Factor(int source) const {
+    return source >= 0 && source < kCo2Sources ? co2Factors_[size_t(source)] : 0.0;
 }
-void ProjectAnalysis::SetCo2FactorGas(double v) {
-    if (SetIfChanged(co2FactorGas_, v)) ReloadAllSystems();
-}
-void ProjectAnalysis::SetCo2FactorOil(double v) {
-    if (SetIfChanged(co2FactorOil_, v)) ReloadAllSystems();
-}
-void ProjectAnalysis::SetCo2FactorUser(double v) {
-    if (SetIfChanged(co2FactorUser_, v)) ReloadAllSystems();
+
+void ProjectAnalysis::SetCo2Factor(int source, double v) {
+    if (source >= 0 && source < kCo2Sources && SetIfChanged(co2Factors_[size_t(source)], v))
+        ReloadAllSystems();
 }
 
 void ProjectAnalysis::SetPowerFactor(double v) {
@@ -168,10 +172,7 @@ bool ProjectAnalysis::ReloadSystem(int k) {
 
     ParameterBlock p;
     p.Co2Source = co2Source_;
-    p.Co2FactorCoal = co2FactorCoal_;
-    p.Co2FactorGas = co2FactorGas_;
-    p.Co2FactorOil = co2FactorOil_;
-    p.Co2FactorUser = co2FactorUser_;
+    p.Co2Factors = co2Factors_;
     p.CalcMode = calcMode_;
     p.PowerFactor = powerFactor_;
     p.CumulativePayback = cumulativePayback_;
@@ -223,56 +224,46 @@ void ProjectAnalysis::Ensure(Aggregate a) {
     aggregateCache_ |= uint16_t(1u << a);
 }
 
+template <typename F> void ProjectAnalysis::ForEachCalculatedSystem(F f) {
+    for (int k = 1; k <= systemCount_; ++k) {
+        SystemAnalysis& s = *systems_[k - 1];
+        if (s.EnsureProjectResults()) f(s, s.Qty());
+    }
+}
+
 void ProjectAnalysis::ComputeSums() {
     for (auto* row : {&co2_, &annualEnergy_, &costSavings_, &energySavings_, &co2Savings_, &totalSavings_})
         row->fill(0.0);
     for (auto* t : {&driveCostByYear_, &installCostByYear_, &investmentByYear_, &energySavingsByYear_,
                     &demandSavingsByYear_})
         for (auto& r : *t) r.fill(0.0);
-    for (int k = 1; k <= systemCount_; ++k) {
-        SystemAnalysis& s = *systems_[k - 1];
-        if (!s.EnsureProjectResults()) continue;
-        const double q = s.Qty();
-        for (int c = 0; c < kColumns; ++c) {
-            co2_[c] += s.co2_[c] * q;
-            annualEnergy_[c] += s.annualEnergy_[c] * q;
-            costSavings_[c] += s.costSavings_[c] * q;
-            energySavings_[c] += s.energySavings_[c] * q;
-            co2Savings_[c] += s.co2Savings_[c] * q;
-            totalSavings_[c] += s.totalSavings_[c] * q;
-            for (int y = 0; y < kYears; ++y) {
-                driveCostByYear_[c][y] += s.driveCostByYear_[c][y] * q;
-                installCostByYear_[c][y] += s.installCostByYear_[c][y] * q;
-                investmentByYear_[c][y] += s.investmentByYear_[c][y] * q;
-                energySavingsByYear_[c][y] += s.energySavingsByYear_[c][y] * q;
-                demandSavingsByYear_[c][y] += s.demandSavingsByYear_[c][y] * q;
-            }
-        }
-    }
+    ForEachCalculatedSystem([this](const SystemAnalysis& s, double q) {
+        AddScaled(co2_, s.co2_, q);
+        AddScaled(annualEnergy_, s.annualEnergy_, q);
+        AddScaled(costSavings_, s.costSavings_, q);
+        AddScaled(energySavings_, s.energySavings_, q);
+        AddScaled(co2Savings_, s.co2Savings_, q);
+        AddScaled(totalSavings_, s.totalSavings_, q);
+        AddScaled(driveCostByYear_, s.driveCostByYear_, q);
+        AddScaled(installCostByYear_, s.installCostByYear_, q);
+        AddScaled(investmentByYear_, s.investmentByYear_, q);
+        AddScaled(energySavingsByYear_, s.energySavingsByYear_, q);
+        AddScaled(demandSavingsByYear_, s.demandSavingsByYear_, q);
+    });
 }
 
 void ProjectAnalysis::ComputeRebates() {
     for (auto& r : rebatesByYear_) r.fill(0.0);
-    for (int k = 1; k <= systemCount_; ++k) {
-        SystemAnalysis& s = *systems_[k - 1];
-        if (!s.EnsureProjectResults()) continue;
-        const double q = s.Qty();
-        for (int c = 0; c < kColumns; ++c)
-            for (int y = 0; y < kYears; ++y) rebatesByYear_[c][y] += s.rebatesByYear_[c][y] * q;
-    }
+    ForEachCalculatedSystem(
+        [this](const SystemAnalysis& s, double q) { AddScaled(rebatesByYear_, s.rebatesByYear_, q); });
     for (int c = 0; c < kColumns; ++c)
         for (int y = 1; y <= kYears; ++y) rebatesByYear_[c][y - 1] += ProjectRebateAt(y);
 }
 
 void ProjectAnalysis::ComputeNet() {
     for (auto& r : netByYear_) r.fill(0.0);
-    for (int k = 1; k <= systemCount_; ++k) {
-        SystemAnalysis& s = *systems_[k - 1];
-        if (!s.EnsureProjectResults()) continue;
-        const double q = s.Qty();
-        for (int c = 0; c < kColumns; ++c)
-            for (int y = 0; y < kYears; ++y) netByYear_[c][y] += s.netByYear_[c][y] * q;
-    }
+    ForEachCalculatedSystem(
+        [this](const SystemAnalysis& s, double q) { AddScaled(netByYear_, s.netByYear_, q); });
     // Each system's net already holds its own rebates; only the project rebate is added here.
     for (int c = 0; c < kColumns; ++c) {
         double earlierProjectRebates = 0; // project rebate amounts of years 2 .. y-1
@@ -290,16 +281,9 @@ void ProjectAnalysis::ComputePayback() {
     bool allOneTime = true;
     for (int k = 1; k <= systemCount_; ++k)
         if (systems_[k - 1]->IncentiveOneTime() != 1) allOneTime = false;
-    const double inf = std::numeric_limits<double>::infinity();
-    for (int c = 0; c < kColumns; ++c) {
-        const double s = costSavings_[c];
-        const double i = investmentByYear_[c][1];
-        const double r = rebatesByYear_[c][1];
-        if (allOneTime)
-            payback_[c] = s <= 0 ? inf : (i - r <= 0 ? 0.0 : (i - r) / s);
-        else
-            payback_[c] = r + s <= 0 ? inf : i / (r + s);
-    }
+    for (int c = 0; c < kColumns; ++c)
+        payback_[c] =
+            SimplePayback(investmentByYear_[c][1], rebatesByYear_[c][1], costSavings_[c], allOneTime);
 }
 
 double ProjectAnalysis::ColumnValue(Aggregate a, const ColumnRow& row, int c) {

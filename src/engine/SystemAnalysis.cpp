@@ -10,8 +10,6 @@ namespace {
 
 constexpr double kPercent = 100.0;
 constexpr double kBillingMonths = 12.0;
-constexpr int kHoursFullWeeks = 8736; // 24 x 7 x 52
-constexpr int kHoursFullYear = 8760;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 double RoundCents(double v) {
@@ -22,6 +20,19 @@ double RoundHalfEven(double v) {
 } // default rounding mode: to even
 
 } // namespace
+
+int32_t Energy::ScheduledYearlyHours(uint16_t hoursPerDay, uint16_t daysPerWeek, uint16_t weeksPerYear) {
+    constexpr int32_t kHoursFullWeeks = 24 * 7 * 52;
+    constexpr int32_t kHoursFullYear = 8760;
+    const int32_t product = int32_t{hoursPerDay} * int32_t{daysPerWeek} * int32_t{weeksPerYear};
+    return product == kHoursFullWeeks ? kHoursFullYear : product;
+}
+
+double Energy::SimplePayback(double investment, double rebates, double savings, bool oneTimeRebate) {
+    if (!oneTimeRebate) return rebates + savings <= 0 ? kInfinity : investment / (rebates + savings);
+    if (savings <= 0) return kInfinity;
+    return investment - rebates <= 0 ? 0.0 : (investment - rebates) / savings;
+}
 
 SystemAnalysis::SystemAnalysis() {
     analysisState_ = kStateLoading;
@@ -51,9 +62,8 @@ bool SystemAnalysis::LoadParameters(const ParameterBlock& p) {
     const uint8_t previous = analysisState_;
     analysisState_ = kStateLoading;
     if (previous == kStateReady) {
-        bool same = p.Co2Source == params_.Co2Source && p.Co2FactorCoal == params_.Co2FactorCoal &&
-                    p.Co2FactorGas == params_.Co2FactorGas && p.Co2FactorOil == params_.Co2FactorOil &&
-                    p.Co2FactorUser == params_.Co2FactorUser && p.PowerFactor == params_.PowerFactor &&
+        bool same = p.Co2Source == params_.Co2Source && p.Co2Factors == params_.Co2Factors &&
+                    p.PowerFactor == params_.PowerFactor &&
                     p.CumulativePayback == params_.CumulativePayback && p.MetricPower == params_.MetricPower;
         for (int c = 1; same && c <= kColumns; ++c) {
             if (IsNoFlowControlColumn(c)) continue;
@@ -200,28 +210,12 @@ void SystemAnalysis::ComputeAnnualHours() {
         annualHours_ = HoursPerYear();
         return;
     }
-    const int32_t product = int32_t{HoursPerDay()} * int32_t{DaysPerWeek()} * int32_t{WeeksPerYear()};
-    annualHours_ = product == kHoursFullWeeks ? kHoursFullYear : product;
+    annualHours_ = ScheduledYearlyHours(HoursPerDay(), DaysPerWeek(), WeeksPerYear());
 }
 
 void SystemAnalysis::ComputeCo2Factor() {
-    switch (params_.Co2Source) {
-    case 0:
-        co2Factor_ = params_.Co2FactorCoal;
-        break;
-    case 1:
-        co2Factor_ = params_.Co2FactorGas;
-        break;
-    case 2:
-        co2Factor_ = params_.Co2FactorOil;
-        break;
-    case 3:
-        co2Factor_ = params_.Co2FactorUser;
-        break;
-    default:
-        co2Factor_ = 0;
-        break;
-    }
+    const int32_t source = params_.Co2Source;
+    co2Factor_ = source >= 0 && source < kCo2Sources ? params_.Co2Factors[size_t(source)] : 0.0;
 }
 
 void SystemAnalysis::ComputeIncentiveAmount() {
@@ -446,15 +440,8 @@ void SystemAnalysis::ComputePayback() {
     if (!Cached(qYearTables)) Compute(qYearTables);
     const bool oneTime = IncentiveOneTime() == 1;
     payback_[0] = kInfinity;
-    for (int c = 1; c < kColumns; ++c) {
-        const double s = costSavings_[c];
-        const double i = investmentByYear_[c][1];
-        const double r = rebatesByYear_[c][1];
-        if (oneTime)
-            payback_[c] = s <= 0 ? kInfinity : (i - r <= 0 ? 0.0 : (i - r) / s);
-        else
-            payback_[c] = r + s <= 0 ? kInfinity : i / (r + s);
-    }
+    for (int c = 1; c < kColumns; ++c)
+        payback_[c] = SimplePayback(investmentByYear_[c][1], rebatesByYear_[c][1], costSavings_[c], oneTime);
 }
 
 bool SystemAnalysis::EnsureProjectResults() {
@@ -463,24 +450,4 @@ bool SystemAnalysis::EnsureProjectResults() {
          {qCo2, qAnnualEnergy, qCostSavings, qEnergySavings, qCo2Savings, qTotalSavings, qYearTables})
         if (!Cached(q)) Compute(q);
     return true;
-}
-
-// ---- queries --------------------------------------------------------------------------------
-
-int32_t SystemAnalysis::AnnualHours() {
-    if (!ReadyFor(1)) return 0;
-    if (!Cached(qAnnualHours)) Compute(qAnnualHours);
-    return annualHours_;
-}
-
-double SystemAnalysis::Co2Factor() {
-    if (!ReadyFor(1)) return 0;
-    if (!Cached(qCo2Factor)) Compute(qCo2Factor);
-    return co2Factor_;
-}
-
-double SystemAnalysis::IncentiveAmount() {
-    if (!ReadyFor(1)) return 0;
-    if (!Cached(qIncentiveAmount)) Compute(qIncentiveAmount);
-    return incentiveAmount_;
 }

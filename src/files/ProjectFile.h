@@ -7,6 +7,12 @@
 
 class Session;
 
+// The box shown when a project file cannot be read or written.
+inline const QString kFileErrorMessage = QStringLiteral("FILE ERROR !");
+// The box shown when a file was read but holds neither a single- nor a multi-system project.
+inline const QString kInvalidProjectMessage =
+    QStringLiteral("The file you are trying to open does not contain valid information");
+
 enum class ReadMode { CheckOnly = 0, Load = 1 };
 
 // Why a read failed. Only FileError, ContentError and ItemNotClosed show a box.

@@ -2,6 +2,9 @@
 
 // The names that writer and reader share: sections, system item keys, value limits.
 
+#include "engine/EnergySystem.h"
+#include "engine/ParameterRegistry.h"
+
 #include <array>
 #include <string_view>
 
@@ -109,6 +112,25 @@ inline constexpr std::string_view SectionHeaderName(Section s) {
         if (entry.section == s) return entry.name;
     return {};
 }
+
+// The sections of the CO2 factors, by CO2 source: coal, natural gas, oil, user defined.
+inline constexpr std::array<Section, Energy::kCo2Sources> kCo2FactorSections{Section::Cfp01, Section::Cfp02,
+                                                                             Section::Cfp03, Section::Cfpc1};
+
+// The five curves in the order of their sections, with their first parameter and method type.
+struct CurveSection {
+    Section section;
+    const char* error; // the reader's message for a list that does not read
+    int firstParam;
+    int type;
+};
+inline constexpr std::array<CurveSection, 5> kCurves{{
+    {Section::OutletDamperCurve, "OUTLET DAMPER EFFICIENCY ERROR", 42, Parameters::mtOutletDamper},
+    {Section::InletVaneCurve, "INLET VANE EFFICIENCY ERROR", 52, Parameters::mtInletVane},
+    {Section::ThrottlingValveCurve, "THROTTLING VALVE EFFICIENCY ERROR", 62, Parameters::mtThrottlingValve},
+    {Section::Custom1Curve, "CUSTOM1 EFFICIENCY ERROR", 72, Parameters::mtCustom1},
+    {Section::Custom2Curve, "CUSTOM2 EFFICIENCY ERROR", 82, Parameters::mtCustom2},
+}};
 
 // The keys of a system item, in the order the writer writes them.
 enum class Key {

@@ -6,9 +6,6 @@
 
 namespace {
 
-const QString kInvalidInformation =
-    QStringLiteral("The file you are trying to open does not contain valid information");
-
 float EditNumber(const QString& text) {
     double v = 0;
     return Parameters::ParsePlainNumber(text.toStdString(), v) ? static_cast<float>(v) : 0.0f;
@@ -76,9 +73,9 @@ OpenResult OpenProject(Session& session, const QString& path) {
     case 1:
         break; // the reader never takes more than 250
     default:
-        session.Messages().Show(MessageKind::Warning, kInvalidInformation);
+        session.Messages().Show(MessageKind::Warning, kInvalidProjectMessage);
         result.invalidType = true;
-        result.message = kInvalidInformation;
+        result.message = kInvalidProjectMessage;
         return result;
     }
     session.ProjectModified = false;

@@ -4,39 +4,24 @@
 #include "files/ProjectFileCodec.h"
 #include "files/ProjectFileFormat.h"
 #include "files/ProjectFileKeys.h"
+#include "settings/ProgramSetupSettings.h"
 #include "settings/Session.h"
 
 #include <QBuffer>
 #include <QFile>
 
+#include <algorithm>
 #include <optional>
 
 using namespace ProjectFile;
 
 namespace {
 
-constexpr int kCurveCount = 5;
-
-// The five curves in the order of their sections, with their first parameter and method type.
-struct CurveInfo {
-    Section section;
-    const char* error;
-    int firstParam;
-    int type;
-};
-constexpr std::array<CurveInfo, kCurveCount> kCurves{{
-    {Section::OutletDamperCurve, "OUTLET DAMPER EFFICIENCY ERROR", 42, Parameters::mtOutletDamper},
-    {Section::InletVaneCurve, "INLET VANE EFFICIENCY ERROR", 52, Parameters::mtInletVane},
-    {Section::ThrottlingValveCurve, "THROTTLING VALVE EFFICIENCY ERROR", 62, Parameters::mtThrottlingValve},
-    {Section::Custom1Curve, "CUSTOM1 EFFICIENCY ERROR", 72, Parameters::mtCustom1},
-    {Section::Custom2Curve, "CUSTOM2 EFFICIENCY ERROR", 82, Parameters::mtCustom2},
-}};
+constexpr int kCurveCount = int(kCurves.size());
 
 // The order in which the end of a read stores the curves: custom 1, custom 2, outlet damper,
 // throttling valve, inlet vane (indexes into kCurves).
 constexpr int kCurveStoreOrder[] = {3, 4, 0, 2, 1};
-
-enum Co2Factor { cfCoal, cfGas, cfOil, cfUser, cfCount };
 
 // Characters a..z only: the file's names and keys are plain ASCII.
 QString AsciiUpper(const QString& s) {
@@ -122,7 +107,7 @@ private:
     bool currencySeen_ = false, dimensionSeen_ = false, powerSeen_ = false;
     std::optional<int> co2Source_;
     std::optional<QString> co2Title_;
-    std::array<std::optional<double>, cfCount> co2Factors_;
+    std::array<std::optional<double>, kCo2FactorSections.size()> co2Factors_; // by CO2 source
     std::optional<double> driveEfficiency_;
     std::array<std::optional<bool>, 2> customSelected_;
     std::array<std::optional<QString>, 2> customTitles_;
@@ -252,11 +237,8 @@ bool Reader::SectionLine(const QString& raw, QStringView trimmed, const QString&
         if (empty) return true;
         double v = 0;
         if (!ReadReal(upper, v) || v > 3) return ContentError("CFP RATIO ERROR");
-        const int index = section_ == Section::Cfp01   ? cfCoal
-                          : section_ == Section::Cfp02 ? cfGas
-                          : section_ == Section::Cfp03 ? cfOil
-                                                       : cfUser;
-        co2Factors_[size_t(index)] = v;
+        const auto source = std::find(kCo2FactorSections.begin(), kCo2FactorSections.end(), section_);
+        co2Factors_[size_t(source - kCo2FactorSections.begin())] = v;
         return true;
     }
     case Section::DriveEfficiency:
@@ -306,48 +288,32 @@ bool Reader::SectionLine(const QString& raw, QStringView trimmed, const QString&
         else
             return ContentError("APPLICATION TYPE ERROR");
         return true;
-    case Section::Info:
-        // The first twelve lines of INFO over the whole file, empty ones counted.
-        switch (++infoLines_) {
-        case 1:
-            TakeText(info.Contact, raw, trimmed, 45);
-            break;
-        case 2:
-            TakeText(info.Title, raw, trimmed, 25);
-            break;
-        case 3:
-            TakeText(info.Company, raw, trimmed, 45);
-            break;
-        case 4:
-            TakeText(info.Address, raw, trimmed, 45);
-            break;
-        case 5:
-            TakeText(info.Zip, raw, trimmed, 20);
-            break;
-        case 6:
-            TakeText(info.Country, raw, trimmed, 45);
-            break;
-        case 7:
-            TakeText(info.TelNumber, raw, trimmed, 25);
-            break;
-        case 8:
-            TakeText(info.FaxNumber, raw, trimmed, 25);
-            break;
-        case 9:
-            TakeText(info.Email, raw, trimmed, 45);
-            break;
-        case 10:
-            TakeText(info.ProjectName, raw, trimmed, 45);
-            break;
-        case 11:
-        case 12:
-            if (!empty) customTitles_[size_t(infoLines_ - 11)] = raw.left(kCustomTitleLength);
-            break;
-        default:
-            infoLines_ = 12;
-            break;
+    case Section::Info: {
+        // The first twelve lines of INFO over the whole file, empty ones counted: ten customer
+        // fields, then the two custom method titles.
+        struct InfoLine {
+            QString ProjectFileInfo::*field;
+            int length;
+        };
+        static const InfoLine kInfoLines[] = {
+            {&ProjectFileInfo::Contact, 45},   {&ProjectFileInfo::Title, 25},
+            {&ProjectFileInfo::Company, 45},   {&ProjectFileInfo::Address, 45},
+            {&ProjectFileInfo::Zip, 20},       {&ProjectFileInfo::Country, 45},
+            {&ProjectFileInfo::TelNumber, 25}, {&ProjectFileInfo::FaxNumber, 25},
+            {&ProjectFileInfo::Email, 45},     {&ProjectFileInfo::ProjectName, 45},
+        };
+        constexpr int kFieldLines = int(std::size(kInfoLines));
+        ++infoLines_;
+        if (infoLines_ <= kFieldLines) {
+            const InfoLine& line = kInfoLines[infoLines_ - 1];
+            TakeText(info.*line.field, raw, trimmed, line.length);
+        } else if (infoLines_ <= kFieldLines + 2) {
+            if (!empty) customTitles_[size_t(infoLines_ - kFieldLines - 1)] = raw.left(kCustomTitleLength);
+        } else {
+            infoLines_ = kFieldLines + 2;
         }
         return true;
+    }
     case Section::DataEnergySaver:
         return empty || ParameterLine(upper);
     }
@@ -488,54 +454,34 @@ void Reader::ApplySettings() {
     setup.Metric = settings.MetricUnits;
     setup.English = !setup.Metric;
     // The weight unit shown beside CO2 figures follows the units, or a metric file would show "Lbs".
-    setup.WeightLabel = setup.Metric ? QStringLiteral("Kg") : QStringLiteral("Lbs");
+    setup.WeightLabel = WeightLabelText(setup.Metric);
 
     SettingsRegistry& reg = s_.Regist;
-    const QString program = QStringLiteral("PROGRAM"), carbon = QStringLiteral("CARBONFP"),
-                  eff = QStringLiteral("EFF");
     reg.OpenStore();
-    reg.WriteBool(program, QStringLiteral("PS"), project.MetricPower());
-    reg.WriteBool(program, QStringLiteral("DS"), settings.MetricUnits);
-    reg.WriteInteger(program, QStringLiteral("CS"), settings.CurrencyMode);
-    reg.WriteString(program, QStringLiteral("CC"), settings.CustomCurrency);
-    if (co2Source_) reg.WriteInteger(carbon, QStringLiteral("CFP"), *co2Source_);
-    if (co2Title_) reg.WriteString(carbon, QStringLiteral("CFPDES"), *co2Title_);
+    reg.WriteProgramFlag(QStringLiteral("PS"), project.MetricPower());
+    reg.WriteProgramFlag(QStringLiteral("DS"), settings.MetricUnits);
+    reg.WriteInteger(SettingsGroups::Program, QStringLiteral("CS"), settings.CurrencyMode);
+    reg.WriteString(SettingsGroups::Program, QStringLiteral("CC"), settings.CustomCurrency);
+    if (co2Source_) reg.WriteInteger(SettingsGroups::Carbon, QStringLiteral("CFP"), *co2Source_);
+    if (co2Title_) reg.WriteString(SettingsGroups::Carbon, QStringLiteral("CFPDES"), *co2Title_);
 
-    using FactorSetter = void (ProjectAnalysis::*)(double);
-    using FactorGetter = double (ProjectAnalysis::*)() const;
-    struct FactorInfo {
-        FactorSetter set;
-        FactorGetter get;
-        const char* name;
-        int param;
-        QString SetupModel::*edit;
-    };
-    static const FactorInfo kFactors[cfCount] = {
-        {&ProjectAnalysis::SetCo2FactorCoal, &ProjectAnalysis::Co2FactorCoal, "CBFPCONV1", 39,
-         &SetupModel::CfpLbs1},
-        {&ProjectAnalysis::SetCo2FactorGas, &ProjectAnalysis::Co2FactorGas, "CBFPCONV2", 40,
-         &SetupModel::CfpLbs2},
-        {&ProjectAnalysis::SetCo2FactorOil, &ProjectAnalysis::Co2FactorOil, "CBFPCONV3", 41,
-         &SetupModel::CfpLbs3},
-        {&ProjectAnalysis::SetCo2FactorUser, &ProjectAnalysis::Co2FactorUser, "CBFPCONV", 38,
-         &SetupModel::CfpLbs},
-    };
-    for (int f = 0; f < cfCount; ++f) {
-        if (!co2Factors_[size_t(f)]) continue;
-        const FactorInfo& info = kFactors[f];
-        (project.*info.set)(*co2Factors_[size_t(f)]);
-        const QString text = QString::fromStdString(Parameters::FormatFixed((project.*info.get)(), 3));
-        reg.WriteString(carbon, QLatin1String(info.name), text);
+    for (size_t f = 0; f < kCo2Factors.size(); ++f) {
+        if (!co2Factors_[f]) continue;
+        const Co2FactorField& field = kCo2Factors[f];
+        project.SetCo2Factor(field.Source, *co2Factors_[f]);
+        const QString text = Co2FactorText(project.Co2Factor(field.Source));
+        reg.WriteString(SettingsGroups::Carbon, field.StoredName, text);
         // The next save writes the factor from its parameter, and confirming Program Setup takes it
         // from its edit: both carry the file's factor, or it would be lost.
-        s_.Params.SetParamValue(info.param, float(*co2Factors_[size_t(f)]));
-        s_.Setup.*info.edit = text;
+        s_.Params.SetParamValue(field.Param, float(*co2Factors_[f]));
+        s_.Setup.*field.Edit = text;
     }
     for (int c = 0; c < 2; ++c) {
         if (!customSelected_[size_t(c)]) continue;
         const bool v = *customSelected_[size_t(c)];
         (c == 0 ? settings.Custom1Selected : settings.Custom2Selected) = v;
-        reg.WriteBool(eff, c == 0 ? QStringLiteral("CUSTOM1") : QStringLiteral("CUSTOM2"), v);
+        reg.WriteBool(SettingsGroups::Efficiency,
+                      c == 0 ? QStringLiteral("CUSTOM1") : QStringLiteral("CUSTOM2"), v);
     }
     const Parameters::EfficiencyContext curves = s_.Curves();
     for (int c : kCurveStoreOrder) {
@@ -543,18 +489,19 @@ void Reader::ApplySettings() {
         for (int j = 0; j < 10; ++j)
             s_.Params.SetParamValue(kCurves[size_t(c)].firstParam + j,
                                     float((*curves_[size_t(c)])[size_t(j)]));
-        Parameters::StoreEfficiency(curves, kCurves[size_t(c)].type, Parameters::esDialog);
+        Parameters::StoreEfficiency(curves, kCurves[size_t(c)].type, Parameters::CurveStore::FromParameters);
     }
     if (driveEfficiency_) {
         s_.Params.SetParamValue(11, float(*driveEfficiency_));
-        Parameters::StoreEfficiency(curves, Parameters::mtDrive, Parameters::esDialog);
+        Parameters::StoreEfficiency(curves, Parameters::mtDrive, Parameters::CurveStore::FromParameters);
     }
     reg.CloseStore();
 
     // The efficiency table takes up what was just stored, as a settings reload would.
-    for (int type : Parameters::kLoadOrder) Parameters::ApplyEfficiency(curves, type, Parameters::esStored);
     for (int type : Parameters::kLoadOrder)
-        Parameters::ApplyEfficiency(curves, type, Parameters::esParameters);
+        Parameters::ApplyEfficiency(curves, type, Parameters::CurveApply::FromStore);
+    for (int type : Parameters::kLoadOrder)
+        Parameters::ApplyEfficiency(curves, type, Parameters::CurveApply::FromParameters);
 }
 
 bool Reader::LoadSystems() {
@@ -614,18 +561,22 @@ private:
     bool eof_ = false;
 };
 
+// Shows the "FILE ERROR !" box; `r` comes back failed with its text.
+ReadResult FileError(Session& session, ReadResult r) {
+    session.Messages().Show(MessageKind::Warning, kFileErrorMessage);
+    r.ok = false;
+    r.failure = ReadFailure::FileError;
+    r.message = kFileErrorMessage;
+    return r;
+}
+
 ReadResult ReadDevice(Session& session, QIODevice& device, ReadMode mode) {
     Reader reader(session, mode);
     LineSplitter splitter(reader);
     char chunk[1 << 16];
     while (!splitter.Ended()) {
         const qint64 n = device.read(chunk, sizeof chunk);
-        if (n < 0) {
-            session.Messages().Show(MessageKind::Warning, QStringLiteral("FILE ERROR !"));
-            ReadResult r = reader.Fail(ReadFailure::FileError);
-            r.message = QStringLiteral("FILE ERROR !");
-            return r;
-        }
+        if (n < 0) return FileError(session, reader.Fail(ReadFailure::FileError));
         if (n == 0) break;
         splitter.Feed(chunk, qsizetype(n));
     }
@@ -637,13 +588,7 @@ ReadResult ReadDevice(Session& session, QIODevice& device, ReadMode mode) {
 
 ReadResult ReadProjectFile(Session& session, const QString& path, ReadMode mode) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        session.Messages().Show(MessageKind::Warning, QStringLiteral("FILE ERROR !"));
-        ReadResult r;
-        r.failure = ReadFailure::FileError;
-        r.message = QStringLiteral("FILE ERROR !");
-        return r;
-    }
+    if (!file.open(QIODevice::ReadOnly)) return FileError(session, ReadResult{});
     return ReadDevice(session, file, mode);
 }
 

@@ -2,6 +2,7 @@
 
 #include "files/ProjectFileCodec.h"
 #include "files/ProjectFileFormat.h"
+#include "settings/ProgramSetupSettings.h"
 #include "settings/Session.h"
 
 #include <QDate>
@@ -97,10 +98,8 @@ void WriteHead(LineWriter& w, Session& s) {
     w.HeaderAndValue(Section::DimensionMode, Flag(st.MetricUnits));
     w.HeaderAndValue(Section::Co2Mode, QString::number(s.Project.Co2Source()));
     w.HeaderAndValue(Section::Co2Title, OneLine(st.Co2Title));
-    w.HeaderAndValue(Section::Cfp01, ParamText(s, 39));
-    w.HeaderAndValue(Section::Cfp02, ParamText(s, 40));
-    w.HeaderAndValue(Section::Cfp03, ParamText(s, 41));
-    w.HeaderAndValue(Section::Cfpc1, ParamText(s, 38));
+    for (size_t f = 0; f < kCo2Factors.size(); ++f)
+        w.HeaderAndValue(kCo2FactorSections[f], ParamText(s, kCo2Factors[f].Param));
     w.HeaderAndValue(Section::DriveEfficiency, ParamText(s, 11));
     w.HeaderAndValue(Section::ProjectType, Flag(s.ProjectType == 1));
     const std::pair<Section, const QString*> customer[] = {
@@ -114,11 +113,7 @@ void WriteHead(LineWriter& w, Session& s) {
     w.HeaderAndValue(Section::Custom2Selected, Flag(st.Custom2Selected));
     w.HeaderAndValue(Section::Custom1Title, OneLine(st.Custom1Title));
     w.HeaderAndValue(Section::Custom2Title, OneLine(st.Custom2Title));
-    w.HeaderAndValue(Section::OutletDamperCurve, CurveLine(s, 42));
-    w.HeaderAndValue(Section::InletVaneCurve, CurveLine(s, 52));
-    w.HeaderAndValue(Section::ThrottlingValveCurve, CurveLine(s, 62));
-    w.HeaderAndValue(Section::Custom1Curve, CurveLine(s, 72));
-    w.HeaderAndValue(Section::Custom2Curve, CurveLine(s, 82));
+    for (const CurveSection& curve : kCurves) w.HeaderAndValue(curve.section, CurveLine(s, curve.firstParam));
 }
 
 void WriteItem(LineWriter& w, const Session& s, const EnergySystem& sys) {
@@ -168,7 +163,7 @@ void WriteItem(LineWriter& w, const Session& s, const EnergySystem& sys) {
 }
 
 void ShowFileError(Session& s) {
-    s.Messages().Show(MessageKind::Warning, QStringLiteral("FILE ERROR !"));
+    s.Messages().Show(MessageKind::Warning, kFileErrorMessage);
 }
 
 // The whole file, built before the old one is touched.

@@ -3,6 +3,7 @@
 #include "results/ResultsFormat.h"
 #include "results/SystemTexts.h"
 
+#include "engine/EnergyModel.h"
 #include "engine/ParameterRegistry.h"
 #include "files/ProjectFileOpen.h"
 #include "settings/Session.h"
@@ -10,10 +11,10 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <array>
+
 namespace {
 
-constexpr int kHoursFullWeeks = 8736;
-constexpr int kHoursFullYear = 8760;
 constexpr int kYears = 5;
 constexpr int kFirstTimeParam = 16; // time of point 1; points 1..10 are 16..25
 constexpr int kFirstFlowParam = 26; // flow of point 1; points 1..10 are 26..35
@@ -34,10 +35,6 @@ QString PointField(const char* stem, int point) {
 QString InputText(int n, double value) {
     const int decimals = Parameters::DecimalsOfScale(Parameters::FactoryParameter(n).Scale);
     return QString::fromStdString(Parameters::FormatFixed(value, decimals, 7));
-}
-
-QString Money(const Session& session, const QString& amount) {
-    return session.Settings.CurrencySymbol + kBlank + amount;
 }
 
 class RecordWriter {
@@ -61,6 +58,15 @@ public:
 
 private:
     QString Label(const QString& name) const { return labels_.Text(name); }
+    // An input amount as its field shows it, after the currency symbol.
+    QString Money(int n, double value) const {
+        return session_.Settings.CurrencySymbol + kBlank + InputText(n, value);
+    }
+    // The base rate, the alternate rate and the demand charge.
+    std::array<QString, 3> UtilityAmounts() const {
+        return {Money(4, system_.UtilityRate()), Money(5, system_.AltRate()),
+                Money(6, system_.DemandCharge())};
+    }
     void Var(const QString& name, const QString& text) { record_.Variables.Set(name, text); }
     void VarLabel(const QString& name, const QString& label) { Var(name, Label(label)); }
     void Box(const QString& name, const QString& text) { record_.TextBoxes.Set(name, text); }
@@ -94,9 +100,8 @@ private:
     }
 
     void Utility() {
-        Var(QStringLiteral("Field_UtilityData01"), Money(session_, InputText(4, system_.UtilityRate())));
-        Var(QStringLiteral("Field_UtilityData02"), Money(session_, InputText(5, system_.AltRate())));
-        Var(QStringLiteral("Field_UtilityData03"), Money(session_, InputText(6, system_.DemandCharge())));
+        const std::array<QString, 3> amounts = UtilityAmounts();
+        for (int i = 1; i <= 3; ++i) Var(Numbered("Field_UtilityData0", i), amounts[size_t(i - 1)]);
         VarLabel(QStringLiteral("Field_UtilityData04"),
                  QStringLiteral("lblStp3_ProjMgmt_UtilMotrPowrRebt_Valu"));
     }
@@ -200,12 +205,10 @@ private:
         Box(QStringLiteral("PrepBy_Info_Field"), session_.Setup.PrBy.join(QLatin1Char('\n')));
         Box(QStringLiteral("Project_Name_Field"), data.ProjectName);
         Box(QStringLiteral("Project_No_Field"), data.ProjectName);
-        Box(QStringLiteral("Summary_Page_Base_Rate_Label"),
-            Money(session_, InputText(4, system_.UtilityRate())));
-        Box(QStringLiteral("Summary_Page_Alternate_Rate_Label"),
-            Money(session_, InputText(5, system_.AltRate())));
-        Box(QStringLiteral("Summary_Page_Demand_Charge_Label"),
-            Money(session_, InputText(6, system_.DemandCharge())));
+        const std::array<QString, 3> amounts = UtilityAmounts();
+        Box(QStringLiteral("Summary_Page_Base_Rate_Label"), amounts[0]);
+        Box(QStringLiteral("Summary_Page_Alternate_Rate_Label"), amounts[1]);
+        Box(QStringLiteral("Summary_Page_Demand_Charge_Label"), amounts[2]);
         Box(QStringLiteral("Summary_Page_Utility_Label"),
             data.UtilityName.isEmpty() ? QString::fromStdString(system_.UtilityName()) : data.UtilityName);
         BoxLabel(QStringLiteral("Summary_Page_Present_System_Label"), QStringLiteral("Tot_Present_Kw3"));
@@ -233,7 +236,7 @@ private:
                 : QString());
         const ProjectAnalysis& project = session_.Project;
         Box(QStringLiteral("fmvSummary_UtilityIncentiveRebate"),
-            Money(session_, InputText(7, project.ProjectRebate())) + QStringLiteral("; ") +
+            Money(7, project.ProjectRebate()) + QStringLiteral("; ") +
                 (project.RebateOneTime() == 0 ? QStringLiteral("Yearly") : QStringLiteral("One-time")));
     }
 
@@ -269,8 +272,7 @@ int ReportYearlyHours(const Session& session, int k) {
     const SystemAnalysis* s = session.Project.IsValidSystem(k) ? session.Project.System(k) : nullptr;
     if (!s) return 0;
     if (s->HoursMode() != 0) return s->HoursPerYear();
-    const int product = int(s->HoursPerDay()) * int(s->DaysPerWeek()) * int(s->WeeksPerYear());
-    return product == kHoursFullWeeks ? kHoursFullYear : product;
+    return Energy::ScheduledYearlyHours(s->HoursPerDay(), s->DaysPerWeek(), s->WeeksPerYear());
 }
 
 QString NamedTexts::Value(const QString& name) const {

@@ -79,13 +79,9 @@ public:
     void Text(const QRectF& rect, const QString& text, const ReportTextStyle& style,
               const QString& name = {}) {
         if (!Visible(name)) return;
-        ReportElement e;
-        e.Type = ReportElement::Kind::Text;
-        e.Name = name;
-        e.Rect = rect;
+        ReportElement& e = Add(ReportElement::Kind::Text, rect, name);
         e.Text = text;
         e.Style = style;
-        page_.Elements.push_back(std::move(e));
     }
 
     // A caption and its value on one line.
@@ -103,14 +99,11 @@ public:
         // The last column takes what the others leave.
         const double used = std::accumulate(columns.begin(), columns.end() - 1, 0.0);
         columns.back() = at.width() - used;
-        ReportElement e;
-        e.Type = ReportElement::Kind::Box;
-        e.Name = name;
-        e.Rect = QRectF(at.left(), at.top(), at.width(), height);
+        ReportElement& e =
+            Add(ReportElement::Kind::Box, QRectF(at.left(), at.top(), at.width(), height), name);
         e.Title = title;
         e.Columns = std::move(columns);
         e.Rows = std::move(rows);
-        page_.Elements.push_back(std::move(e));
         return at.top() + height;
     }
 
@@ -119,36 +112,34 @@ public:
         if (!Visible(name)) return;
         if (kind == ReportPictureKind::Chart && !chart) return;
         if (kind == ReportPictureKind::Image && image.isNull()) return;
-        ReportElement e;
-        e.Type = ReportElement::Kind::Picture;
-        e.Name = name;
-        e.Rect = rect;
+        ReportElement& e = Add(ReportElement::Kind::Picture, rect, name);
         e.Picture = kind;
         e.Chart = chart;
         e.Image = image;
-        page_.Elements.push_back(std::move(e));
     }
 
     void Frame(const QRectF& rect, const QColor& line, const QColor& fill, double width,
                const QString& name = {}) {
         if (!Visible(name)) return;
-        ReportElement e;
-        e.Type = ReportElement::Kind::Frame;
-        e.Name = name;
-        e.Rect = rect;
+        ReportElement& e = Add(ReportElement::Kind::Frame, rect, name);
         e.Line = line;
         e.Fill = fill;
         e.LineMm = width;
-        page_.Elements.push_back(std::move(e));
     }
 
     void Rule(double y, const QColor& colour, double width) {
-        ReportElement e;
-        e.Type = ReportElement::Kind::Rule;
-        e.Rect = QRectF(0, y, W, 0);
+        ReportElement& e = Add(ReportElement::Kind::Rule, QRectF(0, y, W, 0), QString());
         e.Line = colour;
         e.LineMm = width;
-        page_.Elements.push_back(std::move(e));
+    }
+
+    // A new element at the end of the page, for the caller to fill in.
+    ReportElement& Add(ReportElement::Kind type, const QRectF& rect, const QString& name) {
+        ReportElement& e = page_.Elements.emplace_back();
+        e.Type = type;
+        e.Name = name;
+        e.Rect = rect;
+        return e;
     }
 
     // A chart of the record, or the project payback chart, by the picture's source.

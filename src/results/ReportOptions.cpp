@@ -100,55 +100,47 @@ ReportPageSet Set_Report_Pages(const ReportOptions& options) {
     return set;
 }
 
+namespace {
+
+// The texts of one export format: its list item, extension, file-type name and further patterns.
+struct ExportFormatTexts {
+    const char* caption;
+    const char* extension;
+    const char* description;
+    const char* morePatterns;
+};
+constexpr ExportFormatTexts kFormatTexts[kExportFormats] = {
+    {"PDF File (Adobe Acrobat Reader)", "pdf", "PDF File", ""},
+    {"RTF (MS-Word)", "rtf", "Rich Text File", ""},
+    {"HTML File (Web Browser)", "html", "HTML File", " *.htm"},
+    {"GIF (Graphics Program)", "gif", "GIF Image", ""},
+    {"BMP (Graphics Program)", "bmp", "Bitmap Image", ""},
+    {"JPG (Graphics Program)", "jpg", "JPEG Image", " *.jpeg"},
+    {"TIF (Graphics Program)", "tif", "TIFF Image", " *.tiff"},
+};
+
+const ExportFormatTexts* TextsOf(ExportFormat format) {
+    const int n = int(format);
+    return n >= 0 && n < kExportFormats ? &kFormatTexts[n] : nullptr;
+}
+
+} // namespace
+
 QString ExportFormatCaption(ExportFormat format) {
-    switch (format) {
-    case ExportFormat::Pdf:
-        return QStringLiteral("PDF File (Adobe Acrobat Reader)");
-    case ExportFormat::Rtf:
-        return QStringLiteral("RTF (MS-Word)");
-    case ExportFormat::Html:
-        return QStringLiteral("HTML File (Web Browser)");
-    case ExportFormat::Gif:
-        return QStringLiteral("GIF (Graphics Program)");
-    case ExportFormat::Bmp:
-        return QStringLiteral("BMP (Graphics Program)");
-    case ExportFormat::Jpeg:
-        return QStringLiteral("JPG (Graphics Program)");
-    case ExportFormat::Tiff:
-        return QStringLiteral("TIF (Graphics Program)");
-    }
-    return {};
+    const ExportFormatTexts* texts = TextsOf(format);
+    return texts ? QLatin1String(texts->caption) : QString();
 }
 
 QString ExportFormatExtension(ExportFormat format) {
-    switch (format) {
-    case ExportFormat::Pdf:
-        return QStringLiteral("pdf");
-    case ExportFormat::Rtf:
-        return QStringLiteral("rtf");
-    case ExportFormat::Html:
-        return QStringLiteral("html");
-    case ExportFormat::Gif:
-        return QStringLiteral("gif");
-    case ExportFormat::Bmp:
-        return QStringLiteral("bmp");
-    case ExportFormat::Jpeg:
-        return QStringLiteral("jpg");
-    case ExportFormat::Tiff:
-        return QStringLiteral("tif");
-    }
-    return {};
+    const ExportFormatTexts* texts = TextsOf(format);
+    return texts ? QLatin1String(texts->extension) : QString();
 }
 
 QString ExportFormatFilter(ExportFormat format) {
-    static const char* const kDescriptions[kExportFormats] = {
-        "PDF File", "Rich Text File", "HTML File", "GIF Image", "Bitmap Image", "JPEG Image", "TIFF Image"};
-    const QString extension = ExportFormatExtension(format);
-    QString patterns = QStringLiteral("*.") + extension;
-    if (format == ExportFormat::Html) patterns += QStringLiteral(" *.htm");
-    if (format == ExportFormat::Jpeg) patterns += QStringLiteral(" *.jpeg");
-    if (format == ExportFormat::Tiff) patterns += QStringLiteral(" *.tiff");
-    return QLatin1String(kDescriptions[int(format)]) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    const ExportFormatTexts* texts = TextsOf(format);
+    if (!texts) return {};
+    return QLatin1String(texts->description) + QStringLiteral(" (*.") + QLatin1String(texts->extension) +
+           QLatin1String(texts->morePatterns) + QLatin1Char(')');
 }
 
 bool ExportFormatOfItem(int item, ExportFormat& format) {

@@ -5,6 +5,7 @@
 #include "results/SystemTexts.h"
 
 #include "files/ProjectFileOpen.h"
+#include "settings/ProgramSetupSettings.h"
 #include "settings/Session.h"
 
 namespace {
@@ -26,17 +27,11 @@ QString Numbered(const char* stem, int n, const char* tail) {
     return QLatin1String(stem) + QString::number(n) + QLatin1String(tail);
 }
 
+// An unknown source reads as coal; a user-defined source shows its title once it has one.
 QString Co2SourceName(const Session& session) {
-    switch (session.Project.Co2Source()) {
-    case 1:
-        return SetupCaptions::Cfp02;
-    case 2:
-        return SetupCaptions::Cfp03;
-    case 3:
-        return session.Setup.CfpDes.isEmpty() ? SetupCaptions::Cfp04 : session.Setup.CfpDes;
-    default:
-        return SetupCaptions::Cfp01;
-    }
+    const int source = session.Project.Co2Source();
+    if (source == kUserDefinedCo2Source && !session.Setup.CfpDes.isEmpty()) return session.Setup.CfpDes;
+    return kCo2Factors[source >= 0 && source < int(kCo2Factors.size()) ? size_t(source) : 0].Caption;
 }
 
 // Writes the labels of one fill; every text goes through here so names stay the form's names.

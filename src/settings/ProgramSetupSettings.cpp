@@ -9,34 +9,13 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral("PROGRAM");
-const QString kEff = QStringLiteral("EFF");
-const QString kCarbon = QStringLiteral("CARBONFP");
 const QString kCustomReport = QStringLiteral("CUSTOMREP");
 const QString kUser = QStringLiteral("USER");
 
 constexpr qsizetype kMaxCustomTitle = 30;
 constexpr qsizetype kMaxCustomCurrency = 5;
 constexpr qsizetype kMaxCurrencySymbol = 10;
-constexpr int kCo2FactorDecimals = 3;
 constexpr int kCustomCurrencyMode = 3;
-
-// One CO2 factor: its parameter, stored value, Setup edit and project field.
-struct Co2FactorEntry {
-    int Param;
-    QString Name;
-    QString SetupModel::*Edit;
-    double (ProjectAnalysis::*Get)() const;
-    void (ProjectAnalysis::*Set)(double);
-};
-
-using P = ProjectAnalysis;
-const std::array<Co2FactorEntry, 4> kCo2Factors{{
-    {38, QStringLiteral("CBFPCONV"), &SetupModel::CfpLbs, &P::Co2FactorUser, &P::SetCo2FactorUser},
-    {39, QStringLiteral("CBFPCONV1"), &SetupModel::CfpLbs1, &P::Co2FactorCoal, &P::SetCo2FactorCoal},
-    {40, QStringLiteral("CBFPCONV2"), &SetupModel::CfpLbs2, &P::Co2FactorGas, &P::SetCo2FactorGas},
-    {41, QStringLiteral("CBFPCONV3"), &SetupModel::CfpLbs3, &P::Co2FactorOil, &P::SetCo2FactorOil},
-}};
 
 // The first n characters, never ending inside a surrogate pair.
 QString LeftChars(const QString& text, qsizetype n) {
@@ -45,19 +24,31 @@ QString LeftChars(const QString& text, qsizetype n) {
     return s;
 }
 
-QString WeightLabelText(bool metric) {
-    return metric ? QStringLiteral("Kg") : QStringLiteral("Lbs");
+void ApplyCurves(Session& session, const int (&types)[6], Parameters::CurveApply what) {
+    const Parameters::EfficiencyContext curves = session.Curves();
+    for (int type : types) Parameters::ApplyEfficiency(curves, type, what);
 }
 
-void ApplyCurves(Session& session, const int (&types)[6], int source) {
-    const Parameters::EfficiencyContext curves = session.Curves();
-    for (int type : types) Parameters::ApplyEfficiency(curves, type, source);
+// The on/off preferences L1 .. L4 and L50 into the settings and the project; returns L3 as read,
+// which the project may refuse. The start-up reads L4 as off by default, a reload as on.
+bool LoadProgramFlags(Session& session, bool autoPowerUnitDefault) {
+    const SettingsRegistry& reg = session.Regist;
+    ProgramSettings& settings = session.Settings;
+    settings.ReportCustomerBlock = reg.ReadProgramFlag(QStringLiteral("L1"), true);
+    settings.ShowIntroScreen = reg.ReadProgramFlag(QStringLiteral("L2"), true);
+    const bool cumulativePayback = reg.ReadProgramFlag(QStringLiteral("L3"), true);
+    session.Project.SetCumulativePayback(cumulativePayback);
+    settings.AutoPowerUnit = reg.ReadProgramFlag(QStringLiteral("L4"), autoPowerUnitDefault);
+    settings.AutoUpdateCheck = reg.ReadProgramFlag(QStringLiteral("L50"), false);
+    return cumulativePayback;
 }
 
 void LoadCustomSelected(Session& session) {
     SettingsRegistry& reg = session.Regist;
-    session.Settings.Custom1Selected = reg.ReadBool(kEff, QStringLiteral("CUSTOM1"), false);
-    session.Settings.Custom2Selected = reg.ReadBool(kEff, QStringLiteral("CUSTOM2"), false);
+    session.Settings.Custom1Selected =
+        reg.ReadBool(SettingsGroups::Efficiency, QStringLiteral("CUSTOM1"), false);
+    session.Settings.Custom2Selected =
+        reg.ReadBool(SettingsGroups::Efficiency, QStringLiteral("CUSTOM2"), false);
     session.Setup.Cust1Select = session.Settings.Custom1Selected;
     session.Setup.Cust2Select = session.Settings.Custom2Selected;
 }
@@ -75,27 +66,30 @@ void LoadReportTexts(Session& session) {
 }
 
 void LoadCo2Factors(Session& session) {
-    for (const Co2FactorEntry& f : kCo2Factors) {
+    for (const Co2FactorField& f : kCo2Factors) {
         const QString defaultText = QString::fromStdString(session.Params.ParamDefaultText(f.Param));
-        (session.Project.*f.Set)(session.Regist.ReadRealSetting(kCarbon, f.Name, defaultText));
+        const double factor =
+            session.Regist.ReadRealSetting(SettingsGroups::Carbon, f.StoredName, defaultText);
+        session.Project.SetCo2Factor(f.Source, factor);
     }
 }
 
 void LoadPowerUnits(Session& session, bool defaultKw) {
-    session.Setup.Kw = session.Regist.ReadBool(kProgram, QStringLiteral("PS"), defaultKw);
+    session.Setup.Kw = session.Regist.ReadProgramFlag(QStringLiteral("PS"), defaultKw);
     session.Setup.Hp = !session.Setup.Kw;
     session.Project.SetMetricPower(session.Setup.Kw);
 }
 
 void LoadMeasurementUnits(Session& session, bool defaultMetric) {
-    session.Setup.Metric = session.Regist.ReadBool(kProgram, QStringLiteral("DS"), defaultMetric);
+    session.Setup.Metric = session.Regist.ReadProgramFlag(QStringLiteral("DS"), defaultMetric);
     session.Setup.English = !session.Setup.Metric;
     session.Settings.MetricUnits = session.Setup.Metric;
     session.Setup.WeightLabel = WeightLabelText(session.Setup.Metric);
 }
 
 void LoadCustomCurrency(Session& session) {
-    const QString stored = session.Regist.ReadString(kProgram, QStringLiteral("CC"), QStringLiteral("-"));
+    const QString stored =
+        session.Regist.ReadString(SettingsGroups::Program, QStringLiteral("CC"), QStringLiteral("-"));
     session.Settings.CustomCurrency = LeftChars(stored, kMaxCustomCurrency);
     session.Setup.CurrCustom = stored;
 }
@@ -111,18 +105,17 @@ void ApplyCurrencyMode(Session& session, int mode) {
 // A stored mode outside 0..3 is replaced in the store by `fallback`.
 void LoadCurrencyMode(Session& session, int fallback) {
     session.Setup.CheckCurrency(-1);
-    int mode = session.Regist.ReadInteger(kProgram, QStringLiteral("CS"), fallback);
+    int mode = session.Regist.ReadInteger(SettingsGroups::Program, QStringLiteral("CS"), fallback);
     if (mode < 0 || mode > kCustomCurrencyMode) {
         mode = fallback;
-        session.Regist.WriteInteger(kProgram, QStringLiteral("CS"), mode);
+        session.Regist.WriteInteger(SettingsGroups::Program, QStringLiteral("CS"), mode);
     }
     ApplyCurrencyMode(session, mode);
 }
 
 void ShowCo2Factors(Session& session) {
-    for (const Co2FactorEntry& f : kCo2Factors)
-        session.Setup.*f.Edit =
-            QString::fromStdString(Parameters::FormatFixed((session.Project.*f.Get)(), kCo2FactorDecimals));
+    for (const Co2FactorField& f : kCo2Factors)
+        session.Setup.*f.Edit = Co2FactorText(session.Project.Co2Factor(f.Source));
 }
 
 void NotifyCustomMethodNames(Session& session) {
@@ -138,6 +131,21 @@ void NotifyIncentiveUnitTexts(Session& session) {
 }
 
 } // namespace
+
+const std::array<Co2FactorField, Energy::kCo2Sources> kCo2Factors{{
+    {0, QStringLiteral("Coal"), 39, QStringLiteral("CBFPCONV1"), &SetupModel::CfpLbs1},
+    {1, QStringLiteral("Natural Gas"), 40, QStringLiteral("CBFPCONV2"), &SetupModel::CfpLbs2},
+    {2, QStringLiteral("Oil"), 41, QStringLiteral("CBFPCONV3"), &SetupModel::CfpLbs3},
+    {3, QStringLiteral("User defined"), 38, QStringLiteral("CBFPCONV"), &SetupModel::CfpLbs},
+}};
+
+QString WeightLabelText(bool metric) {
+    return metric ? QStringLiteral("Kg") : QStringLiteral("Lbs");
+}
+
+QString Co2FactorText(double factor) {
+    return QString::fromStdString(Parameters::FormatFixed(factor, 3));
+}
 
 QString StandardCurrencySymbol(int mode) {
     switch (mode) {
@@ -192,31 +200,29 @@ void Load_OPT2(Session& session) {
     reg.OpenStore();
 
     setup.CfpLbsEnabled = true;
-    for (const Co2FactorEntry& f : kCo2Factors)
+    for (const Co2FactorField& f : kCo2Factors)
         setup.*f.Edit = QString::fromStdString(session.Params.ParamText(f.Param));
 
-    ApplyCurves(session, Parameters::kLoadOrder, Parameters::esStored);
+    ApplyCurves(session, Parameters::kLoadOrder, Parameters::CurveApply::FromStore);
     LoadCustomSelected(session);
 
-    settings.Custom1Title = LeftChars(
-        reg.ReadString(kEff, QStringLiteral("CUSTOM1TITLE"), QStringLiteral("Custom 1")), kMaxCustomTitle);
-    settings.Custom2Title = LeftChars(
-        reg.ReadString(kEff, QStringLiteral("CUSTOM2TITLE"), QStringLiteral("Custom 2")), kMaxCustomTitle);
+    settings.Custom1Title =
+        LeftChars(reg.ReadString(SettingsGroups::Efficiency, QStringLiteral("CUSTOM1TITLE"),
+                                 QStringLiteral("Custom 1")),
+                  kMaxCustomTitle);
+    settings.Custom2Title =
+        LeftChars(reg.ReadString(SettingsGroups::Efficiency, QStringLiteral("CUSTOM2TITLE"),
+                                 QStringLiteral("Custom 2")),
+                  kMaxCustomTitle);
     setup.CustomTitle1 = settings.Custom1Title;
     setup.CustomTitle2 = settings.Custom2Title;
 
     LoadLogo(session);
 
-    settings.ReportCustomerBlock = reg.ReadBool(kProgram, QStringLiteral("L1"), true);
-    settings.ShowIntroScreen = reg.ReadBool(kProgram, QStringLiteral("L2"), true);
-    const bool cumulativePayback = reg.ReadBool(kProgram, QStringLiteral("L3"), true);
-    session.Project.SetCumulativePayback(cumulativePayback);
-    settings.AutoPowerUnit = reg.ReadBool(kProgram, QStringLiteral("L4"), false);
+    setup.L3 = LoadProgramFlags(session, false);
     setup.L1 = settings.ReportCustomerBlock;
     setup.L2 = settings.ShowIntroScreen;
-    setup.L3 = cumulativePayback;
     setup.L4 = settings.AutoPowerUnit;
-    settings.AutoUpdateCheck = reg.ReadBool(kProgram, QStringLiteral("L50"), false);
     setup.L50 = settings.AutoUpdateCheck;
 
     LoadReportTexts(session);
@@ -227,18 +233,18 @@ void Load_OPT2(Session& session) {
     LoadCurrencyMode(session, 1);
 
     setup.CheckCo2Source(-1);
-    const int co2Source = reg.ReadInteger(kCarbon, QStringLiteral("CFP"), 0);
+    const int co2Source = reg.ReadInteger(SettingsGroups::Carbon, QStringLiteral("CFP"), 0);
     session.Project.SetCo2Source(co2Source);
     setup.CheckCo2Source(co2Source >= 1 && co2Source <= 3 ? co2Source : 0);
 
-    settings.Co2Title = reg.ReadString(kCarbon, QStringLiteral("CFPDES"), QString());
+    settings.Co2Title = reg.ReadString(SettingsGroups::Carbon, QStringLiteral("CFPDES"), QString());
     setup.CfpDes = settings.Co2Title;
 
-    ApplyCurves(session, Parameters::kLoadOrder, Parameters::esShow);
+    ApplyCurves(session, Parameters::kLoadOrder, Parameters::CurveApply::ShowInDialog);
     ShowCo2Factors(session);
 
     Save_Opt(session);
-    for (const Co2FactorEntry& f : kCo2Factors) {
+    for (const Co2FactorField& f : kCo2Factors) {
         double v = 0;
         if (ParseSetupNumber(setup.*f.Edit, session.Separators, v))
             session.Params.SetParamValue(f.Param, static_cast<float>(v));
@@ -248,21 +254,16 @@ void Load_OPT2(Session& session) {
 
 void Load_OPT(Session& session) {
     SettingsRegistry& reg = session.Regist;
-    ProgramSettings& settings = session.Settings;
     reg.OpenStore();
 
-    ApplyCurves(session, Parameters::kLoadOrder, Parameters::esStored);
+    ApplyCurves(session, Parameters::kLoadOrder, Parameters::CurveApply::FromStore);
     LoadCo2Factors(session);
-    ApplyCurves(session, Parameters::kLoadOrder, Parameters::esParameters);
+    ApplyCurves(session, Parameters::kLoadOrder, Parameters::CurveApply::FromParameters);
     LoadCustomSelected(session);
     LoadLogo(session);
 
     // The check boxes are left as they are: the dialog shows these when it opens.
-    settings.ReportCustomerBlock = reg.ReadBool(kProgram, QStringLiteral("L1"), true);
-    settings.ShowIntroScreen = reg.ReadBool(kProgram, QStringLiteral("L2"), true);
-    session.Project.SetCumulativePayback(reg.ReadBool(kProgram, QStringLiteral("L3"), true));
-    settings.AutoPowerUnit = reg.ReadBool(kProgram, QStringLiteral("L4"), true);
-    settings.AutoUpdateCheck = reg.ReadBool(kProgram, QStringLiteral("L50"), false);
+    LoadProgramFlags(session, true);
 
     LoadReportTexts(session);
     LoadCo2Factors(session);
@@ -285,23 +286,26 @@ void Save_Opt(Session& session) {
     const bool oldMetricPower = project.MetricPower();
     const bool oldMetricUnits = settings.MetricUnits;
     const int oldCo2Source = project.Co2Source();
-    std::array<double, kCo2Factors.size()> oldFactors{};
-    for (size_t i = 0; i < kCo2Factors.size(); ++i) oldFactors[i] = (project.*kCo2Factors[i].Get)();
-    const QString storedCc = reg.ReadString(kProgram, QStringLiteral("CC"), QString());
-    const QString storedCfpDes = reg.ReadString(kCarbon, QStringLiteral("CFPDES"), QString());
+    std::array<double, Energy::kCo2Sources> oldFactors{};
+    for (int source = 0; source < Energy::kCo2Sources; ++source)
+        oldFactors[size_t(source)] = project.Co2Factor(source);
+    const QString storedCc = reg.ReadString(SettingsGroups::Program, QStringLiteral("CC"), QString());
+    const QString storedCfpDes = reg.ReadString(SettingsGroups::Carbon, QStringLiteral("CFPDES"), QString());
 
     const Parameters::EfficiencyContext curves = session.Curves();
-    for (int type : Parameters::kStoreOrder) Parameters::StoreEfficiency(curves, type, 0);
-    for (int type : Parameters::kStoreOrder) Parameters::ApplyEfficiency(curves, type, Parameters::esDialog);
+    for (int type : Parameters::kStoreOrder)
+        Parameters::StoreEfficiency(curves, type, Parameters::CurveStore::FromDialog);
+    for (int type : Parameters::kStoreOrder)
+        Parameters::ApplyEfficiency(curves, type, Parameters::CurveApply::FromDialog);
 
     settings.Custom1Title = LeftChars(setup.CustomTitle1, kMaxCustomTitle);
     settings.Custom2Title = LeftChars(setup.CustomTitle2, kMaxCustomTitle);
-    reg.WriteString(kEff, QStringLiteral("CUSTOM1TITLE"), settings.Custom1Title);
-    reg.WriteString(kEff, QStringLiteral("CUSTOM2TITLE"), settings.Custom2Title);
+    reg.WriteString(SettingsGroups::Efficiency, QStringLiteral("CUSTOM1TITLE"), settings.Custom1Title);
+    reg.WriteString(SettingsGroups::Efficiency, QStringLiteral("CUSTOM2TITLE"), settings.Custom2Title);
     NotifyCustomMethodNames(session);
 
-    reg.WriteBool(kEff, QStringLiteral("CUSTOM1"), setup.Cust1Select);
-    reg.WriteBool(kEff, QStringLiteral("CUSTOM2"), setup.Cust2Select);
+    reg.WriteBool(SettingsGroups::Efficiency, QStringLiteral("CUSTOM1"), setup.Cust1Select);
+    reg.WriteBool(SettingsGroups::Efficiency, QStringLiteral("CUSTOM2"), setup.Cust2Select);
     settings.Custom1Selected = setup.Cust1Select;
     settings.Custom2Selected = setup.Cust2Select;
 
@@ -311,22 +315,22 @@ void Save_Opt(Session& session) {
     reg.WriteString(kUser, QStringLiteral("PREP"), MemoText(setup.PrBy));
     reg.WriteString(kUser, QStringLiteral("CPINFO"), MemoText(setup.CompanyInfo));
 
-    reg.WriteBool(kProgram, QStringLiteral("L1"), setup.L1);
-    reg.WriteBool(kProgram, QStringLiteral("L2"), setup.L2);
-    reg.WriteBool(kProgram, QStringLiteral("L3"), setup.L3);
-    reg.WriteBool(kProgram, QStringLiteral("L4"), setup.L4);
-    reg.WriteBool(kProgram, QStringLiteral("L50"), setup.L50);
+    reg.WriteProgramFlag(QStringLiteral("L1"), setup.L1);
+    reg.WriteProgramFlag(QStringLiteral("L2"), setup.L2);
+    reg.WriteProgramFlag(QStringLiteral("L3"), setup.L3);
+    reg.WriteProgramFlag(QStringLiteral("L4"), setup.L4);
+    reg.WriteProgramFlag(QStringLiteral("L50"), setup.L50);
 
-    reg.WriteBool(kProgram, QStringLiteral("PS"), setup.Kw);
+    reg.WriteProgramFlag(QStringLiteral("PS"), setup.Kw);
     project.SetMetricPower(setup.Kw);
 
-    reg.WriteBool(kProgram, QStringLiteral("DS"), setup.Metric);
+    reg.WriteProgramFlag(QStringLiteral("DS"), setup.Metric);
     settings.MetricUnits = setup.Metric;
     setup.WeightLabel = WeightLabelText(setup.Metric);
 
     int mode = setup.CheckedCurrency();
     if (mode < 0) mode = 0;
-    reg.WriteInteger(kProgram, QStringLiteral("CS"), mode);
+    reg.WriteInteger(SettingsGroups::Program, QStringLiteral("CS"), mode);
     settings.CurrencyMode = mode;
     if (mode == kCustomCurrencyMode) {
         settings.CurrencySymbol = LeftChars(setup.CurrCustom, kMaxCurrencySymbol);
@@ -334,33 +338,34 @@ void Save_Opt(Session& session) {
     } else {
         settings.CurrencySymbol = StandardCurrencySymbol(mode);
     }
-    reg.WriteString(kProgram, QStringLiteral("CC"), setup.CurrCustom);
+    reg.WriteString(SettingsGroups::Program, QStringLiteral("CC"), setup.CurrCustom);
     NotifyIncentiveUnitTexts(session);
 
     const int co2Source = setup.Cfp02 ? 1 : setup.Cfp03 ? 2 : setup.Cfp04 ? 3 : 0;
     project.SetCo2Source(co2Source);
-    reg.WriteInteger(kCarbon, QStringLiteral("CFP"), co2Source);
-    reg.WriteString(kCarbon, QStringLiteral("CFPDES"), setup.CfpDes);
+    reg.WriteInteger(SettingsGroups::Carbon, QStringLiteral("CFP"), co2Source);
+    reg.WriteString(SettingsGroups::Carbon, QStringLiteral("CFPDES"), setup.CfpDes);
     settings.Co2Title = setup.CfpDes;
 
     // Stored as typed: a text that is not a plain number is replaced by the default at the next start.
-    for (const Co2FactorEntry& f : kCo2Factors) reg.WriteString(kCarbon, f.Name, setup.*f.Edit);
+    for (const Co2FactorField& f : kCo2Factors)
+        reg.WriteString(SettingsGroups::Carbon, f.StoredName, setup.*f.Edit);
 
     settings.ReportCustomerBlock = setup.L1;
     settings.ShowIntroScreen = setup.L2;
     project.SetCumulativePayback(setup.L3);
     settings.AutoPowerUnit = setup.L4;
     settings.AutoUpdateCheck = setup.L50;
-    for (const Co2FactorEntry& f : kCo2Factors) {
+    for (const Co2FactorField& f : kCo2Factors) {
         double v = 0;
-        if (ParseSetupNumber(setup.*f.Edit, session.Separators, v)) (project.*f.Set)(v);
+        if (ParseSetupNumber(setup.*f.Edit, session.Separators, v)) project.SetCo2Factor(f.Source, v);
     }
 
     bool changed = settings.CurrencySymbol != oldSymbol || project.MetricPower() != oldMetricPower ||
                    settings.MetricUnits != oldMetricUnits || project.Co2Source() != oldCo2Source ||
                    setup.CurrCustom != storedCc || setup.CfpDes != storedCfpDes;
-    for (size_t i = 0; i < kCo2Factors.size(); ++i)
-        changed = changed || (project.*kCo2Factors[i].Get)() != oldFactors[i];
+    for (int source = 0; source < Energy::kCo2Sources; ++source)
+        changed = changed || project.Co2Factor(source) != oldFactors[size_t(source)];
     if (changed) session.ProjectModified = true;
     reg.CloseStore();
 }

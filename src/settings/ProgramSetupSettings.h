@@ -10,6 +10,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
+// What the program keeps of each CO2 source's factor besides the project's own (ProjectAnalysis::
+// Co2Factor), by source: 0 coal, 1 natural gas, 2 oil, 3 user defined.
+struct Co2FactorField {
+    int Source;
+    QString Caption;           // the source's Program Setup button
+    int Param;                 // its parameter
+    QString StoredName;        // its value in the store's group CARBONFP
+    QString SetupModel::*Edit; // its Program Setup edit
+};
+extern const std::array<Co2FactorField, Energy::kCo2Sources> kCo2Factors;
+inline constexpr int kUserDefinedCo2Source = 3;
+
 // Every setting, once at start-up; ends by storing them all again.
 void Load_OPT2(Session& session);
 // Reload before the dialog is shown and after a recent file was opened.
@@ -19,6 +33,12 @@ void Save_Opt(Session& session);
 
 // "€", "$", "£" for the currency modes 0, 1, 2; empty for any other mode.
 QString StandardCurrencySymbol(int mode);
+
+// The weight unit shown beside CO2 figures: "Kg" with metric units, else "Lbs".
+QString WeightLabelText(bool metric);
+
+// A CO2 factor as Program Setup shows and the store keeps it: three decimals, "." as mark.
+QString Co2FactorText(double factor);
 
 // The power unit caption of Program Setup: "kW" with metric power, else "HP".
 QString PowerUnitText(bool metricPower);

@@ -3,39 +3,46 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <initializer_list>
 
 SetupModel::SetupModel() {
     for (auto& row : EfficiencyEdits) row.fill(QStringLiteral("1"));
 }
 
+namespace {
+
+// A group of radio buttons: only button `index` is checked, none for an index outside the group.
+void CheckOnly(std::initializer_list<bool*> buttons, int index) {
+    int i = 0;
+    for (bool* button : buttons) *button = i++ == index;
+}
+
+// The first checked button of a group, or -1.
+int FirstChecked(std::initializer_list<bool> buttons) {
+    int i = 0;
+    for (bool checked : buttons) {
+        if (checked) return i;
+        ++i;
+    }
+    return -1;
+}
+
+} // namespace
+
 void SetupModel::CheckCurrency(int mode) {
-    Cur001 = mode == 0;
-    Cur002 = mode == 1;
-    Cur003 = mode == 2;
-    Cur004 = mode == 3;
+    CheckOnly({&Cur001, &Cur002, &Cur003, &Cur004}, mode);
 }
 
 int SetupModel::CheckedCurrency() const {
-    if (Cur001) return 0;
-    if (Cur002) return 1;
-    if (Cur003) return 2;
-    if (Cur004) return 3;
-    return -1;
+    return FirstChecked({Cur001, Cur002, Cur003, Cur004});
 }
 
 void SetupModel::CheckCo2Source(int source) {
-    Cfp01 = source == 0;
-    Cfp02 = source == 1;
-    Cfp03 = source == 2;
-    Cfp04 = source == 3;
+    CheckOnly({&Cfp01, &Cfp02, &Cfp03, &Cfp04}, source);
 }
 
 int SetupModel::CheckedCo2Source() const {
-    if (Cfp01) return 0;
-    if (Cfp02) return 1;
-    if (Cfp03) return 2;
-    if (Cfp04) return 3;
-    return -1;
+    return FirstChecked({Cfp01, Cfp02, Cfp03, Cfp04});
 }
 
 std::string SetupModel::EfficiencyText(int type, int point) const {

@@ -7,6 +7,13 @@
 
 #include <QString>
 
+// Groups of the store that several layers of the program read or write.
+namespace SettingsGroups {
+inline const QString Program = QStringLiteral("PROGRAM"); // program-wide preferences and paths
+inline const QString Efficiency = QStringLiteral("EFF");  // flow-control curves and custom methods
+inline const QString Carbon = QStringLiteral("CARBONFP"); // CO2 source, title and factors
+} // namespace SettingsGroups
+
 class SettingsRegistry {
 public:
     explicit SettingsRegistry(ISettingsStore* store = nullptr) : store_(store) {}
@@ -27,6 +34,14 @@ public:
     void WriteBool(const QString& group, const QString& name, bool value);
     void WriteInteger(const QString& group, const QString& name, int value);
     void WriteString(const QString& group, const QString& name, const QString& value);
+
+    // An on/off preference of the group PROGRAM ("L1" .. "L50", the first-run mark).
+    bool ReadProgramFlag(const QString& name, bool defaultValue) const {
+        return ReadBool(SettingsGroups::Program, name, defaultValue);
+    }
+    void WriteProgramFlag(const QString& name, bool value) {
+        WriteBool(SettingsGroups::Program, name, value);
+    }
 
     // A real with '.' as decimal mark; an unreadable text is replaced by the default text in the store.
     double ReadRealSetting(const QString& group, const QString& name, const QString& defaultText);

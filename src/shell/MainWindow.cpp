@@ -31,7 +31,6 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral("PROGRAM");
 const QString kHistory = QStringLiteral("FHIS");
 const QString kProjectExtension = QStringLiteral("KRVLEProj");
 const QString kCheckingForUpdates = QStringLiteral("Checking for updates...");
@@ -39,8 +38,6 @@ const QString kUpdateAvailable = QStringLiteral("Update Available");
 const QString kNoProjectActive = QStringLiteral(
     "There is currently no project active. Start a new project by clicking on the \"New Project\" button.");
 const QString kProjectSaved = QStringLiteral("Project Saved!");
-const QString kInvalidInformation =
-    QStringLiteral("The file you are trying to open does not contain valid information");
 constexpr int kNameShown = 32; // characters of the project name in the status bar
 
 // The backdrop picture that fills the client area.
@@ -290,10 +287,11 @@ void MainWindow::FormShow() {
     url_->URL = Shell::WebAddress();
     FormResize();
 
-    settings.FirstRun = reg.ReadBool(kProgram, QStringLiteral("KRVLVNT_32_1"), true);
-    reg.WriteString(kProgram, QStringLiteral("PROGRAMPATH"), settings.ProgramFolder);
-    reg.WriteString(kProgram, QStringLiteral("PROGRAMVERSION"), Shell::ProgramVersion());
-    QString projectPath = reg.ReadString(kProgram, QStringLiteral("PROJECTPATH"), settings.ProgramFolder);
+    settings.FirstRun = reg.ReadProgramFlag(QStringLiteral("KRVLVNT_32_1"), true);
+    reg.WriteString(SettingsGroups::Program, QStringLiteral("PROGRAMPATH"), settings.ProgramFolder);
+    reg.WriteString(SettingsGroups::Program, QStringLiteral("PROGRAMVERSION"), Shell::ProgramVersion());
+    QString projectPath =
+        reg.ReadString(SettingsGroups::Program, QStringLiteral("PROJECTPATH"), settings.ProgramFolder);
     if (projectPath.isEmpty() || !QFileInfo(projectPath).isDir()) projectPath = settings.ProgramFolder;
     openFolder_ = saveFolder_ = projectPath;
     for (int n = 0; n < 4; ++n)
@@ -346,7 +344,7 @@ void MainWindow::Timer1Timer() {
         RunDialog(question);
     }
     const bool automatic = session_.Settings.AutoUpdateCheck;
-    session_.Regist.WriteBool(kProgram, QStringLiteral("L50"), automatic);
+    session_.Regist.WriteProgramFlag(QStringLiteral("L50"), automatic);
     // Program Setup shows the same choice.
     session_.Setup.L50 = automatic;
     if (automatic) ShowCheckingNotice();
@@ -401,7 +399,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    session_.Regist.WriteString(kProgram, QStringLiteral("PROJECTPATH"), openFolder_);
+    session_.Regist.WriteString(SettingsGroups::Program, QStringLiteral("PROJECTPATH"), openFolder_);
     session_.Store().Flush();
     event->accept();
 }
@@ -537,7 +535,7 @@ void MainWindow::ShowOpenedProject(const QString& file, bool addToHistory) {
         break;
     default:
         // The project stays active, but is neither shown nor remembered.
-        session_.Messages().Show(MessageKind::Warning, kInvalidInformation);
+        session_.Messages().Show(MessageKind::Warning, kInvalidProjectMessage);
         return;
     }
     session_.ProjectModified = false;

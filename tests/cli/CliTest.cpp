@@ -8,10 +8,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "support/WorkedExampleKeys.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -30,42 +33,44 @@ CliRun RunCli(const QStringList& args) {
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-// One 20 HP fan with an outlet damper; `edit` changes lines before the file is written.
+// The document on stdout; none, with a failure, when it does not parse.
+std::optional<QJsonObject> JsonObject(const QString& out) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(out.toUtf8(), &error);
+    if (error.error == QJsonParseError::NoError) return doc.object();
+    ADD_FAILURE() << error.errorString().toStdString();
+    return std::nullopt;
+}
+
+// The worked example fan in a file of its own, in the lines a user would write.
 QStringList FanProjectLines() {
-    return {"[FILE INFO]",
-            "FILE TYPE  : VANTORO FILE 1.00.00",
-            "DATE       : 12/13/2026",
-            "[PROJECT]",
-            "Plant A",
-            "[POWER]",
-            "HP",
-            "[CURRENCY MODE]",
-            "1",
-            "[DIMENSION MODE]",
-            "0",
-            "[PROJECT-TYPE]",
-            "0",
-            "[CONTACT]",
-            "J. Smith",
-            "[SYSTEM ITEM START]",
-            "APP=Supply fan",
-            "ATP=0",
-            "FLW=1",
-            "MHP=20.0",
-            "MEF=95.0",
-            "UNM=City Power",
-            "URT=0.10",
-            "ART=0.10",
-            "SPR=3000",
-            "NSY=1",
-            "FTC=100,90,80,70,60,50,40,30,20,10;",
-            "DTC=1,2,9,17,24,17,13,11,6,0;",
-            "HPD=24",
-            "DPW=7",
-            "WPY=52",
-            "HSL=0",
-            "[SYSTEM ITEM END]",
-            ""};
+    return QStringList{"[FILE INFO]",
+                       "FILE TYPE  : VANTORO FILE 1.00.00",
+                       "DATE       : 12/13/2026",
+                       "[PROJECT]",
+                       "Plant A",
+                       "[POWER]",
+                       "HP",
+                       "[CURRENCY MODE]",
+                       "1",
+                       "[DIMENSION MODE]",
+                       "0",
+                       "[PROJECT-TYPE]",
+                       "0",
+                       "[CONTACT]",
+                       "J. Smith",
+                       "[SYSTEM ITEM START]",
+                       "APP=Supply fan",
+                       "ATP=0",
+                       "FLW=1",
+                       "MHP=20.0",
+                       "MEF=95.0",
+                       "UNM=City Power",
+                       "URT=0.10",
+                       "ART=0.10",
+                       "SPR=3000",
+                       "NSY=1"} +
+           WorkedExampleScheduleKeys() + QStringList{"[SYSTEM ITEM END]", ""};
 }
 
 class Cli : public ::testing::Test {
@@ -170,9 +175,9 @@ TEST_F(Cli, ResultsAsJson) {
     const CliRun r =
         RunCli({"results", Write("fan.KRVLEProj", FanProjectLines()), "--json", "--settings", Settings()});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    QJsonParseError error;
-    const QJsonObject doc = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
-    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const std::optional<QJsonObject> parsed = JsonObject(r.out);
+    ASSERT_TRUE(parsed);
+    const QJsonObject& doc = *parsed;
     {
         QFile f(Settings());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -222,9 +227,9 @@ TEST_F(Cli, ResultsLabelsAsTheResultsPageShowsThem) {
     const CliRun r =
         RunCli({"results", Write("fan.KRVLEProj", FanProjectLines()), "--labels", "--settings", Settings()});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    QJsonParseError error;
-    const QJsonObject doc = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
-    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const std::optional<QJsonObject> parsed = JsonObject(r.out);
+    ASSERT_TRUE(parsed);
+    const QJsonObject& doc = *parsed;
     const QJsonArray systems = doc["systems"].toArray();
     ASSERT_EQ(systems.size(), 1);
     const QJsonObject labels = systems[0]["labels"].toObject();

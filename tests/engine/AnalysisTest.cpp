@@ -36,9 +36,9 @@ TEST_F(Analysis, WorkedExampleWithCurvesLoadedThroughParameters) {
     FakeStore store;
     Parameters::EfficiencyContext ctx{&project, &params, nullptr, &store, {}};
     for (int type : Parameters::kLoadOrder)
-        ASSERT_TRUE(Parameters::ApplyEfficiency(ctx, type, Parameters::esStored));
+        ASSERT_TRUE(Parameters::ApplyEfficiency(ctx, type, Parameters::CurveApply::FromStore));
     for (int type : Parameters::kLoadOrder)
-        ASSERT_TRUE(Parameters::ApplyEfficiency(ctx, type, Parameters::esParameters));
+        ASSERT_TRUE(Parameters::ApplyEfficiency(ctx, type, Parameters::CurveApply::FromParameters));
     EXPECT_EQ(project.Efficiency(1, 4, 2), double(0.7683f));
     SystemAnalysis& fan = AddWorkedExampleFan();
     EXPECT_DOUBLE_EQ(Cents(fan.AnnualEnergy(1)), 30315.98);
@@ -130,27 +130,23 @@ TEST_F(Analysis, FullFlowReferenceColumn) {
     EXPECT_NE(fan.CostPerHour(2, 1), Cents(fan.CostPerHour(2, 1)));
 }
 
+// Worked out by hand from the worked example: the present damper draws 14.8959 kW and the drive
+// 11.7985 kW at 90 % flow, the smallest gap of the points that run. Full flow (the drive draws
+// more) and 10 % flow (never run) do not count.
 TEST_F(Analysis, DemandReduction) {
     SystemAnalysis& fan = AddWorkedExampleFan();
-    // The smallest non-negative difference over the points run at least 1 % of the time.
-    double expected = -1;
-    for (int j = 1; j <= 10; ++j) {
-        if (fan.TimeAt(3, j) < 1) continue;
-        const double d = fan.InputKw(3, j) - fan.InputKw(1, j);
-        if (d >= 0 && (expected < 0 || d < expected)) expected = d;
-    }
-    ASSERT_GT(expected, 0);
-    EXPECT_DOUBLE_EQ(fan.DemandKwReduction(3), expected);
+    constexpr double kReductionKw = 3.09742923094296;
+    EXPECT_NEAR(fan.DemandKwReduction(3), kReductionKw, 1e-9);
     EXPECT_EQ(fan.DemandKwReduction(1), 0.0);
 
     fan.SetDemandCharge(10);
     fan.SetDemandRebate(2);
-    EXPECT_DOUBLE_EQ(fan.DemandSavings(3), expected * 12 * 10);
-    EXPECT_DOUBLE_EQ(fan.DemandRebateAmount(3), expected * 2);
+    EXPECT_DOUBLE_EQ(Cents(fan.DemandSavings(3)), 371.69); // 12 months at 10 per kW
+    EXPECT_DOUBLE_EQ(Cents(fan.DemandRebateAmount(3)), 6.19);
 
-    // Billed on kVA: divided by the power factor.
+    // Billed on kVA: divided by the power factor 0.98.
     fan.SetDemandUnit(1);
-    EXPECT_DOUBLE_EQ(fan.DemandSavings(3), expected / 0.98 * 12 * 10);
+    EXPECT_DOUBLE_EQ(Cents(fan.DemandSavings(3)), 379.28);
 }
 
 // A drive that never draws less than the present method saves no demand (not 489 kW).

@@ -19,7 +19,7 @@ protected:
         project.SetCo2FactorCoal(0.705);
         ASSERT_TRUE(params.InitParameters([](const std::string& m) { FAIL() << m; }));
         for (int type : Parameters::kLoadOrder)
-            ASSERT_TRUE(Parameters::ApplyEfficiency(Curves(), type, Parameters::esFactory));
+            ASSERT_TRUE(Parameters::ApplyEfficiency(Curves(), type, Parameters::CurveApply::FromFactory));
     }
 
     Parameters::EfficiencyContext Curves() { return {&project, &params, nullptr, nullptr, {}}; }

@@ -245,7 +245,7 @@ protected:
 };
 
 TEST_F(Curves, FactoryValuesReachEveryApplicationOfTheMethod) {
-    for (int type : kLoadOrder) ASSERT_TRUE(ApplyEfficiency(Ctx(), type, esFactory));
+    for (int type : kLoadOrder) ASSERT_TRUE(ApplyEfficiency(Ctx(), type, CurveApply::FromFactory));
     EXPECT_EQ(project.Efficiency(1, 4, 6), 0.1767); // fan, outlet damper, 50 %
     EXPECT_EQ(project.Efficiency(1, 3, 6), 0.25);   // fan, inlet vane
     EXPECT_EQ(project.Efficiency(2, 3, 6), 0.1767); // pump, throttling valve
@@ -253,47 +253,47 @@ TEST_F(Curves, FactoryValuesReachEveryApplicationOfTheMethod) {
     EXPECT_EQ(project.Efficiency(2, 5, 3), 1.0);    // custom 1 copied to pumps
     for (int app = 1; app <= 3; ++app) EXPECT_EQ(project.Efficiency(app, 1, 10), 97.0);
     EXPECT_EQ(project.Efficiency(3, 3, 1), 0.0); // cooling towers: drive and none only
-    EXPECT_FALSE(ApplyEfficiency(Ctx(), mtNone, esFactory));
+    EXPECT_FALSE(ApplyEfficiency(Ctx(), mtNone, CurveApply::FromFactory));
 }
 
 TEST_F(Curves, StoredValuesAndTheirRepair) {
     store.values["DE50"] = "0.2";
     store.values["DE40"] = "0,1"; // not a real: the default goes back to the store
     store.values["VFDE100"] = "95.5";
-    for (int type : kLoadOrder) ASSERT_TRUE(ApplyEfficiency(Ctx(), type, esStored));
+    for (int type : kLoadOrder) ASSERT_TRUE(ApplyEfficiency(Ctx(), type, CurveApply::FromStore));
     EXPECT_EQ(project.Efficiency(1, 4, 6), 0.2);
     EXPECT_EQ(params.ParamValue(47), 0.2f);
     EXPECT_EQ(project.Efficiency(1, 4, 7), 0.1012);
     EXPECT_EQ(store.values["DE40"], "0.1012");
     EXPECT_EQ(project.Efficiency(2, 1, 1), 95.5); // the drive's first point, copied to pumps
     // Loading the parameters afterwards gives the same table (in float precision).
-    for (int type : kLoadOrder) ASSERT_TRUE(ApplyEfficiency(Ctx(), type, esParameters));
+    for (int type : kLoadOrder) ASSERT_TRUE(ApplyEfficiency(Ctx(), type, CurveApply::FromParameters));
     EXPECT_EQ(project.Efficiency(1, 4, 6), double(0.2f));
 }
 
 TEST_F(Curves, DialogShowAndStore) {
-    for (int type : kLoadOrder) ApplyEfficiency(Ctx(), type, esFactory);
-    ASSERT_TRUE(ApplyEfficiency(Ctx(), mtOutletDamper, esShow));
+    for (int type : kLoadOrder) ApplyEfficiency(Ctx(), type, CurveApply::FromFactory);
+    ASSERT_TRUE(ApplyEfficiency(Ctx(), mtOutletDamper, CurveApply::ShowInDialog));
     EXPECT_EQ(edits.EfficiencyText(mtOutletDamper, 2), "0.7683");
-    ASSERT_TRUE(ApplyEfficiency(Ctx(), mtDrive, esShow));
+    ASSERT_TRUE(ApplyEfficiency(Ctx(), mtDrive, CurveApply::ShowInDialog));
     EXPECT_EQ(edits.EfficiencyText(mtDrive, 1), "97.0");
 
     // Typed with the user's comma; a text that does not parse keeps its point.
     edits.texts[{mtInletVane, 6}] = "0,3";
     edits.texts[{mtInletVane, 7}] = "abc";
     const double before = project.Efficiency(1, 3, 7);
-    ASSERT_TRUE(ApplyEfficiency(Ctx(NumberSeparators{",", "."}), mtInletVane, esDialog));
+    ASSERT_TRUE(ApplyEfficiency(Ctx(NumberSeparators{",", "."}), mtInletVane, CurveApply::FromDialog));
     EXPECT_EQ(project.Efficiency(1, 3, 6), 0.3);
     EXPECT_EQ(project.Efficiency(1, 3, 7), before);
 
     // What the program showed reads back the same where the point groups thousands.
-    ASSERT_TRUE(ApplyEfficiency(Ctx(), mtOutletDamper, esShow));
-    ASSERT_TRUE(ApplyEfficiency(Ctx(NumberSeparators{",", "."}), mtOutletDamper, esDialog));
+    ASSERT_TRUE(ApplyEfficiency(Ctx(), mtOutletDamper, CurveApply::ShowInDialog));
+    ASSERT_TRUE(ApplyEfficiency(Ctx(NumberSeparators{",", "."}), mtOutletDamper, CurveApply::FromDialog));
     EXPECT_EQ(project.Efficiency(1, 4, 2), 0.7683);
 
-    ASSERT_TRUE(StoreEfficiency(Ctx(), mtInletVane, 0));
+    ASSERT_TRUE(StoreEfficiency(Ctx(), mtInletVane, CurveStore::FromDialog));
     EXPECT_EQ(store.values["IVE50"], "0,3");
-    ASSERT_TRUE(StoreEfficiency(Ctx(), mtDrive, 1));
+    ASSERT_TRUE(StoreEfficiency(Ctx(), mtDrive, CurveStore::FromParameters));
     EXPECT_EQ(store.values["VFDE10"], "97.0");
     EXPECT_EQ(store.values.size(), 20u);
 }

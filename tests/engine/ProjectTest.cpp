@@ -122,13 +122,12 @@ TEST_F(Project, PaybackWithAYearlyIncentive) {
     b.SetIncentiveUnit(1);
     b.SetIncentive(500);
     b.SetIncentiveOneTime(0);
-    for (int c = 2; c <= 7; ++c) {
-        const double s = project.CostSavings(c);
-        const double r = project.RebatesByYear(c, 2);
-        const double i = project.InvestmentByYear(c, 2);
-        EXPECT_DOUBLE_EQ(project.Payback(c), r + s <= 0 ? kInf : i / (r + s)) << c;
-    }
+    // One yearly incentive is enough: the rebate adds to the savings instead of lowering the cost.
     EXPECT_DOUBLE_EQ(project.Payback(3), 6000 / (500 + a.CostSavings(3) + b.CostSavings(3)));
+    EXPECT_DOUBLE_EQ(Cents(project.Payback(3)), 0.42); // 6,000 / (500 + 2 x 6,976.46)
+
+    b.SetIncentiveOneTime(1);
+    EXPECT_DOUBLE_EQ(Cents(project.Payback(3)), 0.39); // (6,000 - 500) / (2 x 6,976.46)
 }
 
 TEST_F(Project, RefusedSetters) {

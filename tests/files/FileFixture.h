@@ -3,6 +3,7 @@
 #include "files/ProjectFile.h"
 #include "files/ProjectFileCodec.h"
 #include "settings/Session.h"
+#include "support/WorkedExampleKeys.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -35,6 +36,14 @@ protected:
 
     QString Path(const QString& name) const { return dir.filePath(name); }
 
+    // The only box of a failed read or write: the warning "FILE ERROR !" with its OK button.
+    void ExpectOnlyTheFileErrorBox() {
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Warning);
+        EXPECT_EQ(messages.Messages()[0].buttons, MessageButtons::Ok);
+        EXPECT_EQ(messages.LastText(), QStringLiteral("FILE ERROR !"));
+    }
+
     static QString DataFile(const char* name) { return QStringLiteral(VANTORO_TEST_DATA_DIR "/") + name; }
 
     // The three unit sections of a current file: lines 1..6.
@@ -46,42 +55,31 @@ protected:
 
     // The keys of an item as the writer writes them: 36 lines, 34 of them counting.
     static QStringList WriterKeys() {
-        return {"APP=Supply fan",
-                "ATP=0",
-                "MHR=10.0",
-                "FLW=1",
-                "MHP=20.0",
-                "MEF=95.0",
-                "MVL=2",
-                "MFL=4.0",
-                "UNM=City Power",
-                "URT=0.10",
-                "ART=0.10",
-                "DCH=0.00",
-                "DMR=0.00",
-                "CHU=0",
-                "BYR=0",
-                "CAT=VFD-20",
-                "SPR=3000",
-                "NSY=1",
-                "INC=0",
-                "URB=0.0",
-                "ASD=0",
-                "ASC=0",
-                "PRS=0,0,0,0,0,0,0,0,0,0;",
-                "FTC=100,90,80,70,60,50,40,30,20,10;",
-                "DTC=1,2,9,17,24,17,13,11,6,0;",
-                "HPD=24",
-                "DPW=7",
-                "WPY=52",
-                "HSL=0",
-                "HPY=8760",
-                "URI=1",
-                "UMR=0.0",
-                "DME=0.0",
-                "UMI=1",
-                "URP=0",
-                "FPL=,,,,,,,,,;"};
+        return QStringList{"APP=Supply fan",
+                           "ATP=0",
+                           "MHR=10.0",
+                           "FLW=1",
+                           "MHP=20.0",
+                           "MEF=95.0",
+                           "MVL=2",
+                           "MFL=4.0",
+                           "UNM=City Power",
+                           "URT=0.10",
+                           "ART=0.10",
+                           "DCH=0.00",
+                           "DMR=0.00",
+                           "CHU=0",
+                           "BYR=0",
+                           "CAT=VFD-20",
+                           "SPR=3000",
+                           "NSY=1",
+                           "INC=0",
+                           "URB=0.0",
+                           "ASD=0",
+                           "ASC=0",
+                           "PRS=0,0,0,0,0,0,0,0,0,0;"} +
+               WorkedExampleScheduleKeys() +
+               QStringList{"HPY=8760", "URI=1", "UMR=0.0", "DME=0.0", "UMI=1", "URP=0", "FPL=,,,,,,,,,;"};
     }
 
     ScriptedMessageService messages;

@@ -251,7 +251,7 @@ TEST_F(ProjectFileRead, LoadedCurvesReachTheEfficiencyTable) {
     ProjectAnalysis& project = session->Project;
     // Start from the curves as the settings hold them.
     for (int type : Parameters::kLoadOrder)
-        Parameters::ApplyEfficiency(session->Curves(), type, Parameters::esStored);
+        Parameters::ApplyEfficiency(session->Curves(), type, Parameters::CurveApply::FromStore);
     ASSERT_NE(project.Efficiency(1, 4, 10), 0.1);
     ASSERT_NE(project.Efficiency(1, 1, 1), 96.5);
 
@@ -407,9 +407,7 @@ TEST_F(ProjectFileRead, AFileThatCannotBeOpenedIsAFileError) {
     const ReadResult r = ReadProjectFile(*session, Path("missing.KRVLEProj"), ReadMode::CheckOnly);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.failure, ReadFailure::FileError);
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Warning);
-    EXPECT_EQ(messages.LastText(), QStringLiteral("FILE ERROR !"));
+    ExpectOnlyTheFileErrorBox();
 }
 
 } // namespace

@@ -14,6 +14,23 @@ namespace {
 
 class ProjectFileWrite : public FileTest {
 protected:
+    // Writes the session to the file `name` and reads it into a fresh session; null if either fails.
+    std::unique_ptr<Session> WriteAndReadBack(const char* name) {
+        const QString path = Path(QString::fromLatin1(name));
+        if (!WriteProjectFile(*session, path)) {
+            ADD_FAILURE() << "not written: " << name;
+            return nullptr;
+        }
+        MemorySettingsStore* otherStore = nullptr;
+        std::unique_ptr<Session> other = NewSession(otherStore);
+        const ReadResult r = ReadProjectFile(*other, path, ReadMode::Load);
+        if (!r.ok) {
+            ADD_FAILURE() << ReadFailureReason(r).toStdString();
+            return nullptr;
+        }
+        return other;
+    }
+
     // A system whose every value survives the decimals it is written with.
     static void Fill(EnergySystem& s, int seed) {
         s.SetSystemName("System " + std::to_string(seed));
@@ -71,6 +88,8 @@ TEST_F(ProjectFileWrite, TheLayoutOfAWrittenFile) {
     s.SetFlowControl(1);
     s.SetMotorHp(20);
     s.SetMotorEfficiency(95);
+    s.SetMinHead(10);
+    s.SetMotorFla(4);
     s.SetVoltageClass(2);
     s.SetCatalogNumber("VFD-20");
     s.SetDriveCost(3000);
@@ -80,6 +99,7 @@ TEST_F(ProjectFileWrite, TheLayoutOfAWrittenFile) {
     s.SetHoursPerYear(8760);
     session->ProjectData.UtilityName = QStringLiteral("City Power");
     session->ProjectData.UtilityRateText = QStringLiteral("0.1");
+    session->ProjectData.AltRateText = QStringLiteral("0.1");
     session->ProjectData.Company = QStringLiteral("Acme");
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     const QString damper =
@@ -87,100 +107,63 @@ TEST_F(ProjectFileWrite, TheLayoutOfAWrittenFile) {
     const QString ones =
         QStringLiteral("1.0000,1.0000,1.0000,1.0000,1.0000,1.0000,1.0000,1.0000,1.0000,1.0000");
 
-    const QStringList expected{"[FILE INFO]",
-                               "FILE TYPE  : VANTORO FILE 1.00.00",
-                               "DATE       : " + date,
-                               "[PROJECT]",
-                               "[POWER]",
-                               "HP",
-                               "[CURRENCY MODE]",
-                               "0",
-                               "[CUSTOM CURRENCY]",
-                               "[DIMENSION MODE]",
-                               "0",
-                               "[CARBON FOOTPRINT MODE]",
-                               "0",
-                               "[CARBON FOOTPRINT TITLE]",
-                               "[CFP01]",
-                               "0.705",
-                               "[CFP02]",
-                               "0.419",
-                               "[CFP03]",
-                               "0.550",
-                               "[CFPC1]",
-                               "1.000",
-                               "[DRIVE EFFICIENCY]",
-                               "97.0",
-                               "[PROJECT-TYPE]",
-                               "0",
-                               "[CONTACT]",
-                               "[COMPANY]",
-                               "Acme",
-                               "[TITLE]",
-                               "[ADDRESS]",
-                               "[CITY]",
-                               "[STATE]",
-                               "[ZIP]",
-                               "[COUNTRY]",
-                               "[TEL-AREA]",
-                               "[TELNUM]",
-                               "[FAXNUM]",
-                               "[EMAIL]",
-                               "[CUSTOM1 EFFICIENCY SELECTED]",
-                               "0",
-                               "[CUSTOM2 EFFICIENCY SELECTED]",
-                               "0",
-                               "[CUSTOM1 TITLE]",
-                               "[CUSTOM2 TITLE]",
-                               "[OUTLET DAMPER EFFICIENCY]",
-                               damper,
-                               "[INLET VANE EFFICIENCY]",
-                               "1.0000,0.8100,0.6400,0.4900,0.3600,0.2500,0.1600,0.0910,0.0400,0.0100",
-                               "[THROTTLING VALVE EFFICIENCY]",
-                               damper,
-                               "[CUSTOM1 EFFICIENCY]",
-                               ones,
-                               "[CUSTOM2 EFFICIENCY]",
-                               ones,
-                               "[SYSTEM ITEM START]",
-                               "APP=Supply fan",
-                               "ATP=0",
-                               "MHR=0.0",
-                               "FLW=1",
-                               "MHP=20.0",
-                               "MEF=95.0",
-                               "MVL=2",
-                               "MFL=0.0",
-                               "UNM=City Power",
-                               "URT=0.10",
-                               "ART=0.00",
-                               "DCH=0.00",
-                               "DMR=0.00",
-                               "CHU=0",
-                               "BYR=0",
-                               "CAT=VFD-20",
-                               "SPR=3000",
-                               "NSY=1",
-                               "INC=0",
-                               "URB=0.0",
-                               "ASD=0",
-                               "ASC=0",
-                               "PRS=0,0,0,0,0,0,0,0,0,0;",
-                               "FTC=100,90,80,70,60,50,40,30,20,10;",
-                               "DTC=1,2,9,17,24,17,13,11,6,0;",
-                               "HPD=24",
-                               "DPW=7",
-                               "WPY=52",
-                               "HSL=0",
-                               "HPY=8760",
-                               "URI=1",
-                               "UMR=0.0",
-                               "DME=0.0",
-                               "UMI=1",
-                               "URP=0",
-                               "FPL=,,,,,,,,,;",
-                               "[SYSTEM ITEM END]",
-                               ""};
+    const QStringList expected =
+        QStringList{"[FILE INFO]",
+                    "FILE TYPE  : VANTORO FILE 1.00.00",
+                    "DATE       : " + date,
+                    "[PROJECT]",
+                    "[POWER]",
+                    "HP",
+                    "[CURRENCY MODE]",
+                    "0",
+                    "[CUSTOM CURRENCY]",
+                    "[DIMENSION MODE]",
+                    "0",
+                    "[CARBON FOOTPRINT MODE]",
+                    "0",
+                    "[CARBON FOOTPRINT TITLE]",
+                    "[CFP01]",
+                    "0.705",
+                    "[CFP02]",
+                    "0.419",
+                    "[CFP03]",
+                    "0.550",
+                    "[CFPC1]",
+                    "1.000",
+                    "[DRIVE EFFICIENCY]",
+                    "97.0",
+                    "[PROJECT-TYPE]",
+                    "0",
+                    "[CONTACT]",
+                    "[COMPANY]",
+                    "Acme",
+                    "[TITLE]",
+                    "[ADDRESS]",
+                    "[CITY]",
+                    "[STATE]",
+                    "[ZIP]",
+                    "[COUNTRY]",
+                    "[TEL-AREA]",
+                    "[TELNUM]",
+                    "[FAXNUM]",
+                    "[EMAIL]",
+                    "[CUSTOM1 EFFICIENCY SELECTED]",
+                    "0",
+                    "[CUSTOM2 EFFICIENCY SELECTED]",
+                    "0",
+                    "[CUSTOM1 TITLE]",
+                    "[CUSTOM2 TITLE]",
+                    "[OUTLET DAMPER EFFICIENCY]",
+                    damper,
+                    "[INLET VANE EFFICIENCY]",
+                    "1.0000,0.8100,0.6400,0.4900,0.3600,0.2500,0.1600,0.0910,0.0400,0.0100",
+                    "[THROTTLING VALVE EFFICIENCY]",
+                    damper,
+                    "[CUSTOM1 EFFICIENCY]",
+                    ones,
+                    "[CUSTOM2 EFFICIENCY]",
+                    ones} +
+        Item(WriterKeys()) + QStringList{""};
     const QString path = Path("layout.KRVLEProj");
     ASSERT_TRUE(WriteProjectFile(*session, path));
     QFile file(path);
@@ -225,12 +208,8 @@ TEST_F(ProjectFileWrite, ReadingBackGivesTheSameProjectInTreeOrder) {
     p.SetParamValue(11, 96.5f);
     for (int j = 0; j < 10; ++j) p.SetParamValue(72 + j, 1.0f - 0.05f * float(j));
 
-    const QString path = Path("round.KRVLEProj");
-    ASSERT_TRUE(WriteProjectFile(*session, path));
-    MemorySettingsStore* otherStore = nullptr;
-    auto other = NewSession(otherStore);
-    const ReadResult r = ReadProjectFile(*other, path, ReadMode::Load);
-    ASSERT_TRUE(r.ok) << ReadFailureReason(r).toStdString();
+    const std::unique_ptr<Session> other = WriteAndReadBack("round.KRVLEProj");
+    ASSERT_TRUE(other);
     EXPECT_TRUE(messages.Messages().empty());
 
     ASSERT_EQ(other->Project.SystemCount(), 3);
@@ -309,13 +288,8 @@ TEST_F(ProjectFileWrite, TwoHundredFiftySystemsReadBack) {
     session->ProjectType = 1;
     session->Project.SetSystemCount(250);
     for (int k = 1; k <= 250; ++k) Fill(*session->Project.System(k), k);
-    const QString path = Path("full.KRVLEProj");
-    ASSERT_TRUE(WriteProjectFile(*session, path));
-
-    MemorySettingsStore* otherStore = nullptr;
-    auto other = NewSession(otherStore);
-    const ReadResult r = ReadProjectFile(*other, path, ReadMode::Load);
-    ASSERT_TRUE(r.ok) << ReadFailureReason(r).toStdString();
+    const std::unique_ptr<Session> other = WriteAndReadBack("full.KRVLEProj");
+    ASSERT_TRUE(other);
     ASSERT_EQ(other->Project.SystemCount(), 250);
     EXPECT_EQ(other->Project.System(250)->SystemName(), "System 250");
     EXPECT_EQ(other->Project.System(250)->Quantity(), 250);
@@ -337,12 +311,8 @@ TEST_F(ProjectFileWrite, TextsWithLineBreaksAndLabelsWithSeparatorsReadBack) {
     session->ProjectData.Contact = QStringLiteral("J.\r\nSmith");
     session->Settings.Custom1Title = QStringLiteral("Eddy\ncurrent");
 
-    const QString path = Path("texts.KRVLEProj");
-    ASSERT_TRUE(WriteProjectFile(*session, path));
-    MemorySettingsStore* otherStore = nullptr;
-    auto other = NewSession(otherStore);
-    const ReadResult r = ReadProjectFile(*other, path, ReadMode::Load);
-    ASSERT_TRUE(r.ok) << ReadFailureReason(r).toStdString();
+    const std::unique_ptr<Session> other = WriteAndReadBack("texts.KRVLEProj");
+    ASSERT_TRUE(other);
     ASSERT_EQ(other->Project.SystemCount(), 1);
     const EnergySystem& o = *other->Project.System(1);
     EXPECT_EQ(o.SystemName(), "Fan north");
@@ -359,10 +329,7 @@ TEST_F(ProjectFileWrite, TextsWithLineBreaksAndLabelsWithSeparatorsReadBack) {
 TEST_F(ProjectFileWrite, AFileThatCannotBeCreatedShowsFileError) {
     const QString path = Path("no/such/folder/project.KRVLEProj");
     EXPECT_FALSE(WriteProjectFile(*session, path));
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Warning);
-    EXPECT_EQ(messages.Messages()[0].buttons, MessageButtons::Ok);
-    EXPECT_EQ(messages.LastText(), QStringLiteral("FILE ERROR !"));
+    ExpectOnlyTheFileErrorBox();
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -390,9 +357,7 @@ TEST_F(ProjectFileWrite, AFailureMidwayKeepsThePreviousFile) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(written);
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Warning);
-    EXPECT_EQ(messages.LastText(), QStringLiteral("FILE ERROR !"));
+    ExpectOnlyTheFileErrorBox();
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("previous content\r\n"));

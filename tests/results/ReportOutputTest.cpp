@@ -4,15 +4,14 @@
 #include "results/ReportDocument.h"
 #include "results/ReportExport.h"
 #include "results/ReportOptions.h"
+#include "support/ToolOutput.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -185,14 +184,6 @@ TEST_F(ReportPages, CustomerBlockAndUtilityLineFollowTheirRules) {
 
 // ---- exports, read back ------------------------------------------------------------------------
 
-QString RunTool(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(tool), args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << tool.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << tool.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -327,6 +318,17 @@ TEST_F(ReportExport, PdfCarriesTheResultsFiguresAndBlankAuthorAndSubject) {
     EXPECT_TRUE(text.contains(Q("Supply fan")));
 }
 
+// The note is a promise to the customer: its words are held here letter for letter.
+TEST_F(ReportExport, PdfEndsEveryPageWithTheDisclaimer) {
+    const ExportResult r = Export(ExportFormat::Pdf, Q("plant.pdf"));
+    ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
+    const QString text = RunTool(Q("pdftotext"), {r.Files[0], Q("-")}).simplified();
+    EXPECT_EQ(text.count(Q("This Energy Estimation is based on available data, KRVL Inc. assumes no "
+                           "responsibility for the accuracy of the supplied data on this report.")),
+              3)
+        << text.toStdString();
+}
+
 TEST_F(ReportExport, RichTextHasTheFiguresAndPicturesButNotFrameOne) {
     const ExportResult r = Export(ExportFormat::Rtf, Q("plant.rtf"));
     ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
@@ -456,6 +458,31 @@ TEST(ReportExportFileNames, NumberedOnlyForSeveralPictures) {
     EXPECT_EQ(many.last(), Q("/r/plant_12.jpg"));
     EXPECT_EQ(ExportFileNames(Q("/r/plant"), ExportFormat::Bmp, 2),
               QStringList({Q("/r/plant_1"), Q("/r/plant_2")}));
+}
+
+// What the format list, the proposed file name and the save dialog show for each format.
+TEST(ExportFormatTexts, CaptionExtensionAndFilterOfEveryFormat) {
+    struct Case {
+        ExportFormat format;
+        const char* caption;
+        const char* extension;
+        const char* filter;
+    };
+    const std::vector<Case> cases = {
+        {ExportFormat::Pdf, "PDF File (Adobe Acrobat Reader)", "pdf", "PDF File (*.pdf)"},
+        {ExportFormat::Rtf, "RTF (MS-Word)", "rtf", "Rich Text File (*.rtf)"},
+        {ExportFormat::Html, "HTML File (Web Browser)", "html", "HTML File (*.html *.htm)"},
+        {ExportFormat::Gif, "GIF (Graphics Program)", "gif", "GIF Image (*.gif)"},
+        {ExportFormat::Bmp, "BMP (Graphics Program)", "bmp", "Bitmap Image (*.bmp)"},
+        {ExportFormat::Jpeg, "JPG (Graphics Program)", "jpg", "JPEG Image (*.jpg *.jpeg)"},
+        {ExportFormat::Tiff, "TIF (Graphics Program)", "tif", "TIFF Image (*.tif *.tiff)"},
+    };
+    ASSERT_EQ(int(cases.size()), kExportFormats);
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExportFormatCaption(c.format), Q(c.caption)) << c.extension;
+        EXPECT_EQ(ExportFormatExtension(c.format), Q(c.extension)) << c.extension;
+        EXPECT_EQ(ExportFormatFilter(c.format), Q(c.filter)) << c.extension;
+    }
 }
 
 } // namespace
