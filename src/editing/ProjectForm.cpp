@@ -18,12 +18,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-const QString kProgram = QStringLiteral("PROGRAM");
-
-} // namespace
-
 ProjectForm::ProjectForm(Session& session, QWidget* parent)
     : QDialog(parent), session_(session), customer_(new CustomerStep(session, this)),
       utility_(new UtilityStep(session, edits_, this)), system_(new SystemStep(session, edits_, this)),
@@ -482,7 +476,7 @@ void ProjectForm::FormClose() {
     const bool intro = introScreen_->isChecked();
     session_.Settings.ShowIntroScreen = intro;
     session_.Setup.L2 = intro; // Program Setup shows the same preference
-    session_.Regist.WriteBool(kProgram, QStringLiteral("L2"), intro);
+    session_.Regist.WriteProgramFlag(QStringLiteral("L2"), intro);
     ShowStep3View();
     ShowWorkArea(3);
     pageControl1_->setCurrentWidget(step1_);

@@ -22,13 +22,9 @@ constexpr int kFirstFlowParam = 26; // flow of point 1; points 1..10 are 26..35
 const QString kNoName = QStringLiteral("Korvale Energy Project");
 const QString kBlank = QStringLiteral(" ");
 
-QString Numbered(const char* stem, int n, const char* tail = "") {
-    return QLatin1String(stem) + QString::number(n) + QLatin1String(tail);
-}
-
 // "Field_Flow100" .. "Field_Flow10": the suffix of point n is its default flow.
 QString PointField(const char* stem, int point) {
-    return Numbered(stem, Parameters::CurvePointFlow(point));
+    return NumberedName(stem, Parameters::CurvePointFlow(point));
 }
 
 // The text an input field of parameter n shows for `value`: the parameter's decimals, "." as mark.
@@ -101,7 +97,7 @@ private:
 
     void Utility() {
         const std::array<QString, 3> amounts = UtilityAmounts();
-        for (int i = 1; i <= 3; ++i) Var(Numbered("Field_UtilityData0", i), amounts[size_t(i - 1)]);
+        for (int i = 1; i <= 3; ++i) Var(NumberedName("Field_UtilityData0", i), amounts[size_t(i - 1)]);
         VarLabel(QStringLiteral("Field_UtilityData04"),
                  QStringLiteral("lblStp3_ProjMgmt_UtilMotrPowrRebt_Valu"));
     }
@@ -110,8 +106,8 @@ private:
         const char* single[] = {"Opr_Hours", "Present_Kw", "Kw_System"};
         const char* total[] = {"Tot_Opr_Hours", "Tot_Present_Kw", "Tot_Kw_System"};
         for (int i = 1; i <= 3; ++i) {
-            VarLabel(Numbered("Field_Savings0", i), QLatin1String(single[i - 1]));
-            VarLabel(Numbered("Field_SavingsTotal0", i), QLatin1String(total[i - 1]));
+            VarLabel(NumberedName("Field_Savings0", i), QLatin1String(single[i - 1]));
+            VarLabel(NumberedName("Field_SavingsTotal0", i), QLatin1String(total[i - 1]));
         }
         VarLabel(QStringLiteral("Field_SavingsTotal"), QStringLiteral("Kw_Saved"));
         VarLabel(QStringLiteral("Field_SavingsTotalTotal"), QStringLiteral("Tot_Kw_Saved"));
@@ -121,10 +117,10 @@ private:
         const char* co2[] = {"Present_Co2", "Co2_System", "Co2_Saved"};
         const char* co2Total[] = {"Tot_Present_Co2", "Tot_Co2_System", "Tot_Co2_Saved"};
         for (int i = 1; i <= 3; ++i) {
-            VarLabel(Numbered("Field_EstimationSingle0", i), QLatin1String(estimation[i - 1]));
-            VarLabel(Numbered("Field_EstimationTotal0", i), QLatin1String(estimationTotal[i - 1]));
-            VarLabel(Numbered("Field_Single_Cfp0", i), QLatin1String(co2[i - 1]));
-            VarLabel(Numbered("Field_Total_Cfp0", i), QLatin1String(co2Total[i - 1]));
+            VarLabel(NumberedName("Field_EstimationSingle0", i), QLatin1String(estimation[i - 1]));
+            VarLabel(NumberedName("Field_EstimationTotal0", i), QLatin1String(estimationTotal[i - 1]));
+            VarLabel(NumberedName("Field_Single_Cfp0", i), QLatin1String(co2[i - 1]));
+            VarLabel(NumberedName("Field_Total_Cfp0", i), QLatin1String(co2Total[i - 1]));
         }
         VarLabel(QStringLiteral("Field_SimplePaybackTime"), QStringLiteral("PaybackLabel02"));
     }
@@ -138,11 +134,13 @@ private:
         VarLabel(QStringLiteral("Field_TotalPaybackYT03"), QStringLiteral("Tot_Util_Rebate_5Years"));
         const bool yearly = system_.IncentiveOneTime() == 0;
         for (int year = 2; year <= kYears; ++year)
-            Var(Numbered("Field_TotalPaybackY", year, "03"),
-                yearly ? Label(Numbered("Tot_Util_Rebate_Year", year)) : QString());
+            Var(NumberedName("Field_TotalPaybackY", year, "03"),
+                yearly ? Label(NumberedName("Tot_Util_Rebate_Year", year)) : QString());
         for (int year = 1; year <= kYears; ++year) {
-            VarLabel(Numbered("Field_TotalPaybackY", year, "04"), Numbered("Tot_Energy_Saved_Year", year));
-            VarLabel(Numbered("Field_TotalPaybackTotal0", year), Numbered("Net_Cash_Flow_Year", year));
+            VarLabel(NumberedName("Field_TotalPaybackY", year, "04"),
+                     NumberedName("Tot_Energy_Saved_Year", year));
+            VarLabel(NumberedName("Field_TotalPaybackTotal0", year),
+                     NumberedName("Net_Cash_Flow_Year", year));
         }
         VarLabel(QStringLiteral("Field_TotalPaybackYT04"), QStringLiteral("Tot_Energy_Saved_After_5Years"));
         VarLabel(QStringLiteral("Field_TotalPaybackTTotal01"), QStringLiteral("Net_Cash_Flow_Total_5Year"));
@@ -156,7 +154,7 @@ private:
         Var(QStringLiteral("FlowPercentLabel"), QString());
         const int hours = ReportYearlyHours(session_, k_);
         for (int n = 1; n <= Energy::kPoints; ++n) {
-            VarLabel(Numbered("FlowPercentLabel", n, "_Value"), DutyPointNameLabel(n));
+            VarLabel(NumberedName("FlowPercentLabel", n, "_Value"), DutyPointNameLabel(n));
             Var(PointField("Field_Rate", n),
                 system_.UseAltRate(n) ? QStringLiteral("A") : QStringLiteral("B"));
             Var(PointField("Field_Flow", n),

@@ -23,10 +23,6 @@ int YearIndex(int year) {
     return kFirstYear + year - 1;
 }
 
-QString Numbered(const char* stem, int n, const char* tail) {
-    return QLatin1String(stem) + QString::number(n) + QLatin1String(tail);
-}
-
 // An unknown source reads as coal; a user-defined source shows its title once it has one.
 QString Co2SourceName(const Session& session) {
     const int source = session.Project.Co2Source();
@@ -41,7 +37,7 @@ public:
         : session_(session), project_(session.Project), system_(*session.Project.System(k)), k_(k),
           model_(model), separators_(session.Separators) {}
 
-    void Fill() {
+    void FillAll() {
         Panels();
         Co2Caption();
         SystemData();
@@ -62,7 +58,7 @@ private:
     void Set(std::initializer_list<QString> names, const QString& text) {
         for (const QString& name : names) Set(name, text);
     }
-    void Money(std::initializer_list<QString> names, double amount) {
+    void SetMoney(std::initializer_list<QString> names, double amount) {
         Set(names, CurrencyText(session_.Settings.CurrencySymbol, amount, separators_));
     }
     void Payback(const QString& name, double years) {
@@ -199,54 +195,55 @@ private:
     }
 
     void Costs() {
-        Money({QStringLiteral("Equipment_Cost"), QStringLiteral("lblStp3_ProjMgmt_DrivPric_Valu")},
-              system_.DriveCost());
-        Money({QStringLiteral("Install_Cost"), QStringLiteral("lblStp3_ProjMgmt_DrivInstCost_Valu")},
-              system_.InstallCost());
-        Money({QStringLiteral("Util_Rebate"), QStringLiteral("lblStp3_ProjMgmt_UtilDmndChrgRebt_Valu")},
-              project_.ProjectRebate());
-        Money({QStringLiteral("Energy_Saved")}, system_.CostSavings(kPresent));
-        Money({QStringLiteral("Tot_Energy_Saved")}, system_.CostSavingsQty(kPresent));
-        Money({QStringLiteral("Tot_Single")}, system_.TotalSavings(kPresent));
-        Money({QStringLiteral("Tot_Multi")}, system_.TotalSavingsQty(kPresent));
-        Money({QStringLiteral("Demand_Saved")}, system_.DemandSavings(kPresent));
-        Money({QStringLiteral("Tot_Demand_Saved")}, system_.DemandSavingsQty(kPresent));
+        SetMoney({QStringLiteral("Equipment_Cost"), QStringLiteral("lblStp3_ProjMgmt_DrivPric_Valu")},
+                 system_.DriveCost());
+        SetMoney({QStringLiteral("Install_Cost"), QStringLiteral("lblStp3_ProjMgmt_DrivInstCost_Valu")},
+                 system_.InstallCost());
+        SetMoney({QStringLiteral("Util_Rebate"), QStringLiteral("lblStp3_ProjMgmt_UtilDmndChrgRebt_Valu")},
+                 project_.ProjectRebate());
+        SetMoney({QStringLiteral("Energy_Saved")}, system_.CostSavings(kPresent));
+        SetMoney({QStringLiteral("Tot_Energy_Saved")}, system_.CostSavingsQty(kPresent));
+        SetMoney({QStringLiteral("Tot_Single")}, system_.TotalSavings(kPresent));
+        SetMoney({QStringLiteral("Tot_Multi")}, system_.TotalSavingsQty(kPresent));
+        SetMoney({QStringLiteral("Demand_Saved")}, system_.DemandSavings(kPresent));
+        SetMoney({QStringLiteral("Tot_Demand_Saved")}, system_.DemandSavingsQty(kPresent));
     }
 
     void CashFlow() {
         for (int year = 1; year <= kYearCount; ++year) {
             const int y = YearIndex(year);
-            Money({Numbered("Net_Cash_Flow_Year", year, "")}, system_.NetByYearQty(kPresent, y));
-            Money({Numbered("Tot_Energy_Saved_Year", year, "")}, system_.EnergySavingsByYearQty(kPresent, y));
-            Money(
-                {year == 1 ? QStringLiteral("Tot_Util_Rebate") : Numbered("Tot_Util_Rebate_Year", year, "")},
-                system_.RebatesByYearQty(kPresent, y));
+            SetMoney({NumberedName("Net_Cash_Flow_Year", year, "")}, system_.NetByYearQty(kPresent, y));
+            SetMoney({NumberedName("Tot_Energy_Saved_Year", year, "")},
+                     system_.EnergySavingsByYearQty(kPresent, y));
+            SetMoney({year == 1 ? QStringLiteral("Tot_Util_Rebate")
+                                : NumberedName("Tot_Util_Rebate_Year", year, "")},
+                     system_.RebatesByYearQty(kPresent, y));
         }
-        Money({QStringLiteral("Net_Cash_Flow_Total_5Year")}, system_.NetByYearQty(kPresent, kFiveYears));
-        Money({QStringLiteral("Tot_Energy_Saved_After_5Years")},
-              system_.EnergySavingsByYearQty(kPresent, kFiveYears));
-        Money({QStringLiteral("Tot_Util_Rebate_5Years")}, system_.RebatesByYearQty(kPresent, kFiveYears));
-        Money({QStringLiteral("Tot_Install_Cost")}, system_.InstallCostByYearQty(kPresent, kFirstYear));
-        Money({QStringLiteral("Tot_Install_Cost_5Years")},
-              system_.InstallCostByYearQty(kPresent, kFiveYears));
-        Money({QStringLiteral("Tot_Equipment_Cost")}, system_.DriveCostByYearQty(kPresent, kFirstYear));
-        Money({QStringLiteral("Tot_Equipment_Cost_5Years")},
-              system_.DriveCostByYearQty(kPresent, kFiveYears));
-        Money({QStringLiteral("lblStp5_PaybPerYear_Expn_FlowCtrl_Year1")},
-              system_.InvestmentByYear(kPresent, kFirstYear));
-        Money({QStringLiteral("lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_Year1")},
-              system_.InvestmentByYearQty(kPresent, kFirstYear));
-        Money({QStringLiteral("lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_5YearSum")},
-              system_.InvestmentByYearQty(kPresent, kFiveYears));
+        SetMoney({QStringLiteral("Net_Cash_Flow_Total_5Year")}, system_.NetByYearQty(kPresent, kFiveYears));
+        SetMoney({QStringLiteral("Tot_Energy_Saved_After_5Years")},
+                 system_.EnergySavingsByYearQty(kPresent, kFiveYears));
+        SetMoney({QStringLiteral("Tot_Util_Rebate_5Years")}, system_.RebatesByYearQty(kPresent, kFiveYears));
+        SetMoney({QStringLiteral("Tot_Install_Cost")}, system_.InstallCostByYearQty(kPresent, kFirstYear));
+        SetMoney({QStringLiteral("Tot_Install_Cost_5Years")},
+                 system_.InstallCostByYearQty(kPresent, kFiveYears));
+        SetMoney({QStringLiteral("Tot_Equipment_Cost")}, system_.DriveCostByYearQty(kPresent, kFirstYear));
+        SetMoney({QStringLiteral("Tot_Equipment_Cost_5Years")},
+                 system_.DriveCostByYearQty(kPresent, kFiveYears));
+        SetMoney({QStringLiteral("lblStp5_PaybPerYear_Expn_FlowCtrl_Year1")},
+                 system_.InvestmentByYear(kPresent, kFirstYear));
+        SetMoney({QStringLiteral("lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_Year1")},
+                 system_.InvestmentByYearQty(kPresent, kFirstYear));
+        SetMoney({QStringLiteral("lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_5YearSum")},
+                 system_.InvestmentByYearQty(kPresent, kFiveYears));
 
-        Money({QStringLiteral("Tot_Equipment_Cost3")}, project_.DriveCostByYear(kPresent, kFiveYears));
-        Money({QStringLiteral("Tot_Install_Cost3")}, project_.InstallCostByYear(kPresent, kFiveYears));
-        Money({QStringLiteral("lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_5YearSum_Proj")},
-              project_.InvestmentByYear(kPresent, kFiveYears));
-        Money({QStringLiteral("Tot_Util_Rebate3")}, project_.RebatesByYear(kPresent, kFiveYears));
-        Money({QStringLiteral("Tot_Energy_Saved3")}, project_.EnergySavingsByYear(kPresent, kFirstYear));
-        Money({QStringLiteral("Tot_Demand_Saved3")}, project_.DemandSavingsByYear(kPresent, kFirstYear));
-        Money({QStringLiteral("Tot_Multi3")}, project_.TotalSavings(kPresent));
+        SetMoney({QStringLiteral("Tot_Equipment_Cost3")}, project_.DriveCostByYear(kPresent, kFiveYears));
+        SetMoney({QStringLiteral("Tot_Install_Cost3")}, project_.InstallCostByYear(kPresent, kFiveYears));
+        SetMoney({QStringLiteral("lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_5YearSum_Proj")},
+                 project_.InvestmentByYear(kPresent, kFiveYears));
+        SetMoney({QStringLiteral("Tot_Util_Rebate3")}, project_.RebatesByYear(kPresent, kFiveYears));
+        SetMoney({QStringLiteral("Tot_Energy_Saved3")}, project_.EnergySavingsByYear(kPresent, kFirstYear));
+        SetMoney({QStringLiteral("Tot_Demand_Saved3")}, project_.DemandSavingsByYear(kPresent, kFirstYear));
+        SetMoney({QStringLiteral("Tot_Multi3")}, project_.TotalSavings(kPresent));
     }
 
     Session& session_;
@@ -307,8 +304,9 @@ QStringList BuildResultLabelNames() {
         // the aggregates of the application tab
         QStringLiteral("lblApplTypeAggr_NumbOfSyst_Valu"), QStringLiteral("lblApplTypeAggr_TotlPowr_Valu")};
     for (int year = 1; year <= kYearCount; ++year) {
-        names << Numbered("Net_Cash_Flow_Year", year, "") << Numbered("Tot_Energy_Saved_Year", year, "");
-        if (year > 1) names << Numbered("Tot_Util_Rebate_Year", year, "");
+        names << NumberedName("Net_Cash_Flow_Year", year, "")
+              << NumberedName("Tot_Energy_Saved_Year", year, "");
+        if (year > 1) names << NumberedName("Tot_Util_Rebate_Year", year, "");
     }
     return names;
 }
@@ -333,16 +331,16 @@ std::optional<bool> ResultsModel::IsVisible(const QString& name) const {
 }
 
 QString DutyRateLabel(int n) {
-    return Numbered("lblStp3_ProjMgmt_UtilAltrRate", n, "_Valu");
+    return NumberedName("lblStp3_ProjMgmt_UtilAltrRate", n, "_Valu");
 }
 QString DutyFlowLabel(int n) {
-    return Numbered("lblStp3_ProjMgmt_FlowPerc", n, "_Valu");
+    return NumberedName("lblStp3_ProjMgmt_FlowPerc", n, "_Valu");
 }
 QString DutyPointNameLabel(int n) {
-    return Numbered("lblStp3_ProjMgmt_FlowPercLabl", n, "_Valu");
+    return NumberedName("lblStp3_ProjMgmt_FlowPercLabl", n, "_Valu");
 }
 QString DutyTimeLabel(int n) {
-    return Numbered("lblStp3_ProjMgmt_FlowTime", n, "_Valu");
+    return NumberedName("lblStp3_ProjMgmt_FlowTime", n, "_Valu");
 }
 
 const QStringList& ResultLabelNames() {
@@ -356,10 +354,14 @@ bool Fill_System_Results(Session& session, int k, ResultsModel& model) {
     // The desktop's calculation request: the utility values of Step 2 apply to the system shown.
     ApplyProjectUtilityValues(session, k);
     if (!project.ReloadSystem(k)) return false;
-    ResultsWriter(session, k, model).Fill();
+    ResultsWriter(session, k, model).FillAll();
     return true;
 }
 
 void Reset_Results(ResultsModel& model) {
     for (const QString& name : ResultLabelNames()) model.Texts[name] = kNotAvailable;
+}
+
+QString NumberedName(const char* stem, int n, const char* tail) {
+    return QLatin1String(stem) + QString::number(n) + QLatin1String(tail);
 }

@@ -34,6 +34,8 @@ QString DutyRateLabel(int n);      // "Off-Peak/Alternate" or "Normal"
 QString DutyFlowLabel(int n);      // FlowPercent
 QString DutyPointNameLabel(int n); // PointLabel
 QString DutyTimeLabel(int n);      // TimePercent
+// A label or field name with a number: ("Net_Cash_Flow_Year", 2) is "Net_Cash_Flow_Year2".
+QString NumberedName(const char* stem, int n, const char* tail = "");
 
 // Every label that Reset_Results sets to "N/A": all a fill writes except the duty-cycle rows,
 // plus the two aggregate labels of the application tab.

@@ -160,8 +160,7 @@ void AutoUpdateSelectionDialog::FormShow() {
     findChild<QLabel*>(QStringLiteral("SoftwareTitle"))->setText(Shell::ProgramTitle());
     session_.Settings.AutoUpdateCheck = false;
     // Asked only once per user.
-    if (session_.Settings.FirstRun)
-        session_.Regist.WriteBool(QStringLiteral("PROGRAM"), QStringLiteral("KRVLVNT_32_1"), false);
+    if (session_.Settings.FirstRun) session_.Regist.WriteProgramFlag(QStringLiteral("KRVLVNT_32_1"), false);
 }
 
 void AutoUpdateSelectionDialog::CloseBClick() {

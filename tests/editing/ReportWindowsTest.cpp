@@ -1,6 +1,7 @@
 // The report's windows: preview, print dialog, export with its progress window and the e-mail
 // dialog, each answered in-process through the report's dialog runner.
 #include "results/ChartTestSession.h"
+#include "support/ToolOutput.h"
 
 #include "editing/EmailReportDialog.h"
 #include "editing/ReportWindows.h"
@@ -34,14 +35,6 @@
 #include <vector>
 
 namespace {
-
-QString RunTool(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(tool), args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << tool.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << tool.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 int PdfPages(const QString& file) {
     const QRegularExpressionMatch m =
