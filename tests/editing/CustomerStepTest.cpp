@@ -17,7 +17,7 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
     *os << c.field << " <- '" << c.typed << "'";
 }
 
-class FanKeys : public ProjectFormTest, public ::testing::WithParamInterface<KeyCase> {
+class CustomerStepKeys : public ProjectFormTest, public ::testing::WithParamInterface<KeyCase> {
 protected:
     QLineEdit* Field(const char* name) const {
         if (auto* list = form->findChild<QComboBox*>(QString::fromLatin1(name))) return list->lineEdit();
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_P(FanKeys, RefusedKeysNeverArriveWhetherTypedOrPasted) {
+TEST_P(CustomerStepKeys, RefusedKeysNeverArriveWhetherTypedOrPasted) {
     const KeyCase& c = GetParam();
     StartProject();
     form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
@@ -44,7 +44,7 @@ TEST_P(FanKeys, RefusedKeysNeverArriveWhetherTypedOrPasted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FanKeys,
+    Cases, CustomerStepKeys,
     ::testing::Values(KeyCase{"ProjectName", "[Plant]", "Plant"}, KeyCase{"CompanyFor", "A=B [C]", "AB C"},
                       KeyCase{"ZipFor", "62a7-04", "62704"}, KeyCase{"StateFor", "I[L]X", "IL"},
                       KeyCase{"AreaCodeFor", "2-1x7", "217"}, KeyCase{"TelFor", "555-01a42", "555-0142"},
@@ -84,9 +84,9 @@ void PrintTo(const PreparedCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FanPreparedFor : public ProjectFormTest, public ::testing::WithParamInterface<PreparedCase> {};
+class CustomerStepPreparedFor : public ProjectFormTest, public ::testing::WithParamInterface<PreparedCase> {};
 
-TEST_P(FanPreparedFor, EachLineOnlyWhenItsFieldIsFilled) {
+TEST_P(CustomerStepPreparedFor, EachLineOnlyWhenItsFieldIsFilled) {
     const PreparedCase& c = GetParam();
     StartProject();
     Enter("ContactFor", QString::fromLatin1(c.contact));
@@ -101,7 +101,7 @@ TEST_P(FanPreparedFor, EachLineOnlyWhenItsFieldIsFilled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FanPreparedFor,
+    Cases, CustomerStepPreparedFor,
     ::testing::Values(PreparedCase{"ContactAndTown",
                                    "J. Smith",
                                    "",

@@ -119,9 +119,9 @@ void PrintTo(const IntroCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FanIntro : public ProjectFormTest, public ::testing::WithParamInterface<IntroCase> {};
+class ProjectFormIntro : public ProjectFormTest, public ::testing::WithParamInterface<IntroCase> {};
 
-TEST_P(FanIntro, TheIntroductionOnlyForANewProjectWhenItIsWanted) {
+TEST_P(ProjectFormIntro, TheIntroductionOnlyForANewProjectWhenItIsWanted) {
     const IntroCase& c = GetParam();
     session->Settings.ShowIntroScreen = c.showIntro;
     session->ProjectReopened = c.reopened;
@@ -136,7 +136,7 @@ TEST_P(FanIntro, TheIntroductionOnlyForANewProjectWhenItIsWanted) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FanIntro,
+INSTANTIATE_TEST_SUITE_P(Cases, ProjectFormIntro,
                          ::testing::Values(IntroCase{"NewProjectWithIntro", true, false, true},
                                            IntroCase{"ReopenedSkipsIt", true, true, false},
                                            IntroCase{"NotWanted", false, false, false}),

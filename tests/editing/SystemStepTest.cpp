@@ -12,7 +12,7 @@
 
 namespace {
 
-class FanSystem : public ProjectFormTest {
+class SystemStepTest : public ProjectFormTest {
 protected:
     // A new project on Step 3.
     void OnStep3(int application = 0) {
@@ -47,9 +47,9 @@ void PrintTo(const RangeCase& c, std::ostream* os) {
     *os << c.edit << " <- '" << c.typed << "'";
 }
 
-class FanRange : public FanSystem, public ::testing::WithParamInterface<RangeCase> {};
+class SystemStepRange : public SystemStepTest, public ::testing::WithParamInterface<RangeCase> {};
 
-TEST_P(FanRange, ALeftFieldIsHeldToItsRangeWithABeep) {
+TEST_P(SystemStepRange, ALeftFieldIsHeldToItsRangeWithABeep) {
     const RangeCase& c = GetParam();
     OnStep3();
     Enter(c.edit, QString::fromLatin1(c.typed));
@@ -58,7 +58,7 @@ TEST_P(FanRange, ALeftFieldIsHeldToItsRangeWithABeep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FanRange,
+    Cases, SystemStepRange,
     ::testing::Values(RangeCase{"A101", "30", "24", 1}, RangeCase{"A101", "0", "1", 1},
                       RangeCase{"A101", "12", "12", 0}, RangeCase{"A104", "1-2", "0.00", 0},
                       RangeCase{"A104", "12", "10.00", 1}, RangeCase{"A115", "0", "1", 1},
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"A114", "2000000", "1000000", 1}, RangeCase{"A110", "40", "50.0", 1},
                       RangeCase{"A108", "9999", "5000.0", 1}));
 
-TEST_F(FanSystem, AnIncentivePerPowerUnitStopsAt250) {
+TEST_F(SystemStepTest, AnIncentivePerPowerUnitStopsAt250) {
     OnStep3();
     Enter("A192", QStringLiteral("300"));
     EXPECT_EQ(Text("A192"), "250.0");
@@ -86,7 +86,7 @@ TEST_F(FanSystem, AnIncentivePerPowerUnitStopsAt250) {
     EXPECT_EQ(desktop.beeps, 2);
 }
 
-TEST_F(FanSystem, MetricPowerAcceptsUpTo3730kW) {
+TEST_F(SystemStepTest, MetricPowerAcceptsUpTo3730kW) {
     session->Project.SetMetricPower(true);
     OnStep3();
     EXPECT_EQ(Text("Power_Label_01"), "kW");
@@ -103,7 +103,7 @@ TEST_F(FanSystem, MetricPowerAcceptsUpTo3730kW) {
     EXPECT_NEAR(session->Project.System(1)->MotorHp(), 5000.0, 0.01);
 }
 
-TEST_F(FanSystem, APowerChangeEstimatesEfficiencyAndCurrent) {
+TEST_F(SystemStepTest, APowerChangeEstimatesEfficiencyAndCurrent) {
     OnStep3();
     Choose("VoltageClass", 2); // 480 V
     Enter("A108", QStringLiteral("12"));
@@ -121,7 +121,7 @@ TEST_F(FanSystem, APowerChangeEstimatesEfficiencyAndCurrent) {
     EXPECT_EQ(Text("A109"), "20.0");
 }
 
-TEST_F(FanSystem, MetricPowerIsEstimatedInHorsepower) {
+TEST_F(SystemStepTest, MetricPowerIsEstimatedInHorsepower) {
     session->Project.SetMetricPower(true);
     OnStep3();
     Choose("VoltageClass", 2);
@@ -131,7 +131,7 @@ TEST_F(FanSystem, MetricPowerIsEstimatedInHorsepower) {
     EXPECT_EQ(Text("A109"), "13.5");
 }
 
-TEST_F(FanSystem, TheCatalogOverrideFollowsWhatWasChangedLast) {
+TEST_F(SystemStepTest, TheCatalogOverrideFollowsWhatWasChangedLast) {
     OnStep3();
     EXPECT_FALSE(form->System().CatalogOverrideFlag());
     Enter("A110", QStringLiteral("90"));
@@ -149,7 +149,7 @@ TEST_F(FanSystem, TheCatalogOverrideFollowsWhatWasChangedLast) {
 
 // ---- Duty cycle ---------------------------------------------------------------------------------
 
-TEST_F(FanSystem, TheDutyCycleTotalIs105PercentInRedAndBlocksContinue) {
+TEST_F(SystemStepTest, TheDutyCycleTotalIs105PercentInRedAndBlocksContinue) {
     OnStep3();
     EXPECT_EQ(Text("TotalDutyCycle"), "100%");
     EXPECT_EQ(TotalColour(), QColor(0, 0, 0));
@@ -178,9 +178,9 @@ void PrintTo(const DuplicateCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FanDuplicates : public FanSystem, public ::testing::WithParamInterface<DuplicateCase> {};
+class SystemStepDuplicates : public SystemStepTest, public ::testing::WithParamInterface<DuplicateCase> {};
 
-TEST_P(FanDuplicates, EqualFlowsAtTheSameRateAreADuplicate) {
+TEST_P(SystemStepDuplicates, EqualFlowsAtTheSameRateAreADuplicate) {
     const DuplicateCase& c = GetParam();
     OnStep3();
     Enter("A126", QString::number(c.flow1));
@@ -199,7 +199,7 @@ TEST_P(FanDuplicates, EqualFlowsAtTheSameRateAreADuplicate) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FanDuplicates,
+INSTANTIATE_TEST_SUITE_P(Cases, SystemStepDuplicates,
                          ::testing::Values(DuplicateCase{"SameRate", 100, 100, false, false, true},
                                            DuplicateCase{"BothAlternate", 100, 100, true, true, true},
                                            DuplicateCase{"OneAtTheAlternateRate", 100, 100, false, true,
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FanDuplicates,
                                            DuplicateCase{"DifferentFlows", 100, 95, false, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FanSystem, ADuplicateAndAWrongTotalShowOnlyTheDuplicate) {
+TEST_F(SystemStepTest, ADuplicateAndAWrongTotalShowOnlyTheDuplicate) {
     OnStep3();
     Enter("A127", QStringLiteral("100"));
     Enter("A116", QStringLiteral("50"));
@@ -218,7 +218,7 @@ TEST_F(FanSystem, ADuplicateAndAWrongTotalShowOnlyTheDuplicate) {
     EXPECT_EQ(TotalColour(), QColor(255, 0, 0));
 }
 
-TEST_F(FanSystem, RestoreBringsBackTheApplicationsDutyCycle) {
+TEST_F(SystemStepTest, RestoreBringsBackTheApplicationsDutyCycle) {
     OnStep3();
     Find<QComboBox>("ccbStp3_EditSyst_FlowPercLabl1")->setEditText(QStringLiteral("Peak"));
     Enter("A126", QStringLiteral("95"));
@@ -233,7 +233,7 @@ TEST_F(FanSystem, RestoreBringsBackTheApplicationsDutyCycle) {
 
 // ---- Layouts ------------------------------------------------------------------------------------
 
-TEST_F(FanSystem, EachApplicationShowsItsOwnLines) {
+TEST_F(SystemStepTest, EachApplicationShowsItsOwnLines) {
     OnStep3(atPump);
     EXPECT_TRUE(Shown("PumpFlowControl"));
     EXPECT_FALSE(Shown("FanFlowControl"));
@@ -302,7 +302,7 @@ void MakePump(EnergySystem& s) {
     s.SetAcrossTheLine(false);
 }
 
-TEST_F(FanSystem, ASystemLoadedIntoTheFormIsStoredBackUnchanged) {
+TEST_F(SystemStepTest, ASystemLoadedIntoTheFormIsStoredBackUnchanged) {
     session->ProjectType = 1;
     session->Project.SetSystemCount(2);
     MakePump(*session->Project.System(1));
@@ -331,7 +331,7 @@ TEST_F(FanSystem, ASystemLoadedIntoTheFormIsStoredBackUnchanged) {
     EXPECT_FALSE(session->ProjectModified);
 }
 
-TEST_F(FanSystem, ALookThroughAnUnchangedProjectLeavesItUnmodified) {
+TEST_F(SystemStepTest, ALookThroughAnUnchangedProjectLeavesItUnmodified) {
     OnStep3(atPump);
     Enter("A108", QStringLiteral("40"));
     Click("Continue");
@@ -360,7 +360,7 @@ TEST_F(FanSystem, ALookThroughAnUnchangedProjectLeavesItUnmodified) {
 
 // ---- Results -----------------------------------------------------------------------------------
 
-TEST_F(FanSystem, Step4ShowsTheWorkedExampleFan) {
+TEST_F(SystemStepTest, Step4ShowsTheWorkedExampleFan) {
     OnStep3(atFan);
     Choose("FanFlowControl",
            IndexOfItemData(FanFlowControlItems(CustomMethodNames(*session)), fcOutletDamper));
@@ -378,7 +378,7 @@ TEST_F(FanSystem, Step4ShowsTheWorkedExampleFan) {
     EXPECT_FALSE(Find("pnlStp4_SystCalc_UtilRebt")->isVisibleTo(Find("pnlStp4_SystCalc")));
 }
 
-TEST_F(FanSystem, EnteringTheFormAgainShowsNotAvailableUntilTheNextCalculation) {
+TEST_F(SystemStepTest, EnteringTheFormAgainShowsNotAvailableUntilTheNextCalculation) {
     OnStep3();
     Click("Continue");
     EXPECT_NE(Text("Tot_Present_Kw3"), "N/A");
@@ -393,7 +393,7 @@ TEST_F(FanSystem, EnteringTheFormAgainShowsNotAvailableUntilTheNextCalculation) 
 
 namespace {
 
-TEST_F(FanSystem, EveryResultsLabelIsOnTheForm) {
+TEST_F(SystemStepTest, EveryResultsLabelIsOnTheForm) {
     for (const QString& name : ResultLabelNames()) {
         if (name.startsWith(QStringLiteral("lblApplTypeAggr_"))) continue; // the systems tree's tab
         EXPECT_NE(form->findChild<QLabel*>(name), nullptr) << name.toStdString();
@@ -404,7 +404,7 @@ TEST_F(FanSystem, EveryResultsLabelIsOnTheForm) {
             EXPECT_NE(form->findChild<QLabel*>(name), nullptr) << name.toStdString();
 }
 
-TEST_F(FanSystem, NewCustomMethodNamesRenameTheFlowControlItems) {
+TEST_F(SystemStepTest, NewCustomMethodNamesRenameTheFlowControlItems) {
     OnStep3();
     Choose("FanFlowControl", IndexOfItemData(FanFlowControlItems(CustomMethodNames(*session)), fcCustom2));
     ASSERT_TRUE(session->OnCustomMethodNamesChanged);
@@ -414,7 +414,7 @@ TEST_F(FanSystem, NewCustomMethodNamesRenameTheFlowControlItems) {
     EXPECT_EQ(pumps->itemText(IndexOfItemData(pumps, fcCustom1)).toStdString(), "Fan Curve A");
 }
 
-TEST_F(FanSystem, AMultiSystemProjectWithoutSystemsOffersToAddOne) {
+TEST_F(SystemStepTest, AMultiSystemProjectWithoutSystemsOffersToAddOne) {
     session->ProjectType = 1;
     session->ProjectActive = true;
     session->Project.SetSystemCount(0);
@@ -438,7 +438,7 @@ TEST_F(FanSystem, AMultiSystemProjectWithoutSystemsOffersToAddOne) {
     EXPECT_TRUE(Shown("pnlStp3_EditSyst"));
 }
 
-TEST_F(FanSystem, CalculatingAMultiSystemProjectNeedsASelectedSystem) {
+TEST_F(SystemStepTest, CalculatingAMultiSystemProjectNeedsASelectedSystem) {
     session->ProjectType = 1;
     session->ProjectActive = true;
     session->Project.SetSystemCount(1);
