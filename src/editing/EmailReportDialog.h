@@ -1,7 +1,7 @@
 #pragma once
 
 // The dialog "E-mail Report": the customer's address, a subject and a message, and the button that
-// writes the report as a PDF into the temporary folder and hands it to the mail program.
+// writes the report as a PDF into the session's private folder and hands it to the mail program.
 //
 // The report's modal windows (this dialog, the preview, the print dialog) run through one
 // replaceable runner, so a test answers them in-process instead of waiting on their event loop.

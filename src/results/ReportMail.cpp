@@ -1,12 +1,12 @@
 #include "results/ReportMail.h"
 
 #include "results/ReportContent.h"
-#include "results/ResultsFiles.h"
 
 #include "settings/Session.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -86,8 +86,10 @@ MailResult Send_Mapi_Mail(Session& session, const QString& subject, const QStrin
     return result;
 }
 
-QString MailAttachmentPath(const Session& session) {
-    return QDir(TempFolder()).filePath(Report_Base_Name(session) + QStringLiteral(".pdf"));
+QString MailAttachmentPath(Session& session) {
+    const QString folder = session.PrivateFolder();
+    if (folder.isEmpty()) return {};
+    return QDir(folder).filePath(Report_Base_Name(session) + QStringLiteral(".pdf"));
 }
 
 ExportResult Export_Report_Pdf_For_Mail(ReportSource& source, const ReportProgress& progress) {
@@ -97,8 +99,12 @@ ExportResult Export_Report_Pdf_For_Mail(ReportSource& source, const ReportProgre
     request.AskBeforeOverwrite = false;
     request.PrintOptimized = false;
     request.Progress = progress;
+    if (request.Path.isEmpty()) return {OutputStatus::Failed, QStringLiteral("no private folder"), {}};
     ScriptedMessageService unused; // nothing is asked without the overwrite question
-    return ExportReport(source, request, unused);
+    ExportResult result = ExportReport(source, request, unused);
+    for (const QString& file : result.Files)
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return result;
 }
 
 std::optional<QStringList> XdgEmailArguments(const QString& subject, const QString& body,

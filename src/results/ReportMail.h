@@ -1,6 +1,6 @@
 #pragma once
 
-// Handing the report to the mail program: the PDF attachment in the temporary folder, the mail
+// Handing the report to the mail program: the PDF attachment in the session's private folder, the mail
 // call behind DesktopService and the texts of its result codes. On Linux the mail program is
 // reached through xdg-email, started with an argument list.
 
@@ -24,19 +24,26 @@ inline const QString kMailStatusPreparing = QStringLiteral("Preparing Attachemen
 inline const QString kMailStatusOpening = QStringLiteral("Opening mail program...");
 inline const QString kMailStatusOk = QStringLiteral("OK");
 inline const QString kWaitText = QStringLiteral("Please wait preparing report....");
+inline const QString kNoMailProgramQuestion =
+    QStringLiteral("No mail program could take the report. Show the PDF in its folder?");
+
+// The mail result when no mail program could be reached at all.
+inline constexpr int kNoMailProgram = -1;
 
 // Result codes of the mail call: 0 "SUCCESS" ... 26 "NO SUPPORTED"; any other "UNKNOWN".
 QString Mapi_Error_Name(int code);
 
 // The mail with its attachment through the session's desktop; a result above 3 is shown as an
-// error box. A mail program that cannot be reached at all (-1) ends silently.
+// error box. A mail program that cannot be reached at all (kNoMailProgram) is left to the caller.
 MailResult Send_Mapi_Mail(Session& session, const QString& subject, const QString& body, const QString& file,
                           const QString& address);
 
-// TempFolder, the report's base name and ".pdf".
-QString MailAttachmentPath(const Session& session);
+// The session's private folder, the report's base name and ".pdf"; empty without the folder. The
+// shared temporary folder is not used: anyone could plant a link at a name known in advance.
+QString MailAttachmentPath(Session& session);
 
-// The PDF for the mail: no file dialog, no overwrite question, pictures reduced for the screen.
+// The PDF for the mail: no file dialog, no overwrite question, pictures reduced for the screen,
+// readable by this user only.
 ExportResult Export_Report_Pdf_For_Mail(ReportSource& source, const ReportProgress& progress = {});
 
 // ---- xdg-email -------------------------------------------------------------------------------

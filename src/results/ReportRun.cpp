@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <exception>
 #include <stdexcept>
@@ -86,7 +87,16 @@ bool ReportRunner::CreateMail(const QString& address, const QString& subject, co
         if (pdf.Status == OutputStatus::Cancelled) return false;
         if (!pdf.Ok()) throw std::runtime_error(pdf.Error.toStdString());
         say(kMailStatusOpening);
-        Send_Mapi_Mail(session_, subject, body, pdf.Files.value(0), address);
+        const QString attachment = pdf.Files.value(0);
+        if (Send_Mapi_Mail(session_, subject, body, attachment, address).code == kNoMailProgram) {
+            // The PDF stays in the private folder until the program ends, so it can still be sent by hand.
+            say(QString());
+            if (session_.Messages().Show(MessageKind::Confirmation, kNoMailProgramQuestion,
+                                         MessageButtons::YesNo) == MessageResult::Yes)
+                session_.Desktop().OpenUrl(
+                    QUrl::fromLocalFile(QFileInfo(attachment).absolutePath()).toString());
+            return false;
+        }
         say(kMailStatusOk);
         return true;
     } catch (...) {

@@ -58,7 +58,8 @@ public:
     ReportWindows& Windows() { return windows_; }
 
     // "Create &E-Mail": the attachment, then the mail program. `status` receives the dialog's status
-    // texts. False after the warning about a failed e-mail or export.
+    // texts. False after the warning about a failed e-mail or export, and when no mail program took
+    // the report: the person is then offered its folder.
     bool CreateMail(const QString& address, const QString& subject, const QString& body,
                     const std::function<void(const QString&)>& status);
 

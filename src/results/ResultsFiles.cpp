@@ -1,7 +1,5 @@
 #include "results/ResultsFiles.h"
 
-#include <QDir>
-
 namespace {
 const QString kProjectExtension = QStringLiteral("KRVLEProj");
 }
@@ -22,8 +20,4 @@ QString ProjectOpenFilter() {
 
 QString ProjectSaveFilter() {
     return BuildFileFilter(QStringLiteral("Korvale Energy File Files"), {kProjectExtension});
-}
-
-QString TempFolder() {
-    return QDir::tempPath();
 }

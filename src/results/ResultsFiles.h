@@ -1,6 +1,6 @@
 #pragma once
 
-// File dialog filters and the folder for temporary files (chart pictures, the e-mailed report).
+// File dialog filters.
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +11,3 @@ QString BuildFileFilter(const QString& description, const QStringList& extension
 QString ProjectOpenFilter();
 // "Korvale Energy File Files (*.KRVLEProj)|*.KRVLEProj|".
 QString ProjectSaveFilter();
-// The operating system's folder for temporary files, without a trailing separator: join names
-// with QDir(TempFolder()).filePath(name).
-QString TempFolder();

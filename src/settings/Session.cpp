@@ -1,6 +1,9 @@
 #include "settings/Session.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <initializer_list>
@@ -74,6 +77,21 @@ Session::Session(std::unique_ptr<ISettingsStore> store, MessageService* messages
     const QLocale locale;
     Separators = Parameters::NumberSeparators::Resolve(locale.decimalPoint().toStdString(),
                                                        locale.groupSeparator().toStdString());
+}
+
+Session::~Session() = default;
+
+QString Session::PrivateFolder() {
+    if (!privateFolder_) {
+        auto folder = std::make_unique<QTemporaryDir>(
+            QDir(QDir::tempPath()).filePath(QStringLiteral("vantoro-XXXXXX")));
+        if (!folder->isValid()) return {};
+        // mkdtemp makes it 0700 already; said again in case another implementation does not.
+        QFile::setPermissions(folder->path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        privateFolder_ = std::move(folder);
+    }
+    return privateFolder_->path();
 }
 
 Parameters::EfficiencyContext Session::Curves() {

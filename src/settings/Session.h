@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+class QTemporaryDir;
+
 // The program-wide settings variables.
 struct ProgramSettings {
     bool MetricUnits = false;
@@ -121,6 +123,7 @@ class Session {
 public:
     // The session reads and writes `store`; messages go to `messages` (neither may be null).
     Session(std::unique_ptr<ISettingsStore> store, MessageService* messages);
+    ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -166,6 +169,11 @@ public:
     void SetDesktop(DesktopService* desktop) { desktop_ = desktop; }
     ISettingsStore& Store() { return *store_; }
 
+    // A folder that only this user may enter (0700), made on first use and removed with the session,
+    // so a file handed to another program (the e-mailed report) stays readable until the program
+    // ends. Empty when it cannot be made.
+    QString PrivateFolder();
+
     // The context in which the curves are loaded, shown and stored.
     Parameters::EfficiencyContext Curves();
 
@@ -183,4 +191,5 @@ private:
     DesktopService* desktop_ = nullptr;
     ScriptedFileDialogService noFileDialogs_;
     ScriptedDesktopService noDesktop_;
+    std::unique_ptr<QTemporaryDir> privateFolder_;
 };

@@ -8,7 +8,6 @@
 
 #include "results/ReportMail.h"
 #include "results/ReportOptions.h"
-#include "results/ResultsFiles.h"
 #include "results/ResultsModel.h"
 
 #include <QDir>
@@ -27,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -337,11 +337,10 @@ TEST_F(ReportWindowsTest, PrintGoesToThePrinterChosenInThePrintDialog) {
 
 class EmailReportTest : public ReportWindowsTest {
 protected:
-    // The temporary folder is shared: an attachment of its own for every test.
     EmailReportTest()
         : baseName_(Q("vantoro-windows-") +
                     Q(::testing::UnitTest::GetInstance()->current_test_info()->name())),
-          attachment_(QDir(TempFolder()).filePath(baseName_ + Q(".pdf"))) {
+          attachment_(QDir(session_.PrivateFolder()).filePath(baseName_ + Q(".pdf"))) {
         session_.ProjectFileName = dir_.filePath(baseName_ + Q(".KRVLEProj"));
         QFile::remove(attachment_);
     }
@@ -430,7 +429,7 @@ TEST_F(EmailReportTest, CreateMailHandsThePdfToTheMailProgramStepByStep) {
     EXPECT_EQ(desktop_.mails[0].subject, Q("Energy Savings Report"));
     EXPECT_EQ(desktop_.mails[0].body, Q("See the attached report."));
     EXPECT_TRUE(boxes_.Messages().empty());
-    ExpectFigures(attachment_); // left in the temporary folder
+    ExpectFigures(attachment_); // left in the private folder until the session ends
 }
 
 TEST_F(EmailReportTest, AnAttachmentThatCannotBeWrittenEndsWithTheWarningOnly) {
@@ -452,6 +451,27 @@ TEST_F(EmailReportTest, AnAttachmentThatCannotBeWrittenEndsWithTheWarningOnly) {
     ASSERT_EQ(boxes_.Messages().size(), 1u); // not followed by the e-mail mode's error
     EXPECT_EQ(boxes_.Messages()[0].kind, MessageKind::Warning);
     EXPECT_EQ(boxes_.LastText(), Q("An error occurred during the e-mail / export process.."));
+}
+
+TEST_F(EmailReportTest, WithoutAMailProgramTheDialogOffersThePdfsFolderBeforeClosing) {
+    desktop_.mailResult = {kNoMailProgram};
+    boxes_.Answer(MessageResult::Yes);
+    QString status;
+    answer_ = [&](QDialog& d) {
+        d.show();
+        QTest::mouseClick(Child<QPushButton>(d, "CreateMail"), Qt::LeftButton);
+        status = Child<QLabel>(d, "MAILSTAT")->text();
+        EXPECT_FALSE(d.isVisible());
+        return d.result();
+    };
+    EmailReport(session_, &form_);
+
+    ASSERT_EQ(boxes_.Messages().size(), 1u);
+    EXPECT_EQ(boxes_.Messages()[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(boxes_.LastText(), Q("No mail program could take the report. Show the PDF in its folder?"));
+    EXPECT_NE(status, Q("OK"));
+    EXPECT_EQ(desktop_.urls, std::vector<QString>{QUrl::fromLocalFile(session_.PrivateFolder()).toString()});
+    EXPECT_EQ(PdfPages(attachment_), 5); // kept for the person to attach by hand
 }
 
 } // namespace

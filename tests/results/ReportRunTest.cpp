@@ -4,11 +4,12 @@
 #include "results/ReportMail.h"
 #include "results/ReportOptions.h"
 #include "results/ReportRun.h"
-#include "results/ResultsFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,14 @@
 #include <vector>
 
 namespace {
+
+const QFileDevice::Permissions kOwnerAll =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+const QFileDevice::Permissions kOwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// Owner, group and others; the "user" bits repeat the owner's on Unix.
+const QFileDevice::Permissions kAnyone = kOwnerAll | QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                         QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                         QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 TEST(ReportOptions, AtLeastOneSectionStaysTicked) {
     struct Case {
@@ -215,8 +224,7 @@ TEST_F(ReportRun, AFailedOutputShowsTheModesErrorAndRestoresTheTitle) {
 }
 
 TEST_F(ReportRun, EmailAttachesThePdfOfANeverSavedProject) {
-    const QString attachment = QDir(TempFolder()).filePath(Q("Korvale Energy Project.pdf"));
-    QFile::remove(attachment);
+    const QString attachment = QDir(session_.PrivateFolder()).filePath(Q("Korvale Energy Project.pdf"));
     Run(ReportMode::Email);
     EXPECT_EQ(windows_.dialogAddress, Q("buyer@example.com"));
     EXPECT_EQ(windows_.dialogSubject, Q("Energy Savings Report"));
@@ -231,7 +239,59 @@ TEST_F(ReportRun, EmailAttachesThePdfOfANeverSavedProject) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     EXPECT_TRUE(messages_.Messages().empty());
-    pdf.remove();
+}
+
+TEST_F(ReportRun, TheAttachmentIsWrittenPrivatelyAndNeverThroughAPlantedLink) {
+    // A link planted at the name the attachment once had in the shared temporary folder.
+    const QString planted = QDir(QDir::tempPath()).filePath(Q("Korvale Energy Project.pdf"));
+    const QString target = dir_.filePath(Q("victim.txt"));
+    {
+        QFile victim(target);
+        ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+        victim.write("keep");
+    }
+    const bool linked = QFile::link(target, planted);
+
+    Run(ReportMode::Email);
+    ASSERT_EQ(desktop_.mails.size(), 1u);
+    const QFileInfo attachment(desktop_.mails[0].attachment);
+    if (linked) QFile::remove(planted);
+
+    QFile victim(target);
+    ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victim.readAll(), QByteArray("keep"));
+    EXPECT_NE(attachment.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    EXPECT_EQ(attachment.absolutePath(), session_.PrivateFolder());
+    EXPECT_EQ(QFileInfo(attachment.absolutePath()).permissions() & kAnyone, kOwnerAll);
+    EXPECT_EQ(attachment.permissions() & kAnyone, kOwnerReadWrite);
+}
+
+TEST_F(ReportRun, WithoutAMailProgramThePersonIsOfferedThePdfsFolder) {
+    struct Case {
+        MessageResult answer;
+        bool folderOpened;
+    };
+    for (const Case& c : {Case{MessageResult::Yes, true}, Case{MessageResult::No, false}}) {
+        messages_.Reset();
+        desktop_.urls.clear();
+        desktop_.mailResult = {kNoMailProgram};
+        messages_.Answer(c.answer);
+        ReportRunner run(session_, ReportOptions{}, windows_);
+        QStringList statuses;
+        EXPECT_FALSE(run.CreateMail(Q("a@b.c"), Q("s"), Q("b"), [&](const QString& s) { statuses << s; }));
+        EXPECT_FALSE(statuses.contains(Q("OK")));
+        ASSERT_EQ(messages_.Messages().size(), 1u);
+        EXPECT_EQ(messages_.Messages()[0].kind, MessageKind::Confirmation);
+        EXPECT_EQ(messages_.Messages()[0].buttons, MessageButtons::YesNo);
+        EXPECT_EQ(messages_.LastText(),
+                  Q("No mail program could take the report. Show the PDF in its folder?"));
+        const QString attachment = desktop_.mails.back().attachment;
+        EXPECT_EQ(desktop_.urls,
+                  c.folderOpened
+                      ? std::vector<QString>{QUrl::fromLocalFile(session_.PrivateFolder()).toString()}
+                      : std::vector<QString>{});
+        EXPECT_TRUE(QFile::exists(attachment)); // still there to be sent by hand
+    }
 }
 
 TEST_F(ReportRun, MailResultsAboveThreeAreShownAsErrors) {
@@ -261,7 +321,7 @@ TEST_F(ReportRun, MailResultsAboveThreeAreShownAsErrors) {
 
 TEST_F(ReportRun, AnAttachmentThatCannotBeWrittenEndsWithTheWarning) {
     session_.ProjectFileName = Q("/jobs/vantoro-mail-test.KRVLEProj");
-    const QDir temp(TempFolder());
+    const QDir temp(session_.PrivateFolder());
     ASSERT_TRUE(temp.mkpath(Q("vantoro-mail-test.pdf"))); // a folder where the attachment should go
     ReportRunner run(session_, ReportOptions{}, windows_);
     QStringList statuses;
