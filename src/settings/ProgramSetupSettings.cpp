@@ -5,7 +5,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -22,6 +24,15 @@ QString LeftChars(const QString& text, qsizetype n) {
     QString s = text.left(n);
     if (!s.isEmpty() && s.back().isHighSurrogate()) s.chop(1);
     return s;
+}
+
+// A stored number as the dialog would have let it be typed: within its parameter's range, and the
+// parameter's default when it is no number at all.
+double FactorInRange(const Session& session, int param, double value) {
+    const Parameters::Parameter* p = session.Params.Param(param);
+    if (!p) return value;
+    if (std::isnan(value)) return p->DefaultValue;
+    return std::clamp(value, double(p->Min), double(p->Max));
 }
 
 void ApplyCurves(Session& session, const int (&types)[6], Parameters::CurveApply what) {
@@ -54,15 +65,16 @@ void LoadCustomSelected(Session& session) {
 }
 
 void LoadLogo(Session& session) {
-    session.Settings.LogoFileName =
-        session.Regist.ReadString(kCustomReport, QStringLiteral("LOGOFN"), QString());
+    session.Settings.LogoFileName = LeftChars(
+        session.Regist.ReadString(kCustomReport, QStringLiteral("LOGOFN"), QString()), kMaxLogoFileName);
     session.Setup.LogoFileN = session.Settings.LogoFileName;
 }
 
 void LoadReportTexts(Session& session) {
-    session.Setup.PrBy = MemoLines(session.Regist.ReadString(kUser, QStringLiteral("PREP"), QString()));
-    session.Setup.CompanyInfo =
-        MemoLines(session.Regist.ReadString(kUser, QStringLiteral("CPINFO"), QString()));
+    session.Setup.PrBy = MemoLines(
+        LeftChars(session.Regist.ReadString(kUser, QStringLiteral("PREP"), QString()), kMaxReportMemo));
+    session.Setup.CompanyInfo = MemoLines(
+        LeftChars(session.Regist.ReadString(kUser, QStringLiteral("CPINFO"), QString()), kMaxReportMemo));
 }
 
 void LoadCo2Factors(Session& session) {
@@ -70,7 +82,7 @@ void LoadCo2Factors(Session& session) {
         const QString defaultText = QString::fromStdString(session.Params.ParamDefaultText(f.Param));
         const double factor =
             session.Regist.ReadRealSetting(SettingsGroups::Carbon, f.StoredName, defaultText);
-        session.Project.SetCo2Factor(f.Source, factor);
+        session.Project.SetCo2Factor(f.Source, FactorInRange(session, f.Param, factor));
     }
 }
 
@@ -88,8 +100,9 @@ void LoadMeasurementUnits(Session& session, bool defaultMetric) {
 }
 
 void LoadCustomCurrency(Session& session) {
-    const QString stored =
-        session.Regist.ReadString(SettingsGroups::Program, QStringLiteral("CC"), QStringLiteral("-"));
+    const QString stored = LeftChars(
+        session.Regist.ReadString(SettingsGroups::Program, QStringLiteral("CC"), QStringLiteral("-")),
+        kMaxCurrencySymbol);
     session.Settings.CustomCurrency = LeftChars(stored, kMaxCustomCurrency);
     session.Setup.CurrCustom = stored;
 }
@@ -233,11 +246,13 @@ void Load_OPT2(Session& session) {
     LoadCurrencyMode(session, 1);
 
     setup.CheckCo2Source(-1);
-    const int co2Source = reg.ReadInteger(SettingsGroups::Carbon, QStringLiteral("CFP"), 0);
+    int co2Source = reg.ReadInteger(SettingsGroups::Carbon, QStringLiteral("CFP"), 0);
+    if (co2Source < 0 || co2Source > kUserDefinedCo2Source) co2Source = 0; // as the buttons show it
     session.Project.SetCo2Source(co2Source);
     setup.CheckCo2Source(co2Source >= 1 && co2Source <= 3 ? co2Source : 0);
 
-    settings.Co2Title = reg.ReadString(SettingsGroups::Carbon, QStringLiteral("CFPDES"), QString());
+    settings.Co2Title =
+        LeftChars(reg.ReadString(SettingsGroups::Carbon, QStringLiteral("CFPDES"), QString()), kMaxCo2Title);
     setup.CfpDes = settings.Co2Title;
 
     ApplyCurves(session, Parameters::kLoadOrder, Parameters::CurveApply::ShowInDialog);

@@ -24,6 +24,13 @@ struct Co2FactorField {
 extern const std::array<Co2FactorField, Energy::kCo2Sources> kCo2Factors;
 inline constexpr int kUserDefinedCo2Source = 3;
 
+// The longest texts the settings keep; a longer stored text is cut when it is read, as its edit
+// would have cut it when typed. The report memos and the logo path have no edit limit of their
+// own: these are far more than a report page or a file system takes.
+inline constexpr qsizetype kMaxCo2Title = 60;
+inline constexpr qsizetype kMaxReportMemo = 4096; // "Prepared By" and the company information
+inline constexpr qsizetype kMaxLogoFileName = 4096;
+
 // Every setting, once at start-up; ends by storing them all again.
 void Load_OPT2(Session& session);
 // Reload before the dialog is shown and after a recent file was opened.

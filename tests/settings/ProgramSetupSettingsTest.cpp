@@ -258,6 +258,60 @@ INSTANTIATE_TEST_SUITE_P(
                       FactorCase{"CBFPCONV3", "oil", 0.55, "0.550", 41, &P::Co2FactorOil},
                       FactorCase{"CBFPCONV", "1.25", 1.25, "1.250", 38, &P::Co2FactorUser}));
 
+// A hand-edited or planted store: factors beyond their parameter's range 0 .. 2 would make every
+// result's CO2 infinite or negative.
+class HostileFactorTest : public StartUpFactorTest {};
+
+TEST_P(HostileFactorTest, AFactorOutsideItsRangeIsClampedInTheStoreToo) {
+    const FactorCase& c = GetParam();
+    Put("CARBONFP", c.value, Q(c.stored));
+    Load_OPT2(S());
+    EXPECT_DOUBLE_EQ((S().Project.*c.factor)(), c.expected);
+    EXPECT_FLOAT_EQ(S().Params.ParamValue(c.param), static_cast<float>(c.expected));
+    EXPECT_EQ(Stored("CARBONFP", c.value), Q(c.storedAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Factors, HostileFactorTest,
+    ::testing::Values(FactorCase{"CBFPCONV1", "1e308", 2, "2.000", 39, &P::Co2FactorCoal},
+                      FactorCase{"CBFPCONV2", "-1e308", 0, "0.000", 40, &P::Co2FactorGas},
+                      FactorCase{"CBFPCONV3", "1e999", 0.55, "0.550", 41, &P::Co2FactorOil},
+                      FactorCase{"CBFPCONV", "nan", 1, "1.000", 38, &P::Co2FactorUser},
+                      FactorCase{"CBFPCONV", "inf", 1, "1.000", 38, &P::Co2FactorUser},
+                      FactorCase{"CBFPCONV", "-0.001", 0, "0.000", 38, &P::Co2FactorUser},
+                      FactorCase{"CBFPCONV", "2.5", 2, "2.000", 38, &P::Co2FactorUser}));
+
+TEST_F(SetupSettingsTest, StoredTextsLongerThanTheirEditsAreCut) {
+    const QString huge(50 * 1024 * 1024, QLatin1Char('x')); // 50 MB, as found in an attacked store
+    const struct {
+        const char* group;
+        const char* name;
+        qsizetype limit;
+        qsizetype storedLimit; // what the next start reads
+        std::function<QString(const Session&)> read;
+    } cases[] = {
+        {"USER", "PREP", kMaxReportMemo, kMaxReportMemo,
+         [](const Session& s) { return s.Setup.PrBy.join(QString()); }},
+        {"USER", "CPINFO", kMaxReportMemo, kMaxReportMemo,
+         [](const Session& s) { return s.Setup.CompanyInfo.join(QString()); }},
+        {"CARBONFP", "CFPDES", kMaxCo2Title, kMaxCo2Title,
+         [](const Session& s) { return s.Settings.Co2Title; }},
+        {"CARBONFP", "CFPDES", kMaxCo2Title, kMaxCo2Title, [](const Session& s) { return s.Setup.CfpDes; }},
+        {"CUSTOMREP", "LOGOFN", kMaxLogoFileName, kMaxLogoFileName,
+         [](const Session& s) { return s.Settings.LogoFileName; }},
+        {"PROGRAM", "CC", 10, 10, [](const Session& s) { return s.Setup.CurrCustom; }},
+        {"PROGRAM", "CC", 5, 10, [](const Session& s) { return s.Settings.CustomCurrency; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.group) + "/" + c.name);
+        session_ = NewSession(std::make_unique<MemorySettingsStore>());
+        Put(c.group, c.name, huge);
+        Load_OPT2(S());
+        EXPECT_EQ(c.read(S()), huge.left(c.limit));
+        EXPECT_EQ(Stored(c.group, c.name).size(), c.storedLimit);
+    }
+}
+
 TEST_F(SetupSettingsTest, TheCo2SourceChecksItsButtonAndAnUnknownSourceBecomesCoal) {
     const struct {
         const char* stored;
