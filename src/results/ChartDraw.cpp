@@ -4,6 +4,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
@@ -68,6 +69,19 @@ QBrush BarBrush(const QColor& colour, bool gradient) {
 // The library shows titles, axis labels and legend texts as HTML; point labels as plain text.
 QString Html(const QString& text) {
     return text.toHtmlEscaped();
+}
+
+// The library elides a title that does not fit by measuring it again after every character it drops,
+// which costs memory with the square of the title's length: a long system name must arrive already
+// no wider than the chart. A title that fits is passed on unchanged.
+constexpr double kWidestChartPixels = 4096.0;    // a chart whose drawn width is not known yet
+constexpr qsizetype kMostTitleCharacters = 1024; // more than any chart this wide can show
+
+QString FittedTitle(const QString& title, double width) {
+    const QFontMetricsF metrics(PixelFont(kTitlePixels, true));
+    if (title.size() <= kMostTitleCharacters) return metrics.elidedText(title, Qt::ElideRight, width);
+    // Cut before measuring, with the mark that shows the cut.
+    return metrics.elidedText(title.left(kMostTitleCharacters) + QChar(0x2026), Qt::ElideRight, width);
 }
 
 QString AxisTitle(const QString& title) {
@@ -264,7 +278,10 @@ QColor ChartColour(SeriesColour colour, int automaticIndex) {
     return kPalette[((automaticIndex % count) + count) % count];
 }
 
-std::unique_ptr<QChart> MakeChart(const ChartData& data) {
+namespace {
+
+// The chart with its title fitted to `titleWidth` layout pixels.
+std::unique_ptr<QChart> MakeChartOfWidth(const ChartData& data, double titleWidth) {
     auto chart = std::make_unique<QChart>();
     chart->setObjectName(data.Name);
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -273,7 +290,7 @@ std::unique_ptr<QChart> MakeChart(const ChartData& data) {
     chart->setBackgroundBrush(Qt::white);
     chart->setPlotAreaBackgroundVisible(false);
     chart->setMargins(QMargins(6, 6, 28, 6)); // room for a value mark on the last point
-    chart->setTitle(Html(data.Title));
+    chart->setTitle(Html(FittedTitle(data.Title, titleWidth)));
     chart->setTitleFont(PixelFont(kTitlePixels, true));
     chart->setTitleBrush(kTextColour);
 
@@ -298,6 +315,12 @@ std::unique_ptr<QChart> MakeChart(const ChartData& data) {
     return chart;
 }
 
+} // namespace
+
+std::unique_ptr<QChart> MakeChart(const ChartData& data) {
+    return MakeChartOfWidth(data, kWidestChartPixels);
+}
+
 void RenderChart(const ChartData& data, QPainter& painter, const QRectF& target) {
     if (target.isEmpty()) return;
     const QRectF device = painter.deviceTransform().mapRect(target);
@@ -306,7 +329,7 @@ void RenderChart(const ChartData& data, QPainter& painter, const QRectF& target)
     const QRectF source(0, 0, width, width * target.height() / target.width());
 
     QGraphicsScene scene;
-    QChart* chart = MakeChart(data).release();
+    QChart* chart = MakeChartOfWidth(data, source.width()).release();
     scene.addItem(chart); // the scene deletes it
     chart->setGeometry(source);
     scene.setSceneRect(source);

@@ -17,7 +17,8 @@ namespace {
 constexpr double kMmPerPoint = 25.4 / 72.0;
 constexpr double kMmPerInch = 25.4;
 constexpr double kCellPaddingMm = 1.8;
-constexpr double kShrinkLimit = 0.72; // a figure may shrink this far before it is cut
+constexpr double kShrinkLimit = 0.72;           // a figure may shrink this far before it is cut
+constexpr qsizetype kMostLineCharacters = 1024; // far more than a line across the page holds
 const QString kFontFamily = QStringLiteral("DejaVu Sans");
 const QColor kZebra{247, 249, 251};
 constexpr int kFastPngQuality = 80; // the lowest zlib level that still compresses
@@ -66,13 +67,15 @@ public:
         int flags = int(align);
         QString shown = text;
         if (singleLine) {
+            // Measuring costs memory with the text's length: no line shows more than this anyway.
+            if (shown.size() > kMostLineCharacters) shown = shown.left(kMostLineCharacters) + QChar(0x2026);
             QFontMetricsF metrics(font, p_.device());
-            const double width = metrics.horizontalAdvance(text);
+            const double width = metrics.horizontalAdvance(shown);
             if (width > box.width()) {
                 const double shrink = std::max(kShrinkLimit, box.width() / width);
                 font = Font(points * shrink, bold, italic);
                 metrics = QFontMetricsF(font, p_.device());
-                shown = metrics.elidedText(text, Qt::ElideRight, box.width());
+                shown = metrics.elidedText(shown, Qt::ElideRight, box.width());
             }
         } else {
             flags |= Qt::TextWordWrap;

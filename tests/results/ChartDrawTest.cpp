@@ -2,8 +2,13 @@
 
 #include "results/ChartDraw.h"
 #include "results/ChartPictures.h"
+#include "results/ReportContent.h"
+#include "results/ReportDocument.h"
+#include "results/ReportOptions.h"
+#include "results/ReportPaint.h"
 
 #include <QApplication>
+#include <QChart>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -140,6 +146,61 @@ TEST_F(ChartSession, AChartKeepsItsProportionsOnADeviceOfAnyResolution) {
         for (int x = 0; x < screen.width(); ++x)
             differing += Near(screen.pixel(x, y), reduced.pixel(x, y), 64) ? 0 : 1;
     EXPECT_LT(differing, screen.width() * screen.height() / 50);
+}
+
+// The peak resident memory since the last reset, in kB; 0 where the system does not tell.
+long PeakResidentKb() {
+    QFile status(Q("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+void ResetPeakResident() {
+    QFile clear(Q("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5"); // resets VmHWM to the current size
+}
+
+TEST_F(ChartSession, ATitleThatFitsReachesTheChartUnchanged) {
+    Fan().SetSystemName("Supply fan AHU-3 (\"north\" wing) & <roof>");
+    SystemCharts charts = Charts();
+    for (int graph = kFirstGraph; graph <= kLastGraph; ++graph) {
+        const ChartData& chart = *ChartOfGraph(charts, graph);
+        EXPECT_EQ(MakeChart(chart)->title(), chart.Title.toHtmlEscaped()) << graph;
+    }
+}
+
+// The chart library elides titles at a cost that grows with the square of their length: a system
+// name of a million characters must cost no more to draw than one that fills the chart's width.
+TEST_F(ChartSession, AHugeSystemNameDrawsItsChartsAndReportPageInBoundedMemory) {
+    Fan().SetSystemName(std::string(1000000, 'W'));
+    session_.ProjectData.ProjectName = QString(1000000, QLatin1Char('P')); // the project payback chart's
+    ResetPeakResident();
+    const long before = PeakResidentKb();
+
+    SystemCharts charts = Charts();
+    for (int graph = kFirstGraph; graph <= kLastGraph; ++graph) {
+        const ChartData& chart = *ChartOfGraph(charts, graph);
+        ASSERT_GT(chart.Title.size(), 1000000) << graph;
+        EXPECT_FALSE(RenderChartImage(chart).isNull()) << graph;
+        // As the results step shows it: cut to what the widest chart could show.
+        EXPECT_LE(MakeChart(chart)->title().size(), 1025) << graph;
+    }
+    ReportOptions options;
+    ReportSource source(session_, options);
+    const ReportDocument document(source);
+    int pages = 0;
+    for (int i = 0; i < document.PageCount(); ++i)
+        if (document.PageKind(i) == rpSystemData || document.PageKind(i) == rpCharts1) {
+            EXPECT_FALSE(RenderReportPageImage(document.Page(i), 96).isNull());
+            ++pages;
+        }
+    EXPECT_GE(pages, 2); // the system's data and its charts
+
+    const long grownKb = PeakResidentKb() - before;
+    RecordProperty("PeakGrowthKb", std::to_string(grownKb));
+    EXPECT_LT(grownKb, 200 * 1024);
 }
 
 } // namespace
