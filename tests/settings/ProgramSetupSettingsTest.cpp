@@ -709,6 +709,15 @@ INSTANTIATE_TEST_SUITE_P(Curves, StartUpCurveTest,
                                            CurveCase{"C2E50", "x", {1, 2}, 6, 1.0, "1.0000"},
                                            CurveCase{"C2E50", "0.6", {1, 2}, 6, 0.6, "0.6000"}));
 
+// Points of a hand-edited or planted store beyond the curve's range 0 .. 1; a number too large to
+// read takes its default like any other unreadable text.
+INSTANTIATE_TEST_SUITE_P(HostileCurves, StartUpCurveTest,
+                         ::testing::Values(CurveCase{"DE50", "1e308", {1}, 4, 1.0, "1.0000"},
+                                           CurveCase{"IVE50", "-1e308", {1}, 3, 0.0, "0.0000"},
+                                           CurveCase{"C1E50", "1.5", {1, 2}, 5, 1.0, "1.0000"},
+                                           CurveCase{"VAE50", "1e999", {2}, 3, 0.1767, "0.1767"},
+                                           CurveCase{"C2E50", "nan", {1, 2}, 6, 1.0, "1.0000"}));
+
 // Start-up ends by storing the dialog: the curves it showed must read back unchanged in a
 // locale whose thousands separator is the point.
 TEST_F(SetupSettingsTest, StartUpKeepsTheCurvesWhereThePointGroupsThousands) {
