@@ -26,6 +26,8 @@ inline const QString kMailStatusOk = QStringLiteral("OK");
 inline const QString kWaitText = QStringLiteral("Please wait preparing report....");
 inline const QString kNoMailProgramQuestion =
     QStringLiteral("No mail program could take the report. Show the PDF in its folder?");
+inline const QString kMailAttachmentKeptText =
+    QStringLiteral("The folder could not be opened. The report is kept until the program ends at:\n");
 
 // The mail result when no mail program could be reached at all.
 inline constexpr int kNoMailProgram = -1;

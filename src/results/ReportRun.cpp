@@ -92,9 +92,11 @@ bool ReportRunner::CreateMail(const QString& address, const QString& subject, co
             // The PDF stays in the private folder until the program ends, so it can still be sent by hand.
             say(QString());
             if (session_.Messages().Show(MessageKind::Confirmation, kNoMailProgramQuestion,
-                                         MessageButtons::YesNo) == MessageResult::Yes)
-                session_.Desktop().OpenUrl(
-                    QUrl::fromLocalFile(QFileInfo(attachment).absolutePath()).toString());
+                                         MessageButtons::YesNo) == MessageResult::Yes &&
+                !session_.Desktop().OpenUrl(
+                    QUrl::fromLocalFile(QFileInfo(attachment).absolutePath()).toString()))
+                session_.Messages().Show(MessageKind::Information,
+                                         kMailAttachmentKeptText + QDir::toNativeSeparators(attachment));
             return false;
         }
         say(kMailStatusOk);

@@ -133,6 +133,16 @@ public:
     int printedPages = -1, previewPages = -1, titleResets = 0;
 };
 
+// A desktop that may have no file manager to open a folder with.
+class RefusingDesktop : public ScriptedDesktopService {
+public:
+    bool OpenUrl(const QString& url) override {
+        ScriptedDesktopService::OpenUrl(url);
+        return urlOpens;
+    }
+    bool urlOpens = true;
+};
+
 class ReportRun : public ChartSession {
 protected:
     ReportRun() {
@@ -147,7 +157,7 @@ protected:
     }
 
     ScriptedFileDialogService dialogs_;
-    ScriptedDesktopService desktop_;
+    RefusingDesktop desktop_;
     RecordingWindows windows_;
     QTemporaryDir dir_;
 };
@@ -268,28 +278,40 @@ TEST_F(ReportRun, TheAttachmentIsWrittenPrivatelyAndNeverThroughAPlantedLink) {
 
 TEST_F(ReportRun, WithoutAMailProgramThePersonIsOfferedThePdfsFolder) {
     struct Case {
+        const char* what;
         MessageResult answer;
-        bool folderOpened;
+        bool folderOpens;
+        bool folderAsked;
+        bool pathShown; // when the folder could not be opened
     };
-    for (const Case& c : {Case{MessageResult::Yes, true}, Case{MessageResult::No, false}}) {
+    const std::vector<Case> cases = {{"shown", MessageResult::Yes, true, true, false},
+                                     {"declined", MessageResult::No, true, false, false},
+                                     {"no file manager", MessageResult::Yes, false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         messages_.Reset();
         desktop_.urls.clear();
         desktop_.mailResult = {kNoMailProgram};
+        desktop_.urlOpens = c.folderOpens;
         messages_.Answer(c.answer);
         ReportRunner run(session_, ReportOptions{}, windows_);
         QStringList statuses;
         EXPECT_FALSE(run.CreateMail(Q("a@b.c"), Q("s"), Q("b"), [&](const QString& s) { statuses << s; }));
         EXPECT_FALSE(statuses.contains(Q("OK")));
-        ASSERT_EQ(messages_.Messages().size(), 1u);
+        ASSERT_EQ(messages_.Messages().size(), c.pathShown ? 2u : 1u);
         EXPECT_EQ(messages_.Messages()[0].kind, MessageKind::Confirmation);
         EXPECT_EQ(messages_.Messages()[0].buttons, MessageButtons::YesNo);
-        EXPECT_EQ(messages_.LastText(),
+        EXPECT_EQ(messages_.Messages()[0].text,
                   Q("No mail program could take the report. Show the PDF in its folder?"));
         const QString attachment = desktop_.mails.back().attachment;
         EXPECT_EQ(desktop_.urls,
-                  c.folderOpened
+                  c.folderAsked
                       ? std::vector<QString>{QUrl::fromLocalFile(session_.PrivateFolder()).toString()}
                       : std::vector<QString>{});
+        if (c.pathShown) {
+            EXPECT_EQ(messages_.Messages()[1].kind, MessageKind::Information);
+            EXPECT_TRUE(messages_.LastText().endsWith(QDir::toNativeSeparators(attachment)));
+        }
         EXPECT_TRUE(QFile::exists(attachment)); // still there to be sent by hand
     }
 }
