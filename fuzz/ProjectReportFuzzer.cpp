@@ -16,6 +16,7 @@
 #include <QDate>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -28,8 +29,15 @@ public:
     }
 };
 
-void Check(bool condition) {
-    if (!condition) std::abort();
+void Check(bool condition, const char* what, double value = 0) {
+    if (condition) return;
+    std::fprintf(stderr, "broken: %s (%g)\n", what, value);
+    std::abort();
+}
+
+// In characters, as the edits count: the engine keeps texts as UTF-8.
+qsizetype Length(const std::string& text) {
+    return QString::fromStdString(text).size();
 }
 
 void QuietQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
@@ -58,15 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ApplyProjectUtilityValues(session, k);
         project.ReloadSystem(k);
         const SystemAnalysis& s = *project.System(k);
-        Check(s.SystemName().size() <= size_t(ProjectFile::kSystemNameLength));
-        Check(s.CatalogNumber().size() <= size_t(ProjectFile::kCatalogNumberLength));
-        Check(s.UtilityName().size() <= size_t(ProjectFile::kUtilityNameLength));
+        Check(Length(s.SystemName()) <= ProjectFile::kSystemNameLength, "system name");
+        Check(Length(s.CatalogNumber()) <= ProjectFile::kCatalogNumberLength, "catalog number");
+        Check(Length(s.UtilityName()) <= ProjectFile::kUtilityNameLength, "utility name");
     }
-    ForEveryResult(project, [](const char* name, double v) { Check(SaneResult(name, v)); });
+    ForEveryResult(project, [](const char* name, double v) { Check(SaneResult(name, v), name, v); });
 
     ReportSource source(session, ReportOptions::SummaryOnly(), QDate(2026, 12, 13));
     const ReportDocument document(source, ReportTarget::Page);
     for (int page = 0; page < document.PageCount(); ++page)
-        Check(!RenderReportPageImage(document.Page(page), kDotsPerInch).isNull());
+        Check(!RenderReportPageImage(document.Page(page), kDotsPerInch).isNull(), "page image");
     return 0;
 }

@@ -20,6 +20,11 @@ int LineOf(const QStringList& lines, const QString& prefix) {
     return -1;
 }
 
+// In characters, as the edits count: the engine keeps texts as UTF-8.
+qsizetype Length(const std::string& text) {
+    return QString::fromStdString(text).size();
+}
+
 class HostileInput : public FileTest {
 protected:
     static QStringList Current() { return Units() + QStringList{"[PROJECT-TYPE]", "0"} + Item(WriterKeys()); }
@@ -51,11 +56,11 @@ protected:
         ProjectAnalysis& project = session->Project;
         for (int k = 1; k <= project.SystemCount(); ++k) {
             const SystemAnalysis& s = *project.System(k);
-            EXPECT_LE(s.SystemName().size(), size_t(ProjectFile::kSystemNameLength));
-            EXPECT_LE(s.CatalogNumber().size(), size_t(ProjectFile::kCatalogNumberLength));
-            EXPECT_LE(s.UtilityName().size(), size_t(ProjectFile::kUtilityNameLength));
+            EXPECT_LE(Length(s.SystemName()), ProjectFile::kSystemNameLength);
+            EXPECT_LE(Length(s.CatalogNumber()), ProjectFile::kCatalogNumberLength);
+            EXPECT_LE(Length(s.UtilityName()), ProjectFile::kUtilityNameLength);
             for (int j = 1; j <= Energy::kPoints; ++j)
-                EXPECT_LE(s.PointLabel(j).size(), size_t(ProjectFile::kPointLabelLength));
+                EXPECT_LE(Length(s.PointLabel(j)), ProjectFile::kPointLabelLength);
         }
         EXPECT_LE(session->LoadedProjectInfo.UtilityName.size(), ProjectFile::kUtilityNameLength);
         int insane = 0;
