@@ -47,6 +47,11 @@ constexpr double kDotsPerInch = 12.0;
 
 } // namespace
 
+// Font look-ups keep caches in fontconfig that live until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qInstallMessageHandler(QuietQtMessages);
     qputenv("QT_QPA_PLATFORM", "offscreen");
