@@ -29,12 +29,19 @@ sanitize:
 clean:
 	rm -rf build build-asan
 
-# The project file reader under libFuzzer for FUZZ_SECONDS (60 unless given), seeded with the test files.
+# Two libFuzzer targets for FUZZ_SECONDS each (60 unless given), seeded with the test files: the
+# project file reader, and the reader through the calculation to the summary report (seeded also
+# with a generated file of 250 systems).
+FUZZ_MAX_LEN ?= 400000
 .PHONY: fuzz
 fuzz:
 	./scripts/install-deps --fuzz
 	cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz -j $(JOBS)
-	mkdir -p build-fuzz/corpus
+	mkdir -p build-fuzz/corpus build-fuzz/corpus-report build-fuzz/seeds
+	./fuzz/make-seed.sh 250 > build-fuzz/seeds/systems_250.KRVLEProj
 	./build-fuzz/project_file_fuzzer -max_total_time=$(or $(FUZZ_SECONDS),60) -dict=fuzz/project_file.dict \
-		-artifact_prefix=build-fuzz/ build-fuzz/corpus tests/data
+		-max_len=$(FUZZ_MAX_LEN) -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/data build-fuzz/seeds
+	./build-fuzz/project_report_fuzzer -max_total_time=$(or $(FUZZ_SECONDS),60) -dict=fuzz/project_file.dict \
+		-max_len=$(FUZZ_MAX_LEN) -artifact_prefix=build-fuzz/report- build-fuzz/corpus-report tests/data \
+		build-fuzz/seeds

@@ -287,6 +287,10 @@ void ParameterRegistry::SetParamValue(int n, float value) {
     if (ValidParam(n)) params_[n].Value = value;
 }
 
+float ParameterRegistry::ParamMin(int n) const {
+    return ValidParam(n) ? params_[n].Min : 0.0f;
+}
+
 float ParameterRegistry::ParamMax(int n) const {
     return ValidParam(n) ? params_[n].Max : 0.0f;
 }

@@ -138,6 +138,7 @@ public:
     const Parameter* Param(int n) const;
     float ParamValue(int n) const;
     void SetParamValue(int n, float value);
+    float ParamMin(int n) const;
     float ParamMax(int n) const;
     int ParamDecimals(int n) const;
     std::string ParamText(int n) const;

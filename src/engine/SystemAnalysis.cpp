@@ -21,10 +21,11 @@ double RoundHalfEven(double v) {
 
 } // namespace
 
-int32_t Energy::ScheduledYearlyHours(uint16_t hoursPerDay, uint16_t daysPerWeek, uint16_t weeksPerYear) {
-    constexpr int32_t kHoursFullWeeks = 24 * 7 * 52;
-    constexpr int32_t kHoursFullYear = 8760;
-    const int32_t product = int32_t{hoursPerDay} * int32_t{daysPerWeek} * int32_t{weeksPerYear};
+// 64 bits: three 16-bit factors can exceed 32 bits.
+int64_t Energy::ScheduledYearlyHours(uint16_t hoursPerDay, uint16_t daysPerWeek, uint16_t weeksPerYear) {
+    constexpr int64_t kHoursFullWeeks = 24 * 7 * 52;
+    constexpr int64_t kHoursFullYear = 8760;
+    const int64_t product = int64_t{hoursPerDay} * int64_t{daysPerWeek} * int64_t{weeksPerYear};
     return product == kHoursFullWeeks ? kHoursFullYear : product;
 }
 

@@ -12,7 +12,7 @@ namespace Energy {
 
 // The yearly hours of a weekly schedule. Every hour of 52 weeks (8,736) counts as a whole year,
 // 8,760 hours, or a system that never stops would lose a day.
-int32_t ScheduledYearlyHours(uint16_t hoursPerDay, uint16_t daysPerWeek, uint16_t weeksPerYear);
+int64_t ScheduledYearlyHours(uint16_t hoursPerDay, uint16_t daysPerWeek, uint16_t weeksPerYear);
 
 // Simple payback in years of an investment with yearly savings and the first year's rebates. A
 // one-time rebate lowers the investment; a yearly one adds to the savings. Never paid back: infinity.
@@ -54,7 +54,7 @@ public:
     bool IsNoFlowControlColumn(int c) const;
 
     // Per system.
-    int32_t AnnualHours() { return SystemValue(qAnnualHours, annualHours_); }
+    int64_t AnnualHours() { return SystemValue(qAnnualHours, annualHours_); }
     double Co2Factor() { return SystemValue(qCo2Factor, co2Factor_); }
     double IncentiveAmount() { return SystemValue(qIncentiveAmount, incentiveAmount_); }
     // Per column c and duty point j.
@@ -201,7 +201,7 @@ private:
     ChangeProc onChange_ = nullptr;
     void* onChangeData_ = nullptr;
 
-    int32_t annualHours_ = 0;
+    int64_t annualHours_ = 0;
     double co2Factor_ = 0;
     double incentiveAmount_ = 0;
     PointTable flowAt_{}, timeAt_{}, hoursAt_{}, shaftHp_{}, inputKw_{}, costPerHour_{}, energyAt_{},

@@ -54,6 +54,11 @@ bool ReadReal(QStringView value, double& number) {
     return Parameters::ParsePlainNumber(value.toString().toStdString(), number);
 }
 
+bool WithinParam(double value, int param, const Parameters::ParameterRegistry& params) {
+    // The maximum first: a double beyond any float must not be converted.
+    return value <= double(params.ParamMax(param)) && float(value) >= params.ParamMin(param);
+}
+
 bool ReadWhole(QStringView value, int64_t& number) {
     bool negative = false;
     if (!value.isEmpty() && (value.front() == u'+' || value.front() == u'-')) {
@@ -108,12 +113,6 @@ bool ReadCurveList(QStringView value, std::array<double, 10>& values) {
 double RealOrZero(QStringView value) {
     double v = 0;
     return Parameters::ParsePlainNumber(value.toString().toStdString(), v) ? v : 0.0;
-}
-
-uint16_t WordOrZero(QStringView value) {
-    int64_t v = 0;
-    if (!ReadWhole(value, v) || v < 0 || v > 0xFFFF) return 0;
-    return static_cast<uint16_t>(v);
 }
 
 bool ReadParameterLine(QStringView upper, ParameterLine& line) {

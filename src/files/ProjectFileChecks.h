@@ -9,6 +9,10 @@
 #include <array>
 #include <cstdint>
 
+namespace Parameters {
+class ParameterRegistry;
+}
+
 namespace ProjectFile {
 
 // An optional sign, digits with an optional "." and fraction, an optional exponent; nothing else.
@@ -20,6 +24,10 @@ bool ReadWhole(QStringView value, int64_t& number);
 // Digits only, the first one at most `maxFirst` ('9' for any digit, '1' for "0" or "1").
 bool ReadDigitLed(QStringView value, char maxFirst, int64_t& number);
 
+// Within the range of parameter `param`. The minimum is compared as the float the parameter holds,
+// so that a minimum written to a file reads back.
+bool WithinParam(double value, int param, const Parameters::ParameterRegistry& params);
+
 // Ten fields ended by "," or ";". An eleventh field ending, or fewer than ten, rejects the list;
 // characters after the tenth field that no terminator ends are ignored.
 bool ReadWholeList(QStringView value, int64_t limit, std::array<int64_t, 10>& fields);
@@ -29,10 +37,8 @@ bool ReadTextList(QStringView value, std::array<QString, 10>& fields);
 // is not a number reads as 0.
 bool ReadCurveList(QStringView value, std::array<double, 10>& values);
 
-// A number of an older file's parameter line or of DRIVE EFFICIENCY: 0 when it does not read.
+// A curve point: 0 when it does not read.
 double RealOrZero(QStringView value);
-// The same for 16-bit fields: 0 when it is no whole number within 0..65535.
-uint16_t WordOrZero(QStringView value);
 
 // "P", three digits, "=A1-", two digits, "=", then a value of "-", "." and digits up to the
 // first ";"; the whole line must be longer than 12 characters.

@@ -185,7 +185,11 @@ inline constexpr int kMaxItems = 250;
 inline constexpr int kMaxItemKeys = 36; // accepted keys per item; the writer's items have 34
 inline constexpr int kListFields = 10;
 
-// Cuts of the texts read.
+// Cuts of the texts read, to what their edits take.
+inline constexpr int kSystemNameLength = 45;
+inline constexpr int kCatalogNumberLength = 45;
+inline constexpr int kUtilityNameLength = 45;
+inline constexpr int kPointLabelLength = 32767; // the label combos' edits keep the default limit
 inline constexpr int kCustomCurrencyLength = 5;
 inline constexpr int kCo2TitleLength = 60;
 inline constexpr int kCustomTitleLength = 30;

@@ -5,8 +5,6 @@
 #include "files/ProjectFileChecks.h"
 #include "settings/Session.h"
 
-#include <limits>
-
 namespace ProjectFile {
 
 namespace {
@@ -29,8 +27,6 @@ struct Rule {
     int param = 0;            // Real: the parameter whose maximum applies
     const char* error = nullptr;
 };
-
-constexpr int64_t kNoMin = std::numeric_limits<int64_t>::min();
 
 Rule RuleOf(Key k) {
     switch (k) {
@@ -79,7 +75,7 @@ Rule RuleOf(Key k) {
     case Key::UMR:
         return {Form::Real, 0, 0, 92, "UTILITY MOTOR POWER REBATE ERROR"};
     case Key::NSY:
-        return {Form::Whole, kNoMin, 250, 0, "NUMBER OF SYSTEMS ERROR"};
+        return {Form::Whole, 1, kMaxItems, 0, "NUMBER OF SYSTEMS ERROR"};
     case Key::HPD:
         return {Form::Whole, 1, 24, 0, "HOURS PER DAY ERROR"};
     case Key::DPW:
@@ -108,18 +104,17 @@ Rule RuleOf(Key k) {
     return {Form::Text};
 }
 
-void ApplyText(Key k, const QString& text, EnergySystem& s, ProjectFileInfo& info) {
-    const std::string value = text.toStdString();
+void ApplyText(Key k, QStringView text, EnergySystem& s, ProjectFileInfo& info) {
     switch (k) {
     case Key::APP:
-        s.SetSystemName(value);
+        s.SetSystemName(text.left(kSystemNameLength).toString().toStdString());
         break;
     case Key::CAT:
-        s.SetCatalogNumber(value);
+        s.SetCatalogNumber(text.left(kCatalogNumberLength).toString().toStdString());
         break;
     case Key::UNM:
-        s.SetUtilityName(value);
-        info.UtilityName = text.left(45);
+        info.UtilityName = text.left(kUtilityNameLength).toString();
+        s.SetUtilityName(info.UtilityName.toStdString());
         break;
     default:
         break;
@@ -178,7 +173,7 @@ void ApplyReal(Key k, float v, EnergySystem& s, ProjectFileInfo& info) {
     }
 }
 
-// v is within the key's limits and not negative.
+// v is within the key's limits, all of which are at least 0.
 void ApplyWhole(Key k, int64_t v, EnergySystem& s, ProjectFileInfo& info) {
     const auto i = int32_t(v);
     const auto w = uint16_t(v);
@@ -249,11 +244,11 @@ std::optional<Key> KeyOfLine(const QString& upper) {
 }
 
 KeyVerdict ApplyItemKey(Key key, QStringView value, EnergySystem& s, ProjectFileInfo& info,
-                        const Parameters::ParameterRegistry& params) {
+                        const Parameters::ParameterRegistry& params, Minimum minimum) {
     const Rule r = RuleOf(key);
     switch (r.form) {
     case Form::Text:
-        ApplyText(key, value.toString(), s, info);
+        ApplyText(key, value, s, info);
         return {KeyOutcome::Counted};
     case Form::Flags:
     case Form::Percents:
@@ -279,7 +274,8 @@ KeyVerdict ApplyItemKey(Key key, QStringView value, EnergySystem& s, ProjectFile
     case Form::Labels: {
         std::array<QString, kListFields> labels;
         if (!ReadTextList(value, labels)) return Rejected(r);
-        for (int j = 1; j <= kListFields; ++j) s.SetPointLabel(j, labels[size_t(j - 1)].toStdString());
+        for (int j = 1; j <= kListFields; ++j)
+            s.SetPointLabel(j, labels[size_t(j - 1)].left(kPointLabelLength).toStdString());
         return {KeyOutcome::Counted};
     }
     default:
@@ -289,9 +285,13 @@ KeyVerdict ApplyItemKey(Key key, QStringView value, EnergySystem& s, ProjectFile
     if (value.isEmpty()) return {KeyOutcome::Ignored};
     if (r.form == Form::Real) {
         double v = 0;
-        if (!ReadReal(value, v) || v > double(params.ParamMax(r.param))) return Rejected(r);
-        // A negative value passes the check; no field takes it.
-        if (v >= 0) ApplyReal(key, float(v), s, info);
+        if (!ReadReal(value, v)) return Rejected(r);
+        // Files written from a new system hold 0 where a parameter's minimum is higher: 0 is the
+        // least a current file may hold; an older file's values had passed their edits.
+        const bool within = minimum == Minimum::Parameter ? WithinParam(v, r.param, params)
+                                                          : v >= 0 && v <= double(params.ParamMax(r.param));
+        if (!within) return Rejected(r);
+        ApplyReal(key, float(v), s, info);
         return {KeyOutcome::Counted};
     }
     int64_t v = 0;
@@ -300,8 +300,7 @@ KeyVerdict ApplyItemKey(Key key, QStringView value, EnergySystem& s, ProjectFile
                                                 : ReadWhole(value, v);
     if (!ok || v < r.min || v > r.max) return Rejected(r);
     if (key == Key::ASD || key == Key::ASC) return {KeyOutcome::NotCounted};
-    // Only NSY lets a negative number pass; a 16-bit quantity cannot take it.
-    if (v >= 0) ApplyWhole(key, v, s, info);
+    ApplyWhole(key, v, s, info);
     return {KeyOutcome::Counted};
 }
 

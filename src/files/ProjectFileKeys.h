@@ -32,9 +32,12 @@ struct KeyVerdict {
     const char* error = nullptr; // the error name when rejected
 };
 
+// The least value of a real: 0, or the minimum of its parameter.
+enum class Minimum { Zero, Parameter };
+
 // Checks `value` against the rule of `key` and applies it to the item's scratch system and, for
 // the project-wide utility keys, to the loaded project record.
 KeyVerdict ApplyItemKey(Key key, QStringView value, EnergySystem& system, ProjectFileInfo& info,
-                        const Parameters::ParameterRegistry& params);
+                        const Parameters::ParameterRegistry& params, Minimum minimum = Minimum::Zero);
 
 } // namespace ProjectFile

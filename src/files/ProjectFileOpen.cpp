@@ -3,6 +3,7 @@
 #include "settings/Session.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -49,11 +50,13 @@ void LoadCustomerInfo(Session& session) {
     session.ProjectType = in.ProjectType;
 }
 
-OpenResult OpenProject(Session& session, const QString& path) {
+namespace {
+
+OpenResult Open(Session& session, const QString& path, const std::function<ReadResult(ReadMode)>& read) {
     OpenResult result;
     session.ProjectActive = false;
     for (ReadMode mode : {ReadMode::CheckOnly, ReadMode::Load}) {
-        result.read = ReadProjectFile(session, path, mode);
+        result.read = read(mode);
         if (!result.read.ok) {
             result.message =
                 result.read.message.isEmpty() ? ReadFailureReason(result.read) : result.read.message;
@@ -81,6 +84,16 @@ OpenResult OpenProject(Session& session, const QString& path) {
     session.ProjectModified = false;
     result.ok = true;
     return result;
+}
+
+} // namespace
+
+OpenResult OpenProject(Session& session, const QString& path) {
+    return Open(session, path, [&](ReadMode mode) { return ReadProjectFile(session, path, mode); });
+}
+
+OpenResult OpenProjectData(Session& session, const QByteArray& bytes) {
+    return Open(session, QString(), [&](ReadMode mode) { return ReadProjectData(session, bytes, mode); });
 }
 
 void ApplyProjectUtilityValues(Session& session, int k) {

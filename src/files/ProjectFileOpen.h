@@ -5,6 +5,7 @@
 
 #include "files/ProjectFile.h"
 
+#include <QByteArray>
 #include <QString>
 
 class Session;
@@ -18,6 +19,8 @@ struct OpenResult {
 
 // Check pass, load pass, then the project-type test; boxes go through the session's messages.
 OpenResult OpenProject(Session& session, const QString& path);
+// The same on the bytes of a file, which gets no name.
+OpenResult OpenProjectData(Session& session, const QByteArray& bytes);
 
 // The customer and utility data of the file just read into the project data and parameters.
 void LoadCustomerInfo(Session& session);

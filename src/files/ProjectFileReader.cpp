@@ -12,12 +12,15 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 using namespace ProjectFile;
 
 namespace {
 
 constexpr int kCurveCount = int(kCurves.size());
+constexpr int kDriveEfficiencyParam = 11;
+constexpr const char* kDutyCycleError = "DUTY CYCLE ERROR";
 
 // The order in which the end of a read stores the curves: custom 1, custom 2, outlet damper,
 // throttling valve, inlet vane (indexes into kCurves).
@@ -84,10 +87,7 @@ private:
     void TakeText(QString& field, const QString& raw, QStringView trimmed, int length) {
         if (!trimmed.isEmpty()) field = raw.left(length);
     }
-    void SetMotorEfficiency(float v) {
-        scratch_.SetMotorEfficiency(v);
-        if (scratch_.DriveMotorEfficiency() == 0) scratch_.SetDriveMotorEfficiency(v);
-    }
+    bool DriveEfficiency(QStringView value);
     void ApplySettings();
     bool LoadSystems();
 
@@ -236,14 +236,13 @@ bool Reader::SectionLine(const QString& raw, QStringView trimmed, const QString&
     case Section::Cfpc1: {
         if (empty) return true;
         double v = 0;
-        if (!ReadReal(upper, v) || v > 3) return ContentError("CFP RATIO ERROR");
+        if (!ReadReal(upper, v) || v < 0 || v > 3) return ContentError("CFP RATIO ERROR");
         const auto source = std::find(kCo2FactorSections.begin(), kCo2FactorSections.end(), section_);
         co2Factors_[size_t(source - kCo2FactorSections.begin())] = v;
         return true;
     }
     case Section::DriveEfficiency:
-        if (!empty) driveEfficiency_ = RealOrZero(trimmed);
-        return true;
+        return empty || DriveEfficiency(upper);
     case Section::ProjectType: {
         if (empty) return true;
         int64_t v = 0;
@@ -270,6 +269,9 @@ bool Reader::SectionLine(const QString& raw, QStringView trimmed, const QString&
             if (kCurves[c].section != section_) continue;
             std::array<double, 10> values{};
             if (!ReadCurveList(upper, values)) return ContentError(kCurves[c].error);
+            for (int j = 0; j < 10; ++j)
+                if (!WithinParam(values[size_t(j)], kCurves[c].firstParam + j, s_.Params))
+                    return ContentError(kCurves[c].error);
             curves_[c] = values;
         }
         return true;
@@ -338,45 +340,51 @@ bool Reader::ParameterLine(const QString& upper) {
         return ContentError("DATA ENERGY SAVER ERROR");
     const int n = p.number;
     EnergySystem& sys = scratch_;
-    ProjectFileInfo& info = s_.LoadedProjectInfo;
-    const auto real = [&] { return float(RealOrZero(p.value)); };
+
+    // The values that a current file keeps under a key take that key's check and error.
+    static constexpr std::pair<int, Key> kKeyOfParameter[] = {
+        {1, Key::HPD}, {2, Key::DPW}, {3, Key::WPY}, {4, Key::URT},  {5, Key::MHP},
+        {6, Key::MEF}, {8, Key::UMR}, {9, Key::SPR}, {73, Key::UMI},
+    };
+    for (const auto& [number, key] : kKeyOfParameter) {
+        if (number != n) continue;
+        const KeyVerdict verdict =
+            ApplyItemKey(key, p.value, sys, s_.LoadedProjectInfo, s_.Params, Minimum::Parameter);
+        return verdict.outcome == KeyOutcome::Rejected ? ContentError(verdict.error) : true;
+    }
 
     if (n == 71 || n == 72) {
         if (p.value != u"0" && p.value != u"1") return ContentError("DATA ENERGY SAVER ERROR");
         customSelected_[size_t(n - 71)] = p.value == u"1";
-    } else if (n == 1) {
-        sys.SetHoursPerDay(WordOrZero(p.value));
-    } else if (n == 2) {
-        sys.SetDaysPerWeek(WordOrZero(p.value));
-    } else if (n == 3) {
-        sys.SetWeeksPerYear(WordOrZero(p.value));
-    } else if (n == 4) {
-        sys.SetUtilityRate(real());
-        info.UtilityRate = sys.UtilityRate();
-    } else if (n == 5) {
-        sys.SetMotorHp(real());
-    } else if (n == 6) {
-        SetMotorEfficiency(real());
     } else if (n == 7 || n == 20) {
-        driveEfficiency_ = RealOrZero(p.value);
-    } else if (n == 8) {
-        sys.SetIncentive(real());
-        info.Incentive = sys.Incentive();
-    } else if (n == 9) {
-        sys.SetDriveCost(real());
+        return DriveEfficiency(p.value);
     } else if (n >= 10 && n <= 19) {
-        oldTimes_[size_t(n - 10)] = WordOrZero(p.value);
-        if (n == 19)
+        int64_t v = 0;
+        if (!ReadWhole(p.value, v) || v < 0 || v > 100) return ContentError(kDutyCycleError);
+        oldTimes_[size_t(n - 10)] = uint16_t(v);
+        if (n == 19) {
+            int sum = 0;
+            for (uint16_t t : oldTimes_) sum += t;
+            if (sum > 100) return ContentError(kDutyCycleError);
             for (int j = 1; j <= 10; ++j) sys.SetTimePercent(j, oldTimes_[size_t(j - 1)]);
+        }
     } else if (n >= 21 && n <= 70) {
         // Blocks of ten in the order of kCurves.
         const int curve = (n - 21) / 10, point = (n - 21) % 10;
-        oldCurves_[size_t(curve)][size_t(point)] = RealOrZero(p.value);
+        double v = 0;
+        if (!ReadReal(p.value, v) || !WithinParam(v, kCurves[size_t(curve)].firstParam + point, s_.Params))
+            return ContentError(kCurves[size_t(curve)].error);
+        oldCurves_[size_t(curve)][size_t(point)] = v;
         if (point == 9) curves_[size_t(curve)] = oldCurves_[size_t(curve)];
-    } else if (n == 73) {
-        sys.SetIncentiveOneTime(WordOrZero(p.value));
-        info.IncentiveOneTime = sys.IncentiveOneTime();
     }
+    return true;
+}
+
+bool Reader::DriveEfficiency(QStringView value) {
+    double v = 0;
+    if (!ReadReal(value, v) || !WithinParam(v, kDriveEfficiencyParam, s_.Params))
+        return ContentError("DRIVE EFFICIENCY ERROR");
+    driveEfficiency_ = v;
     return true;
 }
 
@@ -492,7 +500,7 @@ void Reader::ApplySettings() {
         Parameters::StoreEfficiency(curves, kCurves[size_t(c)].type, Parameters::CurveStore::FromParameters);
     }
     if (driveEfficiency_) {
-        s_.Params.SetParamValue(11, float(*driveEfficiency_));
+        s_.Params.SetParamValue(kDriveEfficiencyParam, float(*driveEfficiency_));
         Parameters::StoreEfficiency(curves, Parameters::mtDrive, Parameters::CurveStore::FromParameters);
     }
     reg.CloseStore();

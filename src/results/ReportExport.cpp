@@ -365,12 +365,29 @@ QStringList ExportFileNames(const QString& path, ExportFormat format, int pageCo
     return files;
 }
 
+namespace {
+
+// Replacing a device, a FIFO or a folder with a report file is never what was meant; a link is
+// refused too rather than written through to wherever it points.
+QString TargetProblem(const QString& file) {
+    const QFileInfo info(file);
+    if (info.isSymLink()) return QStringLiteral("cannot write %1: it is a symbolic link").arg(file);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("cannot write %1: not a regular file").arg(file);
+    return {};
+}
+
+} // namespace
+
 ExportResult ExportReport(ReportSource& source, const ExportRequest& request, MessageService& messages) {
     if (request.Path.isEmpty()) return Failed(QStringLiteral("no file name given"));
+    if (const QString problem = TargetProblem(request.Path); !problem.isEmpty()) return Failed(problem);
     const ReportDocument document(source, request.Format == ExportFormat::Rtf ? ReportTarget::Rtf
                                                                               : ReportTarget::Page);
     if (document.PageCount() == 0) return Failed(QStringLiteral("the report has no pages"));
     const QStringList files = ExportFileNames(request.Path, request.Format, document.PageCount());
+    for (const QString& file : files)
+        if (const QString problem = TargetProblem(file); !problem.isEmpty()) return Failed(problem);
     if (request.AskBeforeOverwrite) {
         bool exists = false;
         for (const QString& file : files) exists = exists || QFileInfo::exists(file);

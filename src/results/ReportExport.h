@@ -40,7 +40,8 @@ QStringList ExportFileNames(const QString& path, ExportFormat format, int pageCo
 
 // Lays out the report for the format (the rich-text export hides FRAME1) and writes it. When a
 // file to be written exists and AskBeforeOverwrite is set, the question goes through `messages`;
-// "No" ends the export as cancelled with nothing written.
+// "No" ends the export as cancelled with nothing written. A target that exists and is no regular
+// file (a device, a FIFO, a folder) or is a symbolic link fails the export before anything is written.
 ExportResult ExportReport(ReportSource& source, const ExportRequest& request, MessageService& messages);
 
 // The writers on an already laid out document.

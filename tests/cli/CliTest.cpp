@@ -1,5 +1,7 @@
 // The command line as a user runs it: exit codes, the texts on stderr and the JSON document.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +13,8 @@
 #include "support/WorkedExampleKeys.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cmath>
 #include <functional>
@@ -243,6 +247,38 @@ TEST_F(Cli, ResultsLabelsAsTheResultsPageShowsThem) {
     EXPECT_EQ(doc["project"]["PaybackLabel023"].toString(), labels["PaybackLabel02"].toString());
 }
 
+TEST_F(Cli, NamesOfAMegabyteComeOutCutToTheirEdits) {
+    const QString mb(1 << 20, QLatin1Char('n'));
+    QStringList lines = FanProjectLines();
+    lines[lines.indexOf("APP=Supply fan")] = "APP=" + mb;
+    lines[lines.indexOf("UNM=City Power")] = "UNM=" + mb;
+    lines[lines.indexOf("Plant A")] = mb;
+    lines.insert(lines.indexOf("NSY=1"), "CAT=" + mb);
+    lines.insert(lines.indexOf("NSY=1"), "FPL=" + QStringList(10, mb).join(',') + ";");
+    const QString file = Write("names.KRVLEProj", lines);
+
+    const CliRun r = RunCli({"results", file, "--json", "--settings", Settings()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.left(200).toStdString();
+    const std::optional<QJsonObject> parsed = JsonObject(r.out);
+    ASSERT_TRUE(parsed);
+    const QJsonObject system = (*parsed)["systems"].toArray()[0].toObject();
+    EXPECT_EQ(system["inputs"]["SystemName"].toString(), mb.left(45));
+    EXPECT_EQ(system["inputs"]["CatalogNumber"].toString(), mb.left(45).toUpper());
+    EXPECT_EQ(system["inputs"]["UtilityName"].toString(), mb.left(45));
+    EXPECT_EQ(system["displayName"].toString(), mb.left(45));
+    EXPECT_EQ((*parsed)["customer"]["ProjectName"].toString(), mb.left(45));
+    EXPECT_EQ((*parsed)["customer"]["UtilityName"].toString(), mb.left(45));
+    const QJsonArray pointLabels = system["inputs"]["PointLabel"].toArray();
+    EXPECT_EQ(pointLabels.size(), 10);
+    for (const QJsonValue label : pointLabels) EXPECT_EQ(label.toString().size(), 32767);
+
+    const CliRun labels = RunCli({"results", file, "--labels", "--settings", Settings()});
+    ASSERT_EQ(labels.exitCode, 0) << labels.err.left(200).toStdString();
+    const std::optional<QJsonObject> doc = JsonObject(labels.out);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ((*doc)["systems"][0]["labels"]["SystemIdLabel"].toString(), mb.left(45));
+}
+
 // The page count of a PDF, read by pdfinfo.
 int PdfPages(const QString& path) {
     QProcess p;
@@ -337,6 +373,18 @@ TEST_F(Cli, ReportErrorsAreOneLine) {
     EXPECT_TRUE(folder.err.contains(QRegularExpression("^vantoro-cli: cannot write .*missing/r\\.pdf.*\\n$",
                                                        QRegularExpression::MultilineOption)))
         << folder.err.toStdString();
+
+    // A FIFO or a folder at --out stays what it is: the report is refused in one line, nothing written.
+    const QString fifo = dir.filePath("pipe.pdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.pdf"));
+    for (const QString& target : {fifo, dir.filePath("folder.pdf")}) {
+        const CliRun r = RunCli({"report", project, "--out", target, "--settings", Settings()});
+        EXPECT_EQ(r.exitCode, 1) << target.toStdString();
+        EXPECT_EQ(r.err, "vantoro-cli: cannot write " + target + ": not a regular file\n");
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_FALSE(QFileInfo(target).isFile());
+    }
 
     QStringList empty = FanProjectLines();
     const int start = empty.indexOf("[SYSTEM ITEM START]");

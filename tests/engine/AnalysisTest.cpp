@@ -51,7 +51,7 @@ TEST_F(Analysis, WorkedExampleWithCurvesLoadedThroughParameters) {
 TEST_F(Analysis, AnnualHoursRule) {
     struct Case {
         uint16_t mode, perDay, perWeek, perYearWeeks, perYear;
-        int32_t expected;
+        int64_t expected;
     };
     const std::vector<Case> cases = {
         {0, 24, 7, 52, 0, 8760},    // a full year of weeks is a full year
@@ -59,6 +59,8 @@ TEST_F(Analysis, AnnualHoursRule) {
         {1, 24, 7, 52, 8736, 8736}, // typed yearly hours stay as typed
         {1, 24, 7, 52, 4000, 4000}, //
         {0, 0, 7, 52, 4000, 0},     //
+        // Out of any edit's range, yet the product must not wrap.
+        {0, 65535, 65535, 65535, 0, int64_t{65535} * 65535 * 65535},
     };
     SystemAnalysis& s = AddWorkedExampleFan();
     for (const Case& c : cases) {

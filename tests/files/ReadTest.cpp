@@ -1,8 +1,11 @@
 #include "FileFixture.h"
 
 #include "engine/FlowControlCurves.h"
+#include "files/ProjectFileFormat.h"
 
 #include <QFile>
+
+#include <functional>
 
 namespace {
 
@@ -301,10 +304,9 @@ TEST_F(ProjectFileRead, KeysLandInTheirFields) {
                            "URB=1200.5",
                            "URI=0",
                            "MHP=20",
-                           "MHP=-3",
                            "FPL=low,,,,,,,,,high;",
                            "PRS=0,1,0,0,0,0,0,0,0,1;x",
-                           "NSY=-2",
+                           "NSY=3",
                            "CHU=1",
                            "URP=1",
                            "UMI=0"};
@@ -319,8 +321,8 @@ TEST_F(ProjectFileRead, KeysLandInTheirFields) {
     EXPECT_TRUE(s.AcrossTheLine());
     EXPECT_FALSE(s.AutoCatalog());
     EXPECT_FALSE(s.CatalogOverride());
-    EXPECT_FLOAT_EQ(s.MotorHp(), 20.0f); // a negative power passes and changes nothing
-    EXPECT_EQ(s.Quantity(), 1);          // so does a negative quantity
+    EXPECT_FLOAT_EQ(s.MotorHp(), 20.0f);
+    EXPECT_EQ(s.Quantity(), 3);
     EXPECT_EQ(s.PointLabel(1), "LOW");
     EXPECT_EQ(s.PointLabel(10), "HIGH");
     EXPECT_TRUE(s.UseAltRate(2));
@@ -401,6 +403,34 @@ TEST_F(ProjectFileRead, LineEndsOfAnyKindAndTheEndOfFileCharacter) {
     const QByteArray withEof = Bytes(Units()) + "\x1A" + Bytes({"[CFP01]", "9"});
     EXPECT_TRUE(ReadProjectData(*session, withEof, ReadMode::CheckOnly).ok);
     EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(ProjectFileRead, EveryTextKeyIsCutToItsEditsLength) {
+    const QString huge(1 << 20, QLatin1Char('n'));
+    struct Case {
+        const char* key;
+        int length;
+        std::function<std::string(const SystemAnalysis&)> field;
+    };
+    const Case cases[] = {
+        {"APP=", ProjectFile::kSystemNameLength, [](const SystemAnalysis& s) { return s.SystemName(); }},
+        {"CAT=", ProjectFile::kCatalogNumberLength,
+         [](const SystemAnalysis& s) { return s.CatalogNumber(); }},
+        {"UNM=", ProjectFile::kUtilityNameLength, [](const SystemAnalysis& s) { return s.UtilityName(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(Read(Units() + Item({c.key + huge})).ok);
+        EXPECT_EQ(c.field(*session->Project.System(1)).size(), size_t(c.length));
+    }
+    EXPECT_EQ(session->LoadedProjectInfo.UtilityName.size(), ProjectFile::kUtilityNameLength);
+
+    // Every label of a list, not only the first.
+    const QString labels = QStringList(10, huge).join(QLatin1Char(',')) + QLatin1Char(';');
+    ASSERT_TRUE(Read(Units() + Item({QStringLiteral("FPL=") + labels})).ok);
+    for (int j = 1; j <= 10; ++j)
+        EXPECT_EQ(session->Project.System(1)->PointLabel(j).size(), size_t(ProjectFile::kPointLabelLength))
+            << j;
 }
 
 TEST_F(ProjectFileRead, AFileThatCannotBeOpenedIsAFileError) {

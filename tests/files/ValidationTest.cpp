@@ -31,40 +31,62 @@ const Case kCases[] = {
     {nullptr, "ASD=X", "AUTO SEARCH DRIVE ERROR: LINE 8."},
     {nullptr, "ASC=1", ""},
     {nullptr, "ASC=X", "AUTO SEARCH CHANGED SELECTION ERROR: LINE 8."},
-    // Reals up to their parameter's maximum, no lower bound.
+    // Reals from 0 up to their parameter's maximum; below 0 is as wrong as above it.
     {nullptr, "MHP=5000", ""},
     {nullptr, "MHP=5000.1", "MOTOR POWER ERROR: LINE 8."},
-    {nullptr, "MHP=-3", ""},
+    {nullptr, "MHP=0", ""}, // what a new system is written with
+    {nullptr, "MHP=-0.1", "MOTOR POWER ERROR: LINE 8."},
+    {nullptr, "MHP=-3", "MOTOR POWER ERROR: LINE 8."},
+    {nullptr, "MHP=-5", "MOTOR POWER ERROR: LINE 8."},
+    {nullptr, "MHP=-1E300", "MOTOR POWER ERROR: LINE 8."},
     {nullptr, "MHP=2E3", ""},
     {nullptr, "MHP=abc", "MOTOR POWER ERROR: LINE 8."},
     {nullptr, "MHP=20kW", "MOTOR POWER ERROR: LINE 8."},
     {nullptr, "MHP= 20", "MOTOR POWER ERROR: LINE 8."},
     {nullptr, "MHR=1000", ""},
     {nullptr, "MHR=1000.1", "MIN. HEAD REQUIREMENT ERROR: LINE 8."},
+    {nullptr, "MHR=0", ""},
+    {nullptr, "MHR=-0.1", "MIN. HEAD REQUIREMENT ERROR: LINE 8."},
     {nullptr, "MEF=100", ""},
     {nullptr, "MEF=100.1", "MOTOR EFFICIENCY ERROR: LINE 8."},
+    {nullptr, "MEF=0", ""},
+    {nullptr, "MEF=-1", "MOTOR EFFICIENCY ERROR: LINE 8."},
     {nullptr, "DME=100", ""},
     {nullptr, "DME=100.1", "DRIVE MOTOR EFFICIENCY ERROR: LINE 8."},
+    {nullptr, "DME=0", ""},
+    {nullptr, "DME=-1", "DRIVE MOTOR EFFICIENCY ERROR: LINE 8."},
     {nullptr, "MFL=2000", ""},
     {nullptr, "MFL=2000.1", "MOTOR FLA ERROR: LINE 8."},
+    {nullptr, "MFL=-1", "MOTOR FLA ERROR: LINE 8."},
     {nullptr, "URT=10", ""},
     {nullptr, "URT=10.01", "UTILITY RATE ERROR: LINE 8."},
+    {nullptr, "URT=-0.01", "UTILITY RATE ERROR: LINE 8."},
     {nullptr, "ART=10", ""},
     {nullptr, "ART=10.01", "ALTERNATIVE RATE ERROR: LINE 8."},
+    {nullptr, "ART=-1", "ALTERNATIVE RATE ERROR: LINE 8."},
     {nullptr, "DCH=100", ""},
     {nullptr, "DCH=100.01", "DEMAND CHARGE ERROR: LINE 8."},
+    {nullptr, "DCH=-1", "DEMAND CHARGE ERROR: LINE 8."},
     {nullptr, "DMR=100", ""},
     {nullptr, "DMR=100.01", "UTILITY INCENTIVE ERROR: LINE 8."},
+    {nullptr, "DMR=-1", "UTILITY INCENTIVE ERROR: LINE 8."},
     {nullptr, "SPR=1000000", ""},
     {nullptr, "SPR=1000000.5", "DRIVE SELL PRICE ERROR: LINE 8."},
+    {nullptr, "SPR=-1", "DRIVE SELL PRICE ERROR: LINE 8."},
     {nullptr, "INC=1000000", ""},
     {nullptr, "INC=1000001", "INSTALLATION COST ERROR: LINE 8."},
+    {nullptr, "INC=-1", "INSTALLATION COST ERROR: LINE 8."},
     {nullptr, "URB=99999", ""},
     {nullptr, "URB=99999.1", "UTILITY REBATE ERROR: LINE 8."},
+    {nullptr, "URB=-1", "UTILITY REBATE ERROR: LINE 8."},
     {nullptr, "UMR=9999", ""},
     {nullptr, "UMR=9999.1", "UTILITY MOTOR POWER REBATE ERROR: LINE 8."},
+    {nullptr, "UMR=-1", "UTILITY MOTOR POWER REBATE ERROR: LINE 8."},
     // Whole numbers.
-    {nullptr, "NSY=0", ""},
+    {nullptr, "NSY=0", "NUMBER OF SYSTEMS ERROR: LINE 8."},
+    {nullptr, "NSY=-1", "NUMBER OF SYSTEMS ERROR: LINE 8."},
+    {nullptr, "NSY=-99999999999999999999999", "NUMBER OF SYSTEMS ERROR: LINE 8."},
+    {nullptr, "NSY=1", ""},
     {nullptr, "NSY=250", ""},
     {nullptr, "NSY=251", "NUMBER OF SYSTEMS ERROR: LINE 8."},
     {nullptr, "NSY=2.5", "NUMBER OF SYSTEMS ERROR: LINE 8."},
@@ -126,7 +148,9 @@ const Case kCases[] = {
     {"[CFP01]", "3", ""},
     {"[CFP01]", "3.001", "CFP RATIO ERROR: LINE 8."},
     {"[CFP01]", "abc", "CFP RATIO ERROR: LINE 8."},
-    {"[CFP02]", "-1", ""},
+    {"[CFP02]", "0", ""},
+    {"[CFP02]", "-1", "CFP RATIO ERROR: LINE 8."},
+    {"[CFP02]", "-1E300", "CFP RATIO ERROR: LINE 8."},
     {"[CFP03]", "   ", ""},
     {"[CFPC1]", "3.5", "CFP RATIO ERROR: LINE 8."},
     {"[PROJECT-TYPE]", "1", ""},
@@ -145,6 +169,9 @@ const Case kCases[] = {
     {"[CUSTOM1 EFFICIENCY]", "1,0.9,0.8,0.7,0.6,0.5,0.4,0.3,0.2", "CUSTOM1 EFFICIENCY ERROR: LINE 8."},
     {"[CUSTOM2 EFFICIENCY]", "1.2.3,0.9,0.8,0.7,0.6,0.5,0.4,0.3,0.2,0.1", ""},
     {"[CUSTOM2 EFFICIENCY]", "1 ,0.9,0.8,0.7,0.6,0.5,0.4,0.3,0.2,0.1", "CUSTOM2 EFFICIENCY ERROR: LINE 8."},
+    {"[CUSTOM2 EFFICIENCY]", "1.01,0.9,0.8,0.7,0.6,0.5,0.4,0.3,0.2,0.1", "CUSTOM2 EFFICIENCY ERROR: LINE 8."},
+    {"[INLET VANE EFFICIENCY]", "1,0.9,0.8,0.7,0.6,0.5,0.4,0.3,0.2,-0.1",
+     "INLET VANE EFFICIENCY ERROR: LINE 8."},
     {"[CUSTOM2 EFFICIENCY]", "1E0,0.9,0.8,0.7,0.6,0.5,0.4,0.3,0.2,0.1", "CUSTOM2 EFFICIENCY ERROR: LINE 8."},
     {"[APPLICATION]", "Cooling Tower", ""},
     {"[APPLICATION]", "FANS", "APPLICATION TYPE ERROR: LINE 8."},
@@ -157,10 +184,49 @@ const Case kCases[] = {
     {"[DATA ENERGY SAVER]", "P001=A1-01=2x;", "DATA ENERGY SAVER ERROR: LINE 8."},
     {"[DATA ENERGY SAVER]", "P001=A1-01=;", "DATA ENERGY SAVER ERROR: LINE 8."},
     {"[DATA ENERGY SAVER]", "Q001=A1-01=24;", "DATA ENERGY SAVER ERROR: LINE 8."},
+    // The older layout's values take the checks of their keys.
+    {"[DATA ENERGY SAVER]", "P001=A1-01=25;", "HOURS PER DAY ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P001=A1-01=0;", "HOURS PER DAY ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P001=A1-01=65535;", "HOURS PER DAY ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P001=A1-01=-;", "HOURS PER DAY ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P002=A1-02=7;", ""},
+    {"[DATA ENERGY SAVER]", "P002=A1-02=8;", "DAYS PER WEEK ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P003=A1-03=52;", ""},
+    {"[DATA ENERGY SAVER]", "P003=A1-03=65535;", "WEEKS PER YEAR ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P004=A1-04=0.12;", ""},
+    {"[DATA ENERGY SAVER]", "P004=A1-04=10.01;", "UTILITY RATE ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P004=A1-04=-1;", "UTILITY RATE ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P005=A1-05=5000;", ""},
+    {"[DATA ENERGY SAVER]", "P005=A1-05=1.2.3;", "MOTOR POWER ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P006=A1-06=94.5;", ""},
+    {"[DATA ENERGY SAVER]", "P006=A1-06=0;", "MOTOR EFFICIENCY ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P006=A1-06=49.9;", "MOTOR EFFICIENCY ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P005=A1-05=0.2;", ""},
+    {"[DATA ENERGY SAVER]", "P005=A1-05=0.1;", "MOTOR POWER ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P007=A1-07=96.5;", ""},
+    {"[DATA ENERGY SAVER]", "P007=A1-07=0;", "DRIVE EFFICIENCY ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P020=A1-20=100.1;", "DRIVE EFFICIENCY ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P008=A1-08=9999;", ""},
+    {"[DATA ENERGY SAVER]", "P008=A1-08=9999.1;", "UTILITY MOTOR POWER REBATE ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P009=A1-09=-1;", "DRIVE SELL PRICE ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P010=A1-10=100;", ""},
+    {"[DATA ENERGY SAVER]", "P010=A1-10=65535;", "DUTY CYCLE ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P012=A1-12=1.5;", "DUTY CYCLE ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P021=A1-21=1;", ""},
+    {"[DATA ENERGY SAVER]", "P021=A1-21=1.5;", "OUTLET DAMPER EFFICIENCY ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P070=A1-70=-1;", "CUSTOM2 EFFICIENCY ERROR: LINE 8."},
+    {"[DATA ENERGY SAVER]", "P073=A1-73=1;", ""},
+    {"[DATA ENERGY SAVER]", "P073=A1-73=2;", "UTILITY MOTOR POWER REBATE INTERVAL ERROR: LINE 8."},
+    // Drive efficiency within its parameter's range.
+    {"[DRIVE EFFICIENCY]", "97.0", ""},
+    {"[DRIVE EFFICIENCY]", "50", ""},
+    {"[DRIVE EFFICIENCY]", "49.9", "DRIVE EFFICIENCY ERROR: LINE 8."},
+    {"[DRIVE EFFICIENCY]", "1E38", "DRIVE EFFICIENCY ERROR: LINE 8."},
+    {"[DRIVE EFFICIENCY]", "-97", "DRIVE EFFICIENCY ERROR: LINE 8."},
+    {"[DRIVE EFFICIENCY]", "abc", "DRIVE EFFICIENCY ERROR: LINE 8."},
     // Project sections without a check ignore what they do not take.
     {"[CURRENCY MODE]", "5", ""},
     {"[POWER]", "MW", ""},
-    {"[DRIVE EFFICIENCY]", "abc", ""},
     {"[INCENTIVE]", "abc", ""},
     {"[CARBON FOOTPRINT WEIGHT]", "abc", ""},
 };
@@ -205,6 +271,33 @@ TEST_F(ProjectFileValidation, MoreThan36AcceptedKeysFailAtTheItemEnd) {
     EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Error);
     // Ignored lines and empty values do not count.
     EXPECT_TRUE(Read(Units() + Item(WriterKeys() + two + QStringList{"HPD=", "XYZ=1", ""})).ok);
+}
+
+TEST_F(ProjectFileValidation, HugeValuesOfTheOlderLayoutAreRefused) {
+    const QStringList head{"[CURRENCY MODE]", "1", "[POWER]", "HP", "[DATA ENERGY SAVER]"};
+    const QString digits(300, QLatin1Char('9'));
+    struct OlderCase {
+        QStringList lines;
+        const char* message;
+    };
+    const OlderCase cases[] = {
+        {{"P005=A1-05=" + digits + ";"}, "MOTOR POWER ERROR: LINE 6."},
+        {{"P004=A1-04=" + digits + ";"}, "UTILITY RATE ERROR: LINE 6."},
+        {{"P001=A1-01=24;", "P002=A1-02=7;", "P003=A1-03=65535;"}, "WEEKS PER YEAR ERROR: LINE 8."},
+        // The duty points are summed when the last one arrives.
+        {{"P010=A1-10=50;", "P011=A1-11=50;", "P012=A1-12=0;", "P013=A1-13=0;", "P014=A1-14=0;",
+          "P015=A1-15=0;", "P016=A1-16=0;", "P017=A1-17=0;", "P018=A1-18=0;", "P019=A1-19=1;"},
+         "DUTY CYCLE ERROR: LINE 15."},
+    };
+    for (const OlderCase& c : cases) {
+        SCOPED_TRACE(c.message);
+        messages.Reset();
+        const ReadResult r = Read(head + c.lines);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(messages.LastText().toStdString(), c.message);
+        // Nothing of the refused file reaches the project.
+        EXPECT_EQ(session->Project.SystemCount(), 0);
+    }
 }
 
 TEST_F(ProjectFileValidation, AnItemNotClosedIsAskedAsAQuestion) {

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -446,6 +448,37 @@ TEST_F(ReportExport, FailedOrCancelledExportsLeaveNoFileBehind) {
         EXPECT_FALSE(QFile::exists(request.Path)) << int(format);
     }
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ReportExport, OnlyRegularFilesAreReplaced) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir_.filePath(Q("pipe.pdf"))).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir_.filePath(Q("pages_2.gif"))).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(Q("folder.html")));
+    ASSERT_TRUE(QFile::link(Q("pipe.pdf"), dir_.filePath(Q("link.pdf"))));
+    struct Case {
+        ExportFormat format;
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {ExportFormat::Pdf, "pipe.pdf", "not a regular file"},
+        {ExportFormat::Html, "folder.html", "not a regular file"},
+        {ExportFormat::Gif, "pages.gif", "not a regular file"}, // a further page's file
+        {ExportFormat::Pdf, "link.pdf", "a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.Reset();
+        const ExportResult r = Export(c.format, Q(c.name));
+        EXPECT_EQ(r.Status, OutputStatus::Failed);
+        EXPECT_TRUE(r.Error.contains(Q(c.reason))) << r.Error.toStdString();
+        EXPECT_TRUE(r.Files.isEmpty());
+        // Refused before any question or page.
+        EXPECT_TRUE(messages_.Messages().empty());
+    }
+    EXPECT_FALSE(QFileInfo(dir_.filePath(Q("pipe.pdf"))).isFile());
+    EXPECT_TRUE(QFileInfo(dir_.filePath(Q("folder.html"))).isDir());
+    EXPECT_FALSE(QFile::exists(dir_.filePath(Q("pages_1.gif"))));
 }
 
 TEST(ReportExportFileNames, NumberedOnlyForSeveralPictures) {
