@@ -352,6 +352,18 @@ protected:
         return child;
     }
 
+    // The person clicks "Create E-Mail"; the dialog must be closed by it. `status` gets the status
+    // text it ended with.
+    void ClickCreateMail(QString& status) {
+        answer_ = [this, &status](QDialog& d) {
+            d.show();
+            QTest::mouseClick(Child<QPushButton>(d, "CreateMail"), Qt::LeftButton);
+            status = Child<QLabel>(d, "MAILSTAT")->text();
+            EXPECT_FALSE(d.isVisible());
+            return d.result();
+        };
+    }
+
     const QString baseName_;
     const QString attachment_;
 };
@@ -435,13 +447,7 @@ TEST_F(EmailReportTest, CreateMailHandsThePdfToTheMailProgramStepByStep) {
 TEST_F(EmailReportTest, AnAttachmentThatCannotBeWrittenEndsWithTheWarningOnly) {
     ASSERT_TRUE(QDir().mkpath(attachment_)); // a folder in its place
     QString status;
-    answer_ = [&](QDialog& d) {
-        d.show();
-        QTest::mouseClick(Child<QPushButton>(d, "CreateMail"), Qt::LeftButton);
-        status = Child<QLabel>(d, "MAILSTAT")->text();
-        EXPECT_FALSE(d.isVisible());
-        return d.result();
-    };
+    ClickCreateMail(status);
     EmailReport(session_, &form_);
     QDir().rmdir(attachment_);
 
@@ -457,13 +463,7 @@ TEST_F(EmailReportTest, WithoutAMailProgramTheDialogOffersThePdfsFolderBeforeClo
     desktop_.mailResult = {kNoMailProgram};
     boxes_.Answer(MessageResult::Yes);
     QString status;
-    answer_ = [&](QDialog& d) {
-        d.show();
-        QTest::mouseClick(Child<QPushButton>(d, "CreateMail"), Qt::LeftButton);
-        status = Child<QLabel>(d, "MAILSTAT")->text();
-        EXPECT_FALSE(d.isVisible());
-        return d.result();
-    };
+    ClickCreateMail(status);
     EmailReport(session_, &form_);
 
     ASSERT_EQ(boxes_.Messages().size(), 1u);
