@@ -1,6 +1,8 @@
 #include "engine/FlowControlCurves.h"
 #include "engine/EnergyModel.h"
 
+#include <algorithm>
+
 namespace Parameters {
 
 std::string EfficiencyValueName(const SetupEfficiencySettings& settings, int point) {
@@ -41,6 +43,8 @@ bool ApplyEfficiency(const EfficiencyContext& ctx, int type, CurveApply what) {
                 ctx.Store->WriteEfficiency(name, defaultText);
                 ParsePlainNumber(defaultText, v);
             }
+            // A hand-edited store may hold anything: a point reads as the dialog would have let it be typed.
+            v = std::clamp(v, double(params.ParamMin(n)), double(params.ParamMax(n)));
             break;
         }
         default:

@@ -58,38 +58,10 @@ void SetupModel::SetEfficiencyText(int type, int point, const std::string& text)
     EfficiencyEdits[type][point - 1] = QString::fromStdString(text);
 }
 
-namespace {
-
-constexpr int kCurveMethodTypes = 7;
-constexpr int kCurveTextDecimals = 4;
-
-// The range of the curve point stored as `name`; false when no curve point is stored so.
-bool CurvePointRange(const std::string& name, double& min, double& max) {
-    for (int type = 0; type < kCurveMethodTypes; ++type) {
-        Parameters::SetupEfficiencySettings s;
-        if (!Parameters::EfficiencySettings(type, s)) continue;
-        for (int j = 1; j <= Parameters::kCurvePoints; ++j)
-            if (Parameters::EfficiencyValueName(s, j) == name) {
-                const Parameters::FactoryDefault& f = Parameters::FactoryParameter(s.Params[size_t(j - 1)]);
-                min = f.Min;
-                max = f.Max;
-                return true;
-            }
-    }
-    return false;
-}
-
-} // namespace
-
 std::string SettingsEfficiencyStore::ReadEfficiency(const std::string& name, const std::string& defaultText) {
-    const std::string text = reg_.ReadString(QStringLiteral("EFF"), QString::fromStdString(name),
-                                             QString::fromStdString(defaultText))
-                                 .toStdString();
-    // A point beyond its parameter's range reads as the nearer end, as the dialog would have taken it.
-    double v = 0, min = 0, max = 0;
-    if (Parameters::ParsePlainNumber(text, v) && CurvePointRange(name, min, max) && (v < min || v > max))
-        return Parameters::FormatFixed(std::clamp(v, min, max), kCurveTextDecimals);
-    return text;
+    return reg_
+        .ReadString(QStringLiteral("EFF"), QString::fromStdString(name), QString::fromStdString(defaultText))
+        .toStdString();
 }
 
 void SettingsEfficiencyStore::WriteEfficiency(const std::string& name, const std::string& text) {
