@@ -207,6 +207,12 @@ bool DutyCycleGroup::CheckDutyCycle(bool silent) {
     return verdict.Valid();
 }
 
+void DutyCycleGroup::ClearVerdict() {
+    duplicateLabel_->clear();
+    totalDutyCycle_->setText(QStringLiteral("100 %"));
+    SetTextColour(totalDutyCycle_, kTotalRight);
+}
+
 void DutyCycleGroup::DrawDutyChart(const DutyCycleVerdict& verdict, bool totalFailed) {
     ChartData chart;
     chart.Name = QStringLiteral("DutyChart");

@@ -33,6 +33,8 @@ public:
     bool CheckDutyCycle(bool silent);
     // The default times of the application's row of the defaults.
     void RestoreDefaults(int applicationRow);
+    // No duplicate mark, and a total of 100 % in black: the state of a cancelled edit.
+    void ClearVerdict();
     void SetGraphButtonVisible(bool visible);
 
     QString PointLabel(int i) const;

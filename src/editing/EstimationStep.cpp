@@ -211,9 +211,7 @@ QWidget* EstimationStep::BuildEstimationOverview(QWidget* parent) {
     connect(projectPayback, &QPushButton::clicked, this, &EstimationStep::projectPaybackRequested);
     connect(cboDefinedSystems_, &QComboBox::activated, this, [this](int index) {
         const int k = ItemDataAt(cboDefinedSystems_, index);
-        if (!session_.Project.IsValidSystem(k)) return;
-        session_.CurrentSystem = k;
-        emit systemChosen(k);
+        if (session_.Project.IsValidSystem(k)) emit systemChosen(k);
     });
 
     // The project's payback at a glance.
@@ -450,8 +448,9 @@ void EstimationStep::FillDefinedSystems() {
     cboDefinedSystems_->setCurrentIndex(-1);
     cboDefinedSystems_->hide();
     if (session_.ProjectType == 1 && session_.SystemCount() == 0) return;
-    // In index order until the systems tree gives its own order.
-    for (int k = 1; k <= session_.SystemCount(); ++k) {
+    // In the order of the systems tree.
+    session_.BuildSystemDisplayOrder();
+    for (int k : session_.SystemDisplayOrder) {
         AddListItem(cboDefinedSystems_, SystemDisplayName(session_, k), k);
         if (k == session_.CurrentSystem) cboDefinedSystems_->setCurrentIndex(cboDefinedSystems_->count() - 1);
     }

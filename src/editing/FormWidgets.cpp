@@ -53,6 +53,12 @@ QPushButton[role="link"] { border: none; background: transparent; color: #0b5cad
 QPushButton[role="link"]:hover { color: #d35400; }
 QPushButton[role="link"]:disabled { color: #8a8a8a; }
 QWidget#ButtonPanel { border-top: 1px solid #c9d6e3; }
+QTabWidget#PageControl1 > QTabBar::tab { padding: 5px 6px; margin-right: 1px; color: #10273d;
+                                         border: 1px solid #c4cfdb; border-bottom: none;
+                                         border-top-left-radius: 3px; border-top-right-radius: 3px;
+                                         background: #e6ecf2; }
+QTabWidget#PageControl1 > QTabBar::tab:selected { background: #ffffff; }
+QTabWidget#PageControl1 > QTabBar::tab:!selected { margin-top: 2px; }
 )");
 }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -138,6 +139,10 @@ QWidget* ProjectForm::BuildWorkScreen() {
     pageControl1_ = new QTabWidget(page);
     pageControl1_->setObjectName(QStringLiteral("PageControl1"));
     pageControl1_->setDocumentMode(false);
+    // All five steps stay in sight at the form's size: no scroll arrows; a caption that does not fit
+    // is shortened and shown whole as the tab's hint.
+    pageControl1_->setUsesScrollButtons(false);
+    pageControl1_->setElideMode(Qt::ElideRight);
     step1_ = customer_->BuildPage(this);
     step2_ = utility_->BuildPage(this);
     step3_ = BuildStep3();
@@ -152,14 +157,30 @@ QWidget* ProjectForm::BuildWorkScreen() {
     QWidget* buttonPanel = BuildButtonPanel();
     QWidget* graphPanel = graphs_->BuildSystemPanel(mainPage_);
     QWidget* graphPanel2 = graphs_->BuildProjectPanel(mainPage_);
+
+    // The flow-control methods at the foot of the work screen; picking one recalculates the
+    // current system.
+    ctcFlowControl_ = new QTabBar(page);
+    ctcFlowControl_->setObjectName(QStringLiteral("ctcFlowControl"));
+    ctcFlowControl_->setAccessibleName(QStringLiteral("Flow control"));
+    ctcFlowControl_->setShape(QTabBar::RoundedSouth);
+    ctcFlowControl_->setDrawBase(false);
+    for (const char* method : {"Inlet Vane Control", "Outlet Damper Control", "Throttling Valve Control",
+                               "Custom 1", "Custom 2", "No Speed Control"})
+        ctcFlowControl_->addTab(QString::fromLatin1(method));
+    connect(ctcFlowControl_, &QTabBar::tabBarClicked, this,
+            [this] { system_->Calculate_Single_System(session_.CurrentSystem, 0); });
+
     layout->addWidget(pageControl1_, 1);
     layout->addWidget(buttonPanel);
+    layout->addWidget(ctcFlowControl_);
     layout->addWidget(graphPanel, 1);
     layout->addWidget(graphPanel2, 1);
     showWorkArea_.Add(1, graphPanel2);
     showWorkArea_.Add(2, graphPanel);
     showWorkArea_.Add(3, pageControl1_);
     showWorkArea_.Add(3, buttonPanel);
+    showWorkArea_.Add(3, ctcFlowControl_);
 
     showStep4Panel_.Add(1, estimation_->OverviewPanel());
     showStep4Panel_.Add(1, step4_->findChild<QWidget*>(QStringLiteral("pnlStp4_Over_Btns_Mult")));
@@ -235,16 +256,24 @@ QWidget* ProjectForm::BuildButtonPanel() {
     connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
 
     QWidget* addGroup = group(QStringLiteral("pnlAddSystemButtons"));
-    add(addGroup, FormUi::Button(QStringLiteral("bibAddSystem"), QStringLiteral("&Add System"),
-                                 QStringLiteral("Add this system to the active project"), addGroup));
-    add(addGroup, FormUi::Button(QStringLiteral("AddSystemGoBack"), QStringLiteral("&Go Back"),
-                                 QStringLiteral("Go back to the previous screen"), addGroup));
+    QPushButton* addSystem =
+        add(addGroup, FormUi::Button(QStringLiteral("bibAddSystem"), QStringLiteral("&Add System"),
+                                     QStringLiteral("Add this system to the active project"), addGroup));
+    QPushButton* addGoBack =
+        add(addGroup, FormUi::Button(QStringLiteral("AddSystemGoBack"), QStringLiteral("&Go Back"),
+                                     QStringLiteral("Go back to the previous screen"), addGroup));
     QWidget* updateGroup = group(QStringLiteral("pnlUpdateSystemButtons"));
-    add(updateGroup, FormUi::Button(QStringLiteral("bibUpdateSystem"), QStringLiteral("&Update System"),
-                                    QStringLiteral("Apply changes to system"), updateGroup));
-    add(updateGroup,
-        FormUi::Button(QStringLiteral("BitBtn11"), QStringLiteral("&Go Back"),
-                       QStringLiteral("Go back to the previous screen / Cancel changes"), updateGroup));
+    QPushButton* updateSystem =
+        add(updateGroup, FormUi::Button(QStringLiteral("bibUpdateSystem"), QStringLiteral("&Update System"),
+                                        QStringLiteral("Apply changes to system"), updateGroup));
+    QPushButton* updateGoBack =
+        add(updateGroup,
+            FormUi::Button(QStringLiteral("BitBtn11"), QStringLiteral("&Go Back"),
+                           QStringLiteral("Go back to the previous screen / Cancel changes"), updateGroup));
+    connect(addSystem, &QPushButton::clicked, this, &ProjectForm::AddSystemClick);
+    connect(addGoBack, &QPushButton::clicked, this, &ProjectForm::AddSystemGoBackClick);
+    connect(updateSystem, &QPushButton::clicked, this, &ProjectForm::UpdateSystemClick);
+    connect(updateGoBack, &QPushButton::clicked, this, &ProjectForm::UpdateSystemGoBackClick);
     showButtonGroup_.Add(2, addGroup);
     showButtonGroup_.Add(3, standard);
     showButtonGroup_.Add(5, updateGroup);
@@ -344,12 +373,11 @@ void ProjectForm::ShowStep3View() {
 
 void ProjectForm::ShowSystemDefinitionPanel() {
     system_->ApplyApplicationLayout();
-    if (session_.ProjectType == 1) system_->CheckDutyCycle(true);
+    const bool multi = session_.ProjectType == 1;
+    if (multi) system_->CheckDutyCycle(true);
     ShowStep3Panel(1);
     ShowRightButtons(2);
-    // The systems tree with its add and update buttons joins later: until then every project edits
-    // its system with the standard buttons.
-    ShowButtonGroup(3);
+    ShowButtonGroup(!multi ? 3 : editMode_ ? 5 : 2);
 }
 
 void ProjectForm::ShowSystemDefinition() {
@@ -360,8 +388,7 @@ void ProjectForm::ShowSystemDefinition() {
 void ProjectForm::ShowProjectOverview() {
     if (session_.ProjectType != 1) return;
     Update_System_Counter();
-    // Until the overview with its systems tree exists, Step 3 keeps the system definition.
-    ShowSystemDefinitionPanel();
+    ShowStep3Panel(2);
     ShowButtonGroup(3);
 }
 
@@ -423,6 +450,7 @@ void ProjectForm::FormShow() {
         multi ? QStringLiteral("Define System(s) / Project Overview") : QStringLiteral("Define System");
     pageControl1_->setTabText(0, QStringLiteral("Step 1. ") + title1);
     pageControl1_->setTabText(2, QStringLiteral("Step 3. ") + title3);
+    for (int i = 0; i < pageControl1_->count(); ++i) pageControl1_->setTabToolTip(i, pageControl1_->tabText(i));
     customer_->SetTitle(title1);
     step1Label_->setText(title1);
     step3Label_->setText(title3);
@@ -451,10 +479,7 @@ void ProjectForm::FormShow() {
         system_->PrepareNewProject();
     }
 
-    // Stands in for the systems tree until it exists: the form shows the last system in use.
-    if (!session_.Project.IsValidSystem(session_.CurrentSystem))
-        session_.CurrentSystem = session_.SystemCount() > 0 ? session_.SystemCount() : 0;
-    estimation_->FillDefinedSystems();
+    overview_->LoadSystemTree();
     formReady_ = true;
 }
 
@@ -603,8 +628,7 @@ void ProjectForm::ConnectSteps() {
     connect(estimation_, &EstimationStep::editSystemRequested, this, &ProjectForm::BitBtn13Click);
     connect(estimation_, &EstimationStep::projectPaybackRequested, this, &ProjectForm::BitBtn14Click);
     connect(estimation_, &EstimationStep::systemGraphRequested, this, &ProjectForm::ShowSystemGraph);
-    connect(estimation_, &EstimationStep::systemChosen, this,
-            [this](int k) { system_->Calculate_Single_System(k, 0); });
+    connect(estimation_, &EstimationStep::systemChosen, overview_, &ProjectOverview::SelectSystemNode);
     connect(report_, &ReportStep::saveRequested, this, [this] {
         if (OnSaveProject) OnSaveProject();
     });
@@ -614,8 +638,22 @@ void ProjectForm::ConnectSteps() {
     connect(graphs_, &GraphViews::backRequested, this, [this] { ShowWorkArea(3); });
 
     connect(customer_, &CustomerStep::projectNameChanged, this, [this] {
+        overview_->RefreshProjectNode();
         if (OnProjectNameChanged) OnProjectNameChanged();
     });
+
+    // The project overview and its tree.
+    connect(overview_, &ProjectOverview::addRequested, this, &ProjectForm::AddClick);
+    connect(overview_, &ProjectOverview::editRequested, this, &ProjectForm::EditSystem);
+    connect(overview_, &ProjectOverview::removeRequested, this, &ProjectForm::RemoveClick);
+    connect(overview_, &ProjectOverview::calculationRequested, this, &ProjectForm::CalcClick);
+    connect(overview_, &ProjectOverview::printRequested, this, &ProjectForm::PrintClick);
+    connect(overview_, &ProjectOverview::customerInformationRequested, this,
+            [this] { pageControl1_->setCurrentWidget(step1_); });
+    connect(overview_, &ProjectOverview::systemSelected, this,
+            [this](int k) { system_->Calculate_Single_System(k, 0); });
+    connect(overview_, &ProjectOverview::applicationSelected, system_, &SystemStep::Set_Application_Type);
+    connect(overview_, &ProjectOverview::selectionRefreshed, estimation_, &EstimationStep::FillDefinedSystems);
     connect(customer_, &CustomerStep::programSetupRequested, this, &ProjectForm::OpenProgramSetup);
     connect(estimation_, &EstimationStep::programSetupRequested, this, &ProjectForm::OpenProgramSetup);
     connect(report_, &ReportStep::programSetupRequested, this, &ProjectForm::OpenProgramSetup);
@@ -626,12 +664,14 @@ void ProjectForm::ConnectSteps() {
 void ProjectForm::ShowSystemResults(int k) {
     if (!estimation_->FillResults(k)) return;
     graphs_->SetCharts(estimation_->Charts());
+    overview_->SetDutyChart(estimation_->Charts().OverviewDuty);
     RefreshVisibleCharts();
 }
 
 void ProjectForm::ResetResults() {
     estimation_->ResetResults();
     graphs_->SetCharts(estimation_->Charts());
+    overview_->SetDutyChart(estimation_->Charts().OverviewDuty);
     RefreshVisibleCharts();
 }
 
@@ -667,22 +707,6 @@ void ProjectForm::BitBtn12Click() {
 void ProjectForm::BitBtn13Click() {
     EditSystem(false);
     returnToEstimation_ = true;
-}
-
-void ProjectForm::EditSystem(bool fromDoubleClick) {
-    if (session_.ProjectType == 0) {
-        ShowSystemDefinition();
-        pageControl1_->setCurrentWidget(step3_);
-        return;
-    }
-    if (!RequireSystems(2)) return;
-    if (!RequireSelection(!fromDoubleClick)) return;
-    Transfer_Record_To_System(session_.CurrentSystem);
-    edits_.Set_Fields(0);
-    editMode_ = true;
-    ShowSystemDefinition();
-    system_->ApplyApplicationLayout();
-    pageControl1_->setCurrentWidget(step3_);
 }
 
 // ---- Step 1 and the system, as the main window asks for them ------------------------------------

@@ -26,6 +26,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QTabBar;
 class QTabWidget;
 class Session;
 
@@ -93,6 +94,13 @@ public:
     bool RequireSystems(int kind);
     bool RequireSelection(bool withMessage);
 
+    // ---- System list of a multi-system project ----
+    // The form as a new system; false when the project is full or the tree cannot take it.
+    bool AddSystem();
+    void UpdateSystem(int k);
+    void EditSystem(bool fromDoubleClick);
+    void RemoveSystem();
+
     // ---- State ----
     bool EditMode() const { return editMode_; }
     bool ReturnToEstimation() const { return returnToEstimation_; }
@@ -127,7 +135,15 @@ private:
     void BitBtn12Click();
     void BitBtn13Click();
     void BitBtn14Click();
-    void EditSystem(bool fromDoubleClick);
+    // The overview's and the add / update groups' buttons.
+    void AddClick();
+    void CalcClick();
+    void RemoveClick();
+    void PrintClick();
+    void AddSystemClick();
+    void UpdateSystemClick();
+    void AddSystemGoBackClick();
+    void UpdateSystemGoBackClick();
     void ShowSystemGraph(const QString& pageName);
     void ResetResults();
     void RefreshVisibleCharts();
@@ -171,4 +187,5 @@ private:
     QLabel* step1Label_ = nullptr;
     QLabel* step3Label_ = nullptr;
     QCheckBox* introScreen_ = nullptr;
+    QTabBar* ctcFlowControl_ = nullptr;
 };

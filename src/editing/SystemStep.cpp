@@ -536,6 +536,10 @@ void SystemStep::RestoreDutyCycle() {
 
 // ---- Application ----------------------------------------------------------------------------------
 
+void SystemStep::ClearDutyCycleVerdict() {
+    duty_->ClearVerdict();
+}
+
 void SystemStep::ApplyApplicationLayout() {
     switch (SelectedItemData(appType_, 0)) {
     case atPump:

@@ -48,6 +48,7 @@ public:
 
     bool CheckDutyCycle(bool silent);
     void RestoreDutyCycle();
+    void ClearDutyCycleVerdict();
     void ApplyApplicationLayout();
     void Set_Application_Type(int appType);
 

@@ -66,6 +66,8 @@ OpenResult Open(Session& session, const QString& path, const std::function<ReadR
     session.ProjectActive = true;
     session.ProjectFileName = path;
     session.ProjectReopened = true;
+    // An opened project lists its systems in the file's order, which is their index order.
+    session.SystemDisplayOrder.clear();
     LoadCustomerInfo(session);
 
     ProjectAnalysis& project = session.Project;

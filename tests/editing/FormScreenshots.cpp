@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -125,6 +126,37 @@ int main(int argc, char** argv) {
 
     Click(form, "Continue");
     ok = ok && Save(form, folder, "step5-report.png");
+    Click(form, "CloseButton");
+
+    // A project of several systems, built in the overview.
+    session.ProjectType = 1;
+    session.NewProjectPending = true;
+    session.NewProjectApplication = -1;
+    session.Project.SetSystemCount(0);
+    session.ProjectReopened = true;
+    form.ShowModal();
+    auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    pages->setCurrentIndex(2);
+    ok = ok && Save(form, folder, "step3-overview-empty.png");
+    const std::pair<int, const char*> systems[] = {
+        {0, "Supply Fan 1"}, {0, "Return Fan 2"}, {1, "Chilled Water Pump"}, {2, "Tower 1"}};
+    for (const auto& [application, name] : systems) {
+        Click(form, "Add");
+        Select(form, "AppType", application);
+        SetText(form, "SystemIndentification", QString::fromLatin1(name));
+        Click(form, "bibAddSystem");
+    }
+    ok = ok && Save(form, folder, "step3-overview-system.png");
+    auto* tree = form.findChild<QTreeWidget*>(QStringLiteral("tvwSystems"));
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    ok = ok && Save(form, folder, "step3-overview-category.png");
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(1));
+    form.findChild<QTabWidget*>(QStringLiteral("tpcSystems"))->setCurrentIndex(3);
+    ok = ok && Save(form, folder, "step3-overview-duty-cycle.png");
+    tree->setCurrentItem(tree->topLevelItem(0));
+    ok = ok && Save(form, folder, "step3-overview-navigation.png");
+    pages->setCurrentIndex(3);
+    ok = ok && Save(form, folder, "step4-estimation-multi.png");
     session.ProjectModified = false;
     return ok ? 0 : 1;
 }

@@ -308,6 +308,8 @@ TEST_F(SystemStepTest, ASystemLoadedIntoTheFormIsStoredBackUnchanged) {
     MakePump(*session->Project.System(1));
     session->Project.SetProjectRebate(500);
     session->Project.SetRebateOneTime(0);
+    // Step 2 holds the rebate choice of a project of several systems.
+    session->ProjectData.RebateYearly = true;
     form->ShowModal();
     form->Transfer_Record_To_System(1);
     form->Edits().Set_Fields(0);
@@ -315,8 +317,8 @@ TEST_F(SystemStepTest, ASystemLoadedIntoTheFormIsStoredBackUnchanged) {
     EXPECT_EQ(Text("A108"), "30.0");
     EXPECT_EQ(Text("KvaKw"), "KVA");
     EXPECT_TRUE(Find<QAbstractButton>("Incentive02")->isChecked());
-    EXPECT_TRUE(Find("Hrs2")->isVisibleTo(Find("Step3")));
-    EXPECT_FALSE(Find("Hrs1")->isVisibleTo(Find("Step3")));
+    EXPECT_TRUE(Find("Hrs2")->isVisibleTo(Find("pnlStp3_EditSyst")));
+    EXPECT_FALSE(Find("Hrs1")->isVisibleTo(Find("pnlStp3_EditSyst")));
 
     session->ProjectModified = false;
     form->System().Update_Record_System(2);
@@ -378,15 +380,19 @@ TEST_F(SystemStepTest, Step4ShowsTheWorkedExampleFan) {
     EXPECT_FALSE(Find("pnlStp4_SystCalc_UtilRebt")->isVisibleTo(Find("pnlStp4_SystCalc")));
 }
 
-TEST_F(SystemStepTest, EnteringTheFormAgainShowsNotAvailableUntilTheNextCalculation) {
+TEST_F(SystemStepTest, EnteringTheFormAgainShowsTheSelectedSystemRecalculated) {
     OnStep3();
     Click("Continue");
-    EXPECT_NE(Text("Tot_Present_Kw3"), "N/A");
+    const std::string energy = Text("Tot_Present_Kw3");
+    EXPECT_NE(energy, "N/A");
     Click("Continue");
     Click("CloseButton");
+    // The figures are blanked at entry, then the selected system is calculated again.
+    session->Project.System(1)->SetMotorPower(75, false);
     Reenter();
-    EXPECT_EQ(Text("Tot_Present_Kw3"), "N/A");
-    EXPECT_EQ(Text("PaybackLabel02"), "N/A");
+    EXPECT_NE(Text("Tot_Present_Kw3"), energy);
+    EXPECT_NE(Text("Tot_Present_Kw3"), "N/A");
+    EXPECT_NE(Text("PaybackLabel02"), "N/A");
 }
 
 } // namespace
