@@ -438,6 +438,8 @@ void ProjectOverview::RepointSystemNode(int from, int to) {
     TreeNodeRecord node;
     if (!systemTree_ || !systemTree_->FindByData(session_.Project.System(from), node)) return;
     node.Data = session_.Project.System(to);
+    // An unnamed system is named by its index, which has just changed.
+    node.Text = SystemDisplayName(session_, to);
     systemTree_->UpdateCurrent(node);
 }
 

@@ -53,6 +53,7 @@ public:
 
     // The object that manages the tree now; drags go through it.
     void SetController(SystemsTree* tree) { controller_ = tree; }
+    SystemsTree* Controller() const { return controller_; }
 
     // The absolute index of the node being dragged (root 0); 0 when none.
     int DragTag() const { return dragTag_; }

@@ -15,6 +15,22 @@ TEST_F(ProjectFormNavigation, GoBackOnTheFirstStepClosesTheForm) {
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(ProjectFormNavigation, AllFiveStepTabsShowAtTheFormsSize) {
+    for (int type : {0, 1}) {
+        session->ProjectType = type;
+        Reenter();
+        QTabBar* bar = Find<QTabWidget>("PageControl1")->tabBar();
+        ASSERT_EQ(bar->count(), 5);
+        EXPECT_EQ(form->size(), QSize(1000, 700));
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << "tab " << i << " of project type " << type;
+            // A caption cut short is there whole as the hint.
+            EXPECT_EQ(bar->tabToolTip(i), bar->tabText(i));
+        }
+        form->CloseForm();
+    }
+}
+
 TEST_F(ProjectFormNavigation, ContinueWalksTheStepsAndTheLastStepOffersClose) {
     StartProject();
     for (const char* step : {"Step2", "Step3", "Step4", "Step5"}) {

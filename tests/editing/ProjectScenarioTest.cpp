@@ -3,6 +3,7 @@
 #include "PersonActions.h"
 #include "editing/ApplicationSelectionDialog.h"
 #include "editing/ProjectForm.h"
+#include "editing/SystemsTree.h"
 #include "settings/Session.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -42,11 +44,11 @@ protected:
         session->Separators = Parameters::NumberSeparators{};
 
         // The application selection: a pump project.
-        Main().SetDialogRunner([](QDialog& dialog) {
+        Main().SetDialogRunner([this](QDialog& dialog) {
             dialog.show();
             if (auto* select = dynamic_cast<ApplicationSelectionDialog*>(&dialog)) {
                 select->SystemSelect()->setCurrentIndex(1);
-                select->findChild<QAbstractButton*>(QStringLiteral("BitBtn1"))->click();
+                select->findChild<QAbstractButton*>(QString::fromLatin1(multiSystem ? "BitBtn2" : "BitBtn1"))->click();
             }
             if (dialog.isVisible()) dialog.reject();
             return dialog.result();
@@ -99,6 +101,7 @@ protected:
     std::unique_ptr<Session> session;
     std::unique_ptr<ShellForms> forms;
     std::function<void()> inForm;
+    bool multiSystem = false;
 };
 
 TEST_F(ProjectScenario, ANewPumpProjectSavedAndOpenedAgainShowsTheSameFigures) {
@@ -206,6 +209,100 @@ TEST_F(ProjectScenario, ANewPumpProjectSavedAndOpenedAgainShowsTheSameFigures) {
         EXPECT_FALSE(figure.isEmpty()) << label;
         EXPECT_TRUE(text.contains(figure)) << label << ": " << figure.toStdString();
     }
+}
+
+TEST_F(ProjectScenario, AProjectOfSeveralSystemsKeepsItsSystemsInTheirOrder) {
+    multiSystem = true;
+    Main().show();
+    const QString file = dir.filePath(QStringLiteral("Plant Survey.KRVLEProj"));
+    const char* const totals[] = {"Tot_Present_Kw3",  "Tot_Kw_System3",  "Tot_Kw_Saved3",
+                                  "Tot_Present_Co23", "Tot_Co2_System3", "Tot_Co2_Saved3"};
+    std::map<std::string, QString> entered;
+    auto tree = [this] { return Find<SystemsTreeWidget>("tvwSystems"); };
+    auto fans = [&] {
+        QStringList names;
+        QTreeWidgetItem* category = tree()->topLevelItem(0)->child(0);
+        for (int i = 0; i < category->childCount(); ++i) names << category->child(i)->text(0);
+        return names.join(QStringLiteral(", ")).toStdString();
+    };
+
+    inForm = [&] {
+        Click("BitBtn22");
+        Enter("ProjectName", QStringLiteral("Plant Survey"));
+        Click("Continue");
+        Enter("A104", QStringLiteral("0.11"));
+        Click("Continue");
+        ASSERT_EQ(Page(), QStringLiteral("Step3"));
+        ASSERT_TRUE(Find("pnlStp3_ProjMgmt")->isVisible());
+        const std::tuple<int, const char*, const char*> systems[] = {
+            {0, "Supply Fan", "20"}, {1, "Chiller Pump", "15"}, {2, "Tower", "30"}, {0, "Exhaust Fan", "10"}};
+        for (const auto& [application, name, power] : systems) {
+            Click("Add");
+            Choose("AppType", application);
+            EnterAll({{"SystemIndentification", name}, {"A108", power}});
+            Click("bibAddSystem");
+        }
+        ASSERT_EQ(session->SystemCount(), 4);
+        // The exhaust fan goes first.
+        QTreeWidgetItem* category = tree()->topLevelItem(0)->child(0);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
+                          tree()->visualItemRect(category->child(1)).center());
+        ASSERT_TRUE(tree()->Controller()->DragDrop(category->child(0)));
+        Form().Overview().RefreshSelection();
+        ASSERT_EQ(fans(), "Exhaust Fan, Supply Fan");
+
+        Click("Continue");
+        ASSERT_EQ(Page(), QStringLiteral("Step4"));
+        for (const char* label : totals) entered[label] = Find<QLabel>(label)->text();
+        Click("Continue");
+        files.Answer(file);
+        Click("BitBtn15");
+        Click("CloseButton");
+    };
+    Trigger("NewProject");
+    ASSERT_EQ(entered.size(), 6u);
+    EXPECT_EQ(messages.LastText().toStdString(), "Project Saved!");
+    Trigger("CloseProject");
+
+    std::map<std::string, QString> reopened;
+    QStringList defined;
+    const QString pdf = dir.filePath(QStringLiteral("Plant Survey.pdf"));
+    inForm = [&] {
+        QTabBar* bar = Find<QTabWidget>("PageControl1")->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+        EXPECT_EQ(fans(), "Exhaust Fan, Supply Fan");
+        EXPECT_EQ(Find<QLabel>("SystemCounterLabel")->text().toStdString(), "4");
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        for (const char* label : totals) reopened[label] = Find<QLabel>(label)->text();
+        auto* list = Find<QComboBox>("cboDefinedSystems");
+        for (int i = 0; i < list->count(); ++i) defined << list->itemText(i);
+        Click("Continue");
+        Choose("ExportSelection", 0);
+        files.Answer(pdf);
+        Click("Link2");
+        Click("CloseButton");
+    };
+    messages.Reset();
+    files.Answer(file);
+    Trigger("Openfilebutton");
+    EXPECT_TRUE(messages.Messages().empty()) << messages.LastText().toStdString();
+    EXPECT_EQ(reopened, entered);
+    EXPECT_EQ(defined.join(QStringLiteral(", ")).toStdString(), "Exhaust Fan, Supply Fan, Chiller Pump, Tower");
+    // The file lists the systems in the tree's order, which is now their index order.
+    EXPECT_EQ(session->Project.System(1)->SystemName(), "Exhaust Fan");
+    EXPECT_EQ(session->Project.System(2)->SystemName(), "Supply Fan");
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    int last = -1;
+    for (const char* name : {"Exhaust Fan", "Supply Fan", "Chiller Pump", "Tower"}) {
+        const int at = text.indexOf(QString::fromLatin1(name));
+        EXPECT_GT(at, last) << name;
+        last = at;
+    }
+    for (const auto& [label, figure] : reopened) EXPECT_TRUE(text.contains(figure)) << label;
 }
 
 } // namespace
