@@ -709,6 +709,88 @@ void ProjectForm::BitBtn13Click() {
     returnToEstimation_ = true;
 }
 
+// ---- The system list --------------------------------------------------------------------------
+
+void ProjectForm::EditSystem(bool fromDoubleClick) {
+    if (session_.ProjectType == 0) {
+        ShowSystemDefinition();
+        pageControl1_->setCurrentWidget(step3_);
+        return;
+    }
+    if (!RequireSystems(2)) return;
+    if (!RequireSelection(!fromDoubleClick)) return;
+    Transfer_Record_To_System(session_.CurrentSystem);
+    edits_.Set_Fields(0);
+    editMode_ = true;
+    ShowSystemDefinition();
+    system_->ApplyApplicationLayout();
+}
+
+void ProjectForm::RemoveSystem() {
+    if (!RequireSystems(1) || !RequireSelection(true)) return;
+    systemList_.RemoveSystem();
+}
+
+// ---- Buttons ------------------------------------------------------------------------------------
+
+void ProjectForm::AddClick() {
+    editMode_ = false;
+    ShowSystemDefinition();
+}
+
+void ProjectForm::CalcClick() {
+    if (!RequireSelection(true)) return;
+    const int k = session_.CurrentSystem;
+    Transfer_Record_To_System(k);
+    edits_.Set_Fields(0);
+    system_->Calculate_Single_System(k, 0);
+    pageControl1_->setCurrentWidget(step4_);
+    ShowSystemCalculation();
+}
+
+void ProjectForm::RemoveClick() {
+    RemoveSystem();
+    if (session_.SystemCount() <= 0) ResetResults();
+}
+
+void ProjectForm::PrintClick() {
+    pageControl1_->setCurrentWidget(step5_);
+    if (auto* print = step5_->findChild<QPushButton*>(QStringLiteral("Link1"))) print->click();
+}
+
+void ProjectForm::AddSystemClick() {
+    system_->LeaveFocusedEdit();
+    if (!system_->CheckDutyCycle(false)) return;
+    const bool added = AddSystem();
+    ShowProjectOverview();
+    if (added) session_.ProjectModified = true;
+}
+
+void ProjectForm::UpdateSystemClick() {
+    system_->LeaveFocusedEdit();
+    if (!system_->CheckDutyCycle(false)) return;
+    UpdateSystem(session_.CurrentSystem);
+    ShowProjectOverview();
+}
+
+void ProjectForm::AddSystemGoBackClick() {
+    system_->RestoreDutyCycle();
+    ShowProjectOverview();
+}
+
+void ProjectForm::UpdateSystemGoBackClick() {
+    system_->RestoreDutyCycle();
+    Update_System_Counter();
+    if (returnToEstimation_) {
+        returnToEstimation_ = false;
+        pageControl1_->setCurrentWidget(step4_);
+        ShowStepState();
+    } else {
+        ShowProjectOverview();
+    }
+    system_->ClearDutyCycleVerdict();
+}
+
 // ---- Step 1 and the system, as the main window asks for them ------------------------------------
 
 QString ProjectForm::ProjectName() const {

@@ -15,6 +15,7 @@
 #include "editing/ProjectFormInterface.h"
 #include "editing/ProjectOverview.h"
 #include "editing/ReportStep.h"
+#include "editing/SystemList.h"
 #include "editing/SystemStep.h"
 #include "editing/UtilityStep.h"
 #include "editing/ViewSelector.h"
@@ -96,9 +97,10 @@ public:
 
     // ---- System list of a multi-system project ----
     // The form as a new system; false when the project is full or the tree cannot take it.
-    bool AddSystem();
-    void UpdateSystem(int k);
+    bool AddSystem() { return systemList_.AddSystem(); }
+    void UpdateSystem(int k) { systemList_.UpdateSystem(k); }
     void EditSystem(bool fromDoubleClick);
+    // The current system, after the checks and the person's confirmation.
     void RemoveSystem();
 
     // ---- State ----
@@ -165,6 +167,7 @@ private:
     EstimationStep* estimation_ = nullptr;
     ReportStep* report_ = nullptr;
     GraphViews* graphs_ = nullptr;
+    SystemList systemList_{session_, *system_, *overview_};
 
     // Form state.
     bool formReady_ = false;
