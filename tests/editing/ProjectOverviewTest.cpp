@@ -5,6 +5,8 @@
 #include "editing/SystemsTree.h"
 #include "results/ListItems.h"
 
+#include <QAccessible>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -175,14 +177,25 @@ TEST_F(ProjectOverviewTest, TheSelectionDecidesTheTabsAndTheCurrentSystem) {
     // Selecting a category chooses its application for the next system.
     EXPECT_EQ(Text("AppType"), "Pump");
 
-    // A system: its data, and the pump's minimum head line.
+    // A system: its data, and the lines its application and hours mode call for.
+    auto line = [this](const char* name) { return Find(name)->isVisibleTo(Find("ttsMainSystemData")); };
+    session->Project.System(2)->SetHoursMode(1);
     ClickNode(Node(1, 0));
     EXPECT_EQ(session->CurrentSystem, 2);
     EXPECT_EQ(FrontTab(), "ttsMainSystemData");
     EXPECT_EQ(Text("lblStp3_ProjMgmt_SystIden_Valu"), "Pump B");
-    EXPECT_TRUE(Find("pnlStp3_ProjMgmt_FlowMiniHead")->isVisibleTo(Find("ttsMainSystemData")));
+    EXPECT_TRUE(line("pnlStp3_ProjMgmt_FlowMiniHead"));
+    EXPECT_TRUE(line("pnlStp3_ProjMgmt_FlowType"));
+    EXPECT_FALSE(line("pnlStp3_ProjMgmt_DaysPerWeek"));
+    EXPECT_FALSE(line("pnlStp3_ProjMgmt_WeekPerYear"));
     ClickNode(Node(0, 0));
-    EXPECT_FALSE(Find("pnlStp3_ProjMgmt_FlowMiniHead")->isVisibleTo(Find("ttsMainSystemData")));
+    EXPECT_FALSE(line("pnlStp3_ProjMgmt_FlowMiniHead"));
+    EXPECT_TRUE(line("pnlStp3_ProjMgmt_DaysPerWeek"));
+    session->Project.System(1)->SetAppType(atCoolingTower);
+    ClickNode(Node(0, 1));
+    ClickNode(Node(0, 0));
+    EXPECT_FALSE(line("pnlStp3_ProjMgmt_FlowType"));
+    session->Project.System(1)->SetAppType(atFan);
 
     // The duty-cycle tab stays in front from one system to the next, not after the root.
     tabs->setCurrentWidget(Find("ttsDutyCycleData"));
@@ -328,7 +341,14 @@ TEST_F(ProjectOverviewTest, ThePopUpMenuHoldsTheListCommands) {
     for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(),
               "&Add System|&Edit System|System Calculation|-|Remove System");
-    ClickNode(Node(0, 0));
+    // The alternate button selects the node under it and opens the menu there.
+    ClickNode(Root());
+    const QPoint at = Tree()->visualItemRect(Node(0, 0)).center();
+    QContextMenuEvent press(QContextMenuEvent::Mouse, at, Tree()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(Tree()->viewport(), &press);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(session->CurrentSystem, 1);
+    menu->hide();
     menu->actions().at(2)->trigger();
     EXPECT_EQ(Page(), "Step4");
     EXPECT_TRUE(Shown("pnlStp4_SystCalc"));
@@ -442,6 +462,20 @@ TEST_F(ProjectOverviewTest, Step4WithoutSystemsOffersToAddOne) {
     EXPECT_EQ(Page(), "Step3");
     EXPECT_TRUE(Shown("pnlStp3_EditSyst"));
     EXPECT_TRUE(Shown("bibAddSystem"));
+}
+
+TEST_F(ProjectOverviewTest, EveryControlOfTheOverviewHasAnAccessibleName) {
+    OpenProject({{atFan, "A", 10}, {atPump, "B", 10}});
+    for (QTreeWidgetItem* item : {Root(), Category(0), Node(0, 0)}) {
+        ClickNode(item);
+        for (QWidget* w : Find("pnlStp3_ProjMgmt")->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->focusPolicy() == Qt::NoFocus) continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            ASSERT_NE(a, nullptr);
+            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty())
+                << w->metaObject()->className() << " " << w->objectName().toStdString();
+        }
+    }
 }
 
 } // namespace
