@@ -168,7 +168,7 @@ QWidget* ProjectForm::BuildWorkScreen() {
     for (const char* method : {"Inlet Vane Control", "Outlet Damper Control", "Throttling Valve Control",
                                "Custom 1", "Custom 2", "No Speed Control"})
         ctcFlowControl_->addTab(QString::fromLatin1(method));
-    connect(ctcFlowControl_, &QTabBar::tabBarClicked, this,
+    connect(ctcFlowControl_, &QTabBar::currentChanged, this,
             [this] { system_->Calculate_Single_System(session_.CurrentSystem, 0); });
 
     layout->addWidget(pageControl1_, 1);

@@ -478,4 +478,19 @@ TEST_F(ProjectOverviewTest, EveryControlOfTheOverviewHasAnAccessibleName) {
     }
 }
 
+TEST_F(ProjectOverviewTest, PickingAFlowControlTabRecalculatesTheCurrentSystem) {
+    OpenProject({{atFan, "A", 10}});
+    auto* bar = Find<QTabBar>("ctcFlowControl");
+    QStringList tabs;
+    for (int i = 0; i < bar->count(); ++i) tabs << bar->tabText(i);
+    EXPECT_EQ(tabs.join(QLatin1Char('|')).toStdString(), "Inlet Vane Control|Outlet Damper Control|"
+                                                         "Throttling Valve Control|Custom 1|Custom 2|No Speed Control");
+    ClickNode(Node(0, 0));
+    const std::string power = Text("lblStp3_ProjMgmt_MotrPowr_Valu");
+    session->Project.System(1)->SetMotorPower(40, false);
+    EXPECT_EQ(Text("lblStp3_ProjMgmt_MotrPowr_Valu"), power);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    EXPECT_EQ(Text("lblStp3_ProjMgmt_MotrPowr_Valu"), "40 HP");
+}
+
 } // namespace
