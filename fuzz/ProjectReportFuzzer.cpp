@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ForEveryResult(project, [](const char* name, double v) { Check(SaneResult(name, v), name, v); });
 
     ReportSource source(session, ReportOptions::SummaryOnly(), QDate(2026, 12, 13));
-    const ReportDocument document(source, ReportTarget::Page);
+    const ReportDocument document(source);
     for (int page = 0; page < document.PageCount(); ++page)
         Check(!RenderReportPageImage(document.Page(page), kDotsPerInch).isNull(), "page image");
     return 0;

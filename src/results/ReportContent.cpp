@@ -143,6 +143,9 @@ private:
                      NumberedName("Net_Cash_Flow_Year", year));
         }
         VarLabel(QStringLiteral("Field_TotalPaybackYT04"), QStringLiteral("Tot_Energy_Saved_After_5Years"));
+        // The demand savings count in year 1 only, as the net cash flow takes them.
+        VarLabel(QStringLiteral("Field_TotalPaybackY105"), QStringLiteral("Tot_Demand_Saved"));
+        VarLabel(QStringLiteral("Field_TotalPaybackYT05"), QStringLiteral("Tot_Demand_Saved"));
         VarLabel(QStringLiteral("Field_TotalPaybackTTotal01"), QStringLiteral("Net_Cash_Flow_Total_5Year"));
         for (const char* name : {"PaybPerYear_Expn_FlowCtrl_Year1", "PaybPerYear_ExpnTotl_FlowCtrl_5YearSum",
                                  "PaybPerYear_ExpnTotl_FlowCtrl_Year1"})
@@ -357,10 +360,9 @@ ReportPicture ReportSource::Picture(const QString& name) const {
     return picture;
 }
 
-bool ReportSource::ObjectVisible(const QString& name, ReportTarget target) const {
+bool ReportSource::ObjectVisible(const QString& name) const {
     const QString key = name.toLower();
     if (key == QLatin1String("utility_label_main")) return session_.SystemCount() == 1;
-    if (key == QLatin1String("frame1")) return target != ReportTarget::Rtf;
     if (key == QLatin1String("shape2") || key == QLatin1String("to_field"))
         return session_.Settings.ReportCustomerBlock;
     return true;

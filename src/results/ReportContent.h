@@ -32,9 +32,6 @@ QString Report_Base_Name(const Session& session);
 // The yearly operating hours of system k as the report counts them (8,736 counts as 8,760).
 int ReportYearlyHours(const Session& session, int k);
 
-// Where a report is going: the rich-text export hides FRAME1.
-enum class ReportTarget { Page, Rtf };
-
 // Values looked up by name without regard to letter case; an unknown name gives an empty text.
 class NamedTexts {
 public:
@@ -94,7 +91,7 @@ public:
     // A named picture of the template; the same for every record.
     ReportPicture Picture(const QString& name) const;
     // The visibility rules of the named objects; any other object is visible.
-    bool ObjectVisible(const QString& name, ReportTarget target) const;
+    bool ObjectVisible(const QString& name) const;
     // The date as the report prints it.
     QString DateText() const;
 

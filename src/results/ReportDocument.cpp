@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QPrinter>
 
-ReportDocument::ReportDocument(ReportSource& source, ReportTarget target) : source_(source), target_(target) {
+ReportDocument::ReportDocument(ReportSource& source) : source_(source) {
     if (source.RecordCount() == 0) return;
     // The summary heads the report; the full report follows it with the pages of every record.
     pages_.push_back({rpSummary, 0});
@@ -22,7 +22,7 @@ ReportDocument::ReportDocument(ReportSource& source, ReportTarget target) : sour
 ReportPageLayout ReportDocument::Page(int index) const {
     if (index < 0 || index >= PageCount()) return {};
     const Entry& e = pages_[size_t(index)];
-    return BuildReportPage(source_, e.Kind, e.Record, index + 1, PageCount(), target_);
+    return BuildReportPage(source_, e.Kind, e.Record, index + 1, PageCount());
 }
 
 int ReportDocument::PageKind(int index) const {

@@ -21,10 +21,9 @@ using ReportProgress = std::function<bool(int done, int total)>;
 
 class ReportDocument {
 public:
-    explicit ReportDocument(ReportSource& source, ReportTarget target = ReportTarget::Page);
+    explicit ReportDocument(ReportSource& source);
 
     ReportSource& Source() const { return source_; }
-    ReportTarget Target() const { return target_; }
     int PageCount() const { return int(pages_.size()); }
     // Page index 0..PageCount()-1.
     ReportPageLayout Page(int index) const;
@@ -37,7 +36,6 @@ private:
         int Record;
     };
     ReportSource& source_;
-    ReportTarget target_;
     std::vector<Entry> pages_;
 };
 

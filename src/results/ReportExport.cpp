@@ -382,8 +382,7 @@ QString TargetProblem(const QString& file) {
 ExportResult ExportReport(ReportSource& source, const ExportRequest& request, MessageService& messages) {
     if (request.Path.isEmpty()) return Failed(QStringLiteral("no file name given"));
     if (const QString problem = TargetProblem(request.Path); !problem.isEmpty()) return Failed(problem);
-    const ReportDocument document(source, request.Format == ExportFormat::Rtf ? ReportTarget::Rtf
-                                                                              : ReportTarget::Page);
+    const ReportDocument document(source);
     if (document.PageCount() == 0) return Failed(QStringLiteral("the report has no pages"));
     const QStringList files = ExportFileNames(request.Path, request.Format, document.PageCount());
     for (const QString& file : files)

@@ -68,13 +68,13 @@ ReportRow Line(std::vector<ReportCell> cells, double height = kRowMm) {
 
 class PageBuilder {
 public:
-    PageBuilder(ReportSource& source, const ReportRecord& record, ReportTarget target, ReportPageLayout& page)
-        : source_(source), record_(record), target_(target), page_(page) {}
+    PageBuilder(ReportSource& source, const ReportRecord& record, ReportPageLayout& page)
+        : source_(source), record_(record), page_(page) {}
 
     QString Var(const char* name) const { return record_.Variable(QLatin1String(name)); }
     QString Var(const QString& name) const { return record_.Variable(name); }
     QString TextBox(const char* name) const { return record_.TextBox(QLatin1String(name)); }
-    bool Visible(const QString& name) const { return name.isEmpty() || source_.ObjectVisible(name, target_); }
+    bool Visible(const QString& name) const { return name.isEmpty() || source_.ObjectVisible(name); }
 
     void Text(const QRectF& rect, const QString& text, const ReportTextStyle& style,
               const QString& name = {}) {
@@ -180,7 +180,6 @@ public:
 private:
     ReportSource& source_;
     const ReportRecord& record_;
-    ReportTarget target_;
     ReportPageLayout& page_;
 };
 
@@ -416,6 +415,7 @@ void SystemDataPage(PageBuilder& b) {
         years(QStringLiteral("Energy Saved:"),
               {"Field_TotalPaybackY104", "Field_TotalPaybackY204", "Field_TotalPaybackY304",
                "Field_TotalPaybackY404", "Field_TotalPaybackY504", "Field_TotalPaybackYT04"}),
+        years(QStringLiteral("Demand Saved:"), {"Field_TotalPaybackY105", "", "", "", "", "Field_TotalPaybackYT05"}),
         years(QStringLiteral("Total:"),
               {"Field_TotalPaybackTotal01", "Field_TotalPaybackTotal02", "Field_TotalPaybackTotal03",
                "Field_TotalPaybackTotal04", "Field_TotalPaybackTotal05", "Field_TotalPaybackTTotal01"},
@@ -454,15 +454,14 @@ double BoxHeightMm(const std::vector<ReportRow>& rows) {
     return height;
 }
 
-ReportPageLayout BuildReportPage(ReportSource& source, int kind, int record, int number, int count,
-                                 ReportTarget target) {
+ReportPageLayout BuildReportPage(ReportSource& source, int kind, int record, int number, int count) {
     ReportPageLayout page;
     page.Kind = kind;
     page.Record = record;
     page.Number = number;
     page.Count = count;
     const ReportRecord& data = source.Load_Report_System(record);
-    PageBuilder b(source, data, target, page);
+    PageBuilder b(source, data, page);
     switch (kind) {
     case rpSummary:
         SummaryPage(b);

@@ -102,8 +102,7 @@ inline const QString kReportProgramName = QStringLiteral("Korvale Vantoro");
 
 // The layout of page `kind` (1..5) for `record`, numbered `number` of `count`; invisible objects
 // are left out.
-ReportPageLayout BuildReportPage(ReportSource& source, int kind, int record, int number, int count,
-                                 ReportTarget target);
+ReportPageLayout BuildReportPage(ReportSource& source, int kind, int record, int number, int count);
 
 // The height a box of these rows takes, title bar included.
 double BoxHeightMm(const std::vector<ReportRow>& rows);

@@ -17,7 +17,7 @@ namespace {
 constexpr double kMmPerPoint = 25.4 / 72.0;
 constexpr double kMmPerInch = 25.4;
 constexpr double kCellPaddingMm = 1.8;
-constexpr double kShrinkLimit = 0.72;           // a figure may shrink this far before it is cut
+constexpr double kShrinkLimit = 0.72;           // a text may shrink this far before it is cut
 constexpr qsizetype kMostLineCharacters = 1024; // far more than a line across the page holds
 const QString kFontFamily = QStringLiteral("DejaVu Sans");
 const QColor kZebra{247, 249, 251};
@@ -58,6 +58,7 @@ public:
     }
 
     // Text in a rectangle; a single line that does not fit is shrunk a little, then cut with "...".
+    // A figure is never cut: it is shrunk until it fits whole.
     void Text(const QRectF& mm, const QString& text, double points, bool bold, bool italic,
               const QColor& colour, Qt::Alignment align) {
         if (text.isEmpty()) return;
@@ -72,10 +73,16 @@ public:
             QFontMetricsF metrics(font, p_.device());
             const double width = metrics.horizontalAdvance(shown);
             if (width > box.width()) {
-                const double shrink = std::max(kShrinkLimit, box.width() / width);
+                const bool figure = std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.isDigit(); });
+                const double fit = box.width() / width;
+                const double shrink = figure ? fit : std::max(kShrinkLimit, fit);
                 font = Font(points * shrink, bold, italic);
                 metrics = QFontMetricsF(font, p_.device());
-                shown = metrics.elidedText(shown, Qt::ElideRight, box.width());
+                // Font sizes step; what is still a hair too wide is drawn without clipping.
+                if (figure)
+                    flags |= Qt::TextDontClip;
+                else
+                    shown = metrics.elidedText(shown, Qt::ElideRight, box.width());
             }
         } else {
             flags |= Qt::TextWordWrap;

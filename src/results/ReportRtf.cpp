@@ -149,6 +149,9 @@ public:
     explicit RtfPage(QByteArray& out) : out_(out) {}
 
     void Write(const ReportPageLayout& page) {
+        frames_.clear();
+        for (const ReportElement& e : page.Elements)
+            if (!e.Footer && e.Type == ReportElement::Kind::Frame) frames_.push_back(&e);
         for (const Band& band : Bands(page)) WriteBand(band);
     }
 
@@ -204,7 +207,7 @@ private:
                         QByteArray::number(ColourIndex(first.Line)) + "\\fs4\\par\n";
                 return;
             }
-            if (first.Type != ReportElement::Kind::Box) {
+            if (first.Type != ReportElement::Kind::Box && !FrameAround(first.Rect)) {
                 out_ += Paragraphs(first, false) + "\\par\n";
                 return;
             }
@@ -225,6 +228,27 @@ private:
         for (const Group& g : groups)
             if (const ReportElement* box = g.BoxElement()) rows = std::max(rows, 1 + int(box->Rows.size()));
 
+        // The frame each group stands in, if any: its cells carry the frame's lines and fill.
+        std::vector<const ReportElement*> frames;
+        for (const Group& g : groups) frames.push_back(g.BoxElement() ? nullptr : FrameAround(GroupRect(g)));
+        auto framed = [&](size_t gi, int r, bool gap) {
+            const ReportElement* f = frames[gi];
+            if (!f) return QByteArray();
+            const int colour = ColourIndex(f->Line);
+            const int width = std::clamp(Twips(f->LineMm), 1, 75);
+            auto line = [&](const char* side) {
+                return QByteArray("\\clbrdr") + side + "\\brdrs\\brdrw" + QByteArray::number(width) +
+                       "\\brdrcf" + QByteArray::number(colour);
+            };
+            QByteArray b;
+            if (r == 0) b += line("t");
+            if (r == rows - 1) b += line("b");
+            if (!gap && (gi == 0 || frames[gi - 1] != f)) b += line("l");
+            if (!gap && (gi + 1 == groups.size() || frames[gi + 1] != f)) b += line("r");
+            if (f->Fill.isValid()) b += "\\clcbpat" + QByteArray::number(ColourIndex(f->Fill));
+            return b;
+        };
+
         for (int r = 0; r < rows; ++r) {
             std::vector<RowCell> cells;
             double x = groups.front().Left;
@@ -232,13 +256,17 @@ private:
             for (size_t gi = 0; gi < groups.size(); ++gi) {
                 const Group& g = groups[gi];
                 if (g.Left > x + kSameEdgeMm) { // the space between two groups
-                    cells.push_back({Twips(g.Left - groups.front().Left), {}, "\\pard\\plain\\intbl\\fs16 "});
+                    // Inside one frame the space keeps the frame's lines and fill.
+                    const QByteArray format = gi > 0 && frames[gi - 1] == frames[gi] ? framed(gi, r, true) : "";
+                    cells.push_back(
+                        {Twips(g.Left - groups.front().Left), format, "\\pard\\plain\\intbl\\fs16 "});
                     x = g.Left;
                 }
                 if (const ReportElement* box = g.BoxElement()) {
                     rowHeight = std::max(rowHeight, BoxCells(*box, r, g.Left - groups.front().Left, cells));
                 } else {
                     QByteArray format = rows > 1 ? (r == 0 ? "\\clvmgf" : "\\clvmrg") : "";
+                    format += framed(gi, r, false);
                     QByteArray content;
                     if (r == 0)
                         for (size_t i = 0; i < g.Items.size(); ++i)
@@ -307,7 +335,21 @@ private:
         out_ += "\\row\n";
     }
 
+    // The frame drawn around the rectangle, if one is.
+    const ReportElement* FrameAround(const QRectF& rect) const {
+        for (const ReportElement* f : frames_)
+            if (f->Rect.adjusted(-kSameEdgeMm, -kSameEdgeMm, kSameEdgeMm, kSameEdgeMm).contains(rect)) return f;
+        return nullptr;
+    }
+
+    static QRectF GroupRect(const Group& g) {
+        QRectF rect;
+        for (const ReportElement* e : g.Items) rect = rect.isNull() ? e->Rect : rect.united(e->Rect);
+        return rect;
+    }
+
     QByteArray& out_;
+    std::vector<const ReportElement*> frames_;
 };
 
 QByteArray Header() {

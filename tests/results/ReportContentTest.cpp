@@ -145,7 +145,7 @@ TEST_F(ReportContent, CustomerBlockOnlyWhenTheSettingIsOn) {
         EXPECT_EQ(source.Load_Report_System(0).TextBox(Q("Customer_Info_Field")),
                   on ? Q("J. Smith\nSpringfield, IL 62704") : QString());
         for (const char* object : {"Shape2", "To_Field"})
-            EXPECT_EQ(source.ObjectVisible(Q(object), ReportTarget::Page), on) << object;
+            EXPECT_EQ(source.ObjectVisible(Q(object)), on) << object;
     }
 }
 
@@ -181,7 +181,7 @@ TEST_F(ReportContent, UtilityIncentiveLineOnlyInAProjectOfOneSystem) {
     CopiesOfTheFan(2);
     ReportSource source(session_, ReportOptions{});
     EXPECT_EQ(source.Load_Report_System(0).TextBox(Q("Summury_Page_Utility_Incentive_Label")), QString());
-    EXPECT_FALSE(source.ObjectVisible(Q("Utility_Label_Main"), ReportTarget::Page));
+    EXPECT_FALSE(source.ObjectVisible(Q("Utility_Label_Main")));
 }
 
 TEST_F(ReportContent, RecordsFollowTheTreeOrderAndAreComputedOnce) {

@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -158,14 +159,6 @@ TEST_F(ReportPages, EveryPageEndsWithTheFooterAndTheNote) {
         EXPECT_TRUE(texts.contains(Q("Korvale Vantoro"))) << i;
         EXPECT_TRUE(texts.contains(kReportDisclaimer)) << i;
     }
-}
-
-TEST_F(ReportPages, RichTextHidesFrameOneOnly) {
-    ReportSource source(session_, ReportOptions{});
-    EXPECT_TRUE(HasElement(ReportDocument(source, ReportTarget::Page).Page(1), Q("FRAME1")));
-    const ReportPageLayout rtf = ReportDocument(source, ReportTarget::Rtf).Page(1);
-    EXPECT_FALSE(HasElement(rtf, Q("FRAME1")));
-    EXPECT_TRUE(PageTexts(rtf).contains(Q("Payback Analysis")));
 }
 
 TEST_F(ReportPages, CustomerBlockAndUtilityLineFollowTheirRules) {
@@ -331,7 +324,7 @@ TEST_F(ReportExport, PdfEndsEveryPageWithTheDisclaimer) {
         << text.toStdString();
 }
 
-TEST_F(ReportExport, RichTextHasTheFiguresAndPicturesButNotFrameOne) {
+TEST_F(ReportExport, RichTextHasTheFiguresAndPictures) {
     const ExportResult r = Export(ExportFormat::Rtf, Q("plant.rtf"));
     ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
     const QByteArray rtf = ReadAll(r.Files[0]);
@@ -339,12 +332,122 @@ TEST_F(ReportExport, RichTextHasTheFiguresAndPicturesButNotFrameOne) {
     EXPECT_EQ(rtf.count('{'), rtf.count('}') + rtf.count("\\{") - rtf.count("\\}"));
     const QString text = RtfText(rtf);
     for (const QString& figure : Figures()) EXPECT_TRUE(text.contains(figure)) << figure.toStdString();
-    EXPECT_FALSE(text.contains(FrameFigure()));
-    EXPECT_FALSE(text.contains(Q("Operating Info:")));
+    // The estimated energy savings stand beside the duty cycle as on paper.
+    EXPECT_TRUE(text.contains(FrameFigure()));
+    EXPECT_TRUE(text.contains(Q("Operating Info:")));
+    EXPECT_TRUE(text.contains(Q("Estimated Payback Time:")));
     EXPECT_TRUE(text.contains(Q("Payback Analysis")));
     // Logo, CO2 marks and the charts, as PNG; two page breaks between three pages.
     EXPECT_GE(rtf.count("\\pict\\pngblip"), 5);
     EXPECT_EQ(rtf.count("\\page\\par"), 2);
+}
+
+// Text without its blanks: readers differ in the blanks they put between narrow glyphs.
+QString Squeezed(QString text) {
+    return text.remove(QRegularExpression(Q("\\s")));
+}
+
+// The figures of the report (every text with a digit, outside the footer), line by line, without
+// their blanks.
+QStringList ReportFigures(const ReportDocument& document) {
+    QStringList figures;
+    for (int i = 0; i < document.PageCount(); ++i) {
+        const ReportPageLayout page = document.Page(i);
+        for (const ReportElement& e : page.Elements) {
+            if (e.Footer) continue;
+            QStringList texts{e.Text};
+            for (const ReportRow& row : e.Rows)
+                for (const ReportCell& cell : row.Cells) texts << cell.Text;
+            for (const QString& text : texts)
+                for (const QString& line : text.split(QLatin1Char('\n')))
+                    if (line.contains(QRegularExpression(Q("\\d")))) figures << Squeezed(line);
+        }
+    }
+    figures.removeDuplicates();
+    return figures;
+}
+
+// What a word processor reads out of the rich text: LibreOffice, headless, saves it as plain text.
+QString OfficeText(const QString& rtf, const QString& folder) {
+    const QString profile = QUrl::fromLocalFile(QDir(folder).filePath(Q("office-profile"))).toString();
+    RunTool(Q("soffice"), {Q("-env:UserInstallation=") + profile, Q("--headless"), Q("--convert-to"),
+                           Q("txt:Text (encoded):UTF8"), Q("--outdir"), folder, rtf});
+    QFile file(QDir(folder).filePath(QFileInfo(rtf).completeBaseName() + Q(".txt")));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+TEST_F(ReportExport, AWordProcessorReadsEveryFigureOfThePdfFromTheRichText) {
+    TwoFans();
+    options_ = ReportOptions::Full();
+    ReportSource source(session_, options_);
+    const QStringList figures = ReportFigures(ReportDocument(source));
+    ASSERT_GT(figures.size(), 50);
+
+    const ExportResult pdf = Export(ExportFormat::Pdf, Q("plant.pdf"));
+    ASSERT_TRUE(pdf.Ok()) << pdf.Error.toStdString();
+    const QString pdfText = Squeezed(RunTool(Q("pdftotext"), {pdf.Files[0], Q("-")}));
+    const ExportResult rtf = Export(ExportFormat::Rtf, Q("plant.rtf"));
+    ASSERT_TRUE(rtf.Ok()) << rtf.Error.toStdString();
+    const QString officeText = Squeezed(OfficeText(rtf.Files[0], dir_.path()));
+    ASSERT_TRUE(officeText.contains(Q("EstimatedEnergySavings")));
+
+    for (const QString& figure : figures) {
+        EXPECT_TRUE(pdfText.contains(figure)) << "PDF: " << figure.toStdString();
+        EXPECT_TRUE(officeText.contains(figure)) << "RTF: " << figure.toStdString();
+    }
+    // The boxes beside the duty cycle and the demand savings row are there.
+    for (const char* caption : {"OperatingHours:", "EstimatedPaybackTime:", "DemandSaved:"})
+        EXPECT_EQ(officeText.count(Q(caption)), 2) << caption;
+}
+
+TEST_F(ReportExport, AFigureIsNeverCutShort) {
+    // Totals of ten thousand million in a currency of three characters.
+    session_.Settings.CurrencySymbol = Q("JPY");
+    Fan().SetQuantity(10);
+    Fan().SetDriveCost(1e9f);
+    Fan().SetInstallCost(1e9f);
+    options_ = ReportOptions::Full();
+    ReportSource source(session_, options_);
+    const QStringList figures = ReportFigures(ReportDocument(source));
+    ASSERT_TRUE(figures.contains(Q("JPY10,000,000,000"))) << figures.join(Q(" | ")).toStdString();
+
+    const ExportResult pdf = Export(ExportFormat::Pdf, Q("plant.pdf"));
+    ASSERT_TRUE(pdf.Ok()) << pdf.Error.toStdString();
+    const QString text = Squeezed(RunTool(Q("pdftotext"), {pdf.Files[0], Q("-")}));
+    EXPECT_FALSE(text.contains(QChar(0x2026)));
+    for (const QString& figure : figures) EXPECT_TRUE(text.contains(figure)) << figure.toStdString();
+}
+
+TEST_F(ReportPages, ThePaybackAnalysisAddsUpToItsTotals) {
+    ReportSource source(session_, ReportOptions{});
+    const ReportPageLayout page = ReportDocument(source).Page(1);
+    const ReportElement* analysis = nullptr;
+    for (const ReportElement& e : page.Elements)
+        if (e.Type == ReportElement::Kind::Box && e.Title == Q("Payback Analysis")) analysis = &e;
+    ASSERT_NE(analysis, nullptr);
+    auto amount = [](QString text) {
+        text.remove(QRegularExpression(Q("[^0-9.-]")));
+        return text.toDouble();
+    };
+    // Year 1 and the five-year total, row by row down to "Total:".
+    for (size_t column : {size_t(1), size_t(6)}) {
+        double sum = 0;
+        QStringList captions;
+        for (const ReportRow& row : analysis->Rows) {
+            if (row.Header) continue;
+            captions << row.Cells[0].Text;
+            if (row.Cells[0].Text == Q("Total:")) {
+                EXPECT_NEAR(sum, amount(row.Cells[column].Text), 1.0) << column;
+                break;
+            }
+            const double value = amount(row.Cells[column].Text);
+            // Costs are spent, everything else comes in.
+            sum += row.Cells[0].Text.endsWith(Q("Cost:")) ? -value : value;
+        }
+        EXPECT_EQ(captions.join(Q("|")).toStdString(),
+                  "Equipment Cost:|Installation Cost:|Utility Rebate:|Energy Saved:|Demand Saved:|Total:");
+    }
 }
 
 TEST_F(ReportExport, HtmlHasTheFiguresAndEmbeddedPictures) {
