@@ -11,6 +11,7 @@
 #include <QLineSeries>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QScatterSeries>
 #include <QSvgGenerator>
@@ -321,6 +322,219 @@ std::unique_ptr<QChart> MakeChart(const ChartData& data) {
     return MakeChartOfWidth(data, kWidestChartPixels);
 }
 
+namespace {
+
+// Draws a chart with the painter alone, in layout pixels: the report draws a thousand charts, and a
+// chart built as a graphics scene of objects costs far more than the lines it ends up as.
+class ChartPainter {
+public:
+    ChartPainter(const ChartData& data, QPainter& p, const QRectF& area)
+        : data_(data), p_(p), area_(area), layout_(BarsOf(data)) {}
+
+    void Paint() {
+        p_.fillRect(area_, Qt::white);
+        const QFont titleFont = PixelFont(kTitlePixels, true);
+        const QFont axisTitleFont = PixelFont(kAxisTitlePixels, true);
+        const QFont labelFont = PixelFont(kLabelPixels);
+        const QFontMetricsF title(titleFont), axisTitle(axisTitleFont), label(labelFont);
+
+        BottomRange(data_, layout_, low_, high_);
+        LeftLabels();
+        BottomLabels();
+
+        // Room around the plot: title above; labels, axis titles and legend below and left.
+        const QRectF inner = area_.adjusted(6, 6, -28, -6);
+        const QString titleText = FittedTitle(data_.Title, inner.width());
+        const double titleHeight = titleText.isEmpty() ? 0 : title.height() + 8;
+        const double legendHeight = data_.Legend ? label.height() + 12 : 0;
+        const bool leftTitle = !data_.LeftAxis.Title.trimmed().isEmpty();
+        const bool bottomTitle = !data_.BottomAxis.Title.trimmed().isEmpty();
+        double labelWidth = 0;
+        for (const auto& [value, text] : leftLabels_) labelWidth = std::max(labelWidth, label.horizontalAdvance(text));
+        const double left = inner.left() + (leftTitle ? axisTitle.height() + 6 : 0) + labelWidth + 8;
+        const double bottom = inner.bottom() - legendHeight - (bottomTitle ? axisTitle.height() + 4 : 0) -
+                              label.height() - 6;
+        plot_ = QRectF(QPointF(left, inner.top() + titleHeight), QPointF(inner.right(), bottom));
+        if (plot_.width() <= 1 || plot_.height() <= 1) return;
+
+        p_.setPen(kTextColour);
+        p_.setFont(titleFont);
+        p_.drawText(QRectF(inner.left(), inner.top(), inner.width(), title.height()), Qt::AlignCenter, titleText);
+
+        // Grid, axes and their labels.
+        p_.setFont(labelFont);
+        for (const auto& [value, text] : leftLabels_) {
+            const double y = Y(value);
+            p_.setPen(QPen(kGridColour, 1));
+            p_.drawLine(QPointF(plot_.left(), y), QPointF(plot_.right(), y));
+            p_.setPen(kTextColour);
+            p_.drawText(QRectF(plot_.left() - 8 - labelWidth, y - label.height() / 2, labelWidth, label.height()),
+                        Qt::AlignRight | Qt::AlignVCenter, text);
+        }
+        for (const auto& [value, text] : bottomLabels_) {
+            const double x = X(value);
+            p_.setPen(QPen(kGridColour, 1));
+            p_.drawLine(QPointF(x, plot_.top()), QPointF(x, plot_.bottom()));
+            p_.setPen(kTextColour);
+            const double w = label.horizontalAdvance(text) + 2;
+            p_.drawText(QRectF(x - w / 2, plot_.bottom() + 5, w, label.height()), Qt::AlignCenter, text);
+        }
+        p_.setPen(QPen(kAxisColour, 1));
+        p_.drawLine(plot_.bottomLeft(), plot_.bottomRight());
+        p_.drawLine(plot_.bottomLeft(), plot_.topLeft());
+        p_.setPen(kTextColour);
+        p_.setFont(axisTitleFont);
+        if (bottomTitle)
+            p_.drawText(QRectF(plot_.left(), plot_.bottom() + 6 + label.height(), plot_.width(), axisTitle.height()),
+                        Qt::AlignCenter, data_.BottomAxis.Title.trimmed());
+        if (leftTitle) {
+            p_.save();
+            p_.translate(inner.left(), plot_.center().y());
+            p_.rotate(-90);
+            p_.drawText(QRectF(-plot_.height() / 2, 0, plot_.height(), axisTitle.height()), Qt::AlignCenter,
+                        data_.LeftAxis.Title.trimmed());
+            p_.restore();
+        }
+
+        Series();
+        if (data_.Legend) Legend(QRectF(inner.left(), inner.bottom() - legendHeight + 6, inner.width(), label.height()));
+    }
+
+private:
+    double X(double x) const { return plot_.left() + (x - low_) / std::max(high_ - low_, 1e-12) * plot_.width(); }
+    double Y(double y) const {
+        const ChartAxis& a = data_.LeftAxis;
+        return plot_.bottom() - (y - a.Minimum) / std::max(a.Maximum - a.Minimum, 1e-12) * plot_.height();
+    }
+
+    // The labels of the value axis, in the chart's own number format.
+    void LeftLabels() {
+        const ChartAxis& a = data_.LeftAxis;
+        const double step = a.Increment > 0 ? a.Increment : std::max(a.Maximum - a.Minimum, 1.0);
+        const double first = std::ceil(a.Minimum / step - kValueEpsilon) * step;
+        for (int i = 0; first + i * step <= a.Maximum + step * kValueEpsilon && i < 1000; ++i) {
+            const double v = first + i * step;
+            const double value = std::fabs(v) < step * kValueEpsilon ? 0.0 : v;
+            leftLabels_.emplace_back(value, FormatChartValue(a.LabelFormat, value, data_.Separators));
+        }
+    }
+
+    // The flow axis is labelled from its first value on, in whole steps.
+    void BottomLabels() {
+        const ChartAxis& a = data_.BottomAxis;
+        const double step = a.Increment > 0 ? a.Increment : 1;
+        const double first = a.Minimum + std::ceil((low_ - a.Minimum) / step - kValueEpsilon) * step;
+        for (int i = 0; first + i * step <= high_ + step * kValueEpsilon && i < 1000; ++i) {
+            const double v = first + i * step;
+            bottomLabels_.emplace_back(v, QString::number(v, 'f', 0));
+        }
+    }
+
+    void Series() {
+        std::vector<ValueMark> marks;
+        p_.save();
+        p_.setClipRect(plot_);
+        int automatic = 0;
+        int barIndex = 0;
+        for (const ChartSeries& s : data_.Series) {
+            const QColor colour = ChartColour(s.Colour, automatic);
+            if (s.Colour == SeriesColour::Automatic) ++automatic;
+            if (s.Kind == ChartSeriesKind::Bars) {
+                const double width = layout_.GroupWidth / std::max(layout_.SeriesCount, 1);
+                // The bars of a series are filled as one shape: one gradient, not one per bar, which is
+                // what keeps a PDF of a thousand charts small.
+                QPainterPath bars;
+                for (const ChartPoint& pt : s.Points) {
+                    const double left = pt.X - layout_.GroupWidth / 2 + barIndex * width;
+                    bars.addRect(QRectF(QPointF(X(left), Y(pt.Y)), QPointF(X(left + width), Y(0))).normalized());
+                    if (s.ShowValues)
+                        marks.push_back({QPointF(left + width / 2, std::max(pt.Y, 0.0)),
+                                         FormatChartValue(s.ValueFormat, pt.Y, data_.Separators), kBarMarkLift});
+                }
+                p_.fillPath(bars, BarBrush(colour, data_.Gradient));
+                p_.strokePath(bars, QPen(colour.darker(125), 1));
+                ++barIndex;
+                continue;
+            }
+            QPolygonF line;
+            for (const ChartPoint& pt : s.Points) line << QPointF(X(pt.X), Y(pt.Y));
+            p_.setPen(QPen(colour, s.LineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p_.setBrush(Qt::NoBrush);
+            p_.drawPolyline(line);
+            if (s.SquarePoints) {
+                p_.setPen(QPen(colour.darker(140), 1));
+                p_.setBrush(colour);
+                for (const QPointF& at : line)
+                    p_.drawRect(QRectF(at.x() - kSquarePointSize / 2, at.y() - kSquarePointSize / 2,
+                                       kSquarePointSize, kSquarePointSize));
+            }
+            if (s.ShowValues)
+                for (const ChartPoint& pt : s.Points)
+                    marks.push_back({QPointF(pt.X, pt.Y), FormatChartValue(s.ValueFormat, pt.Y, data_.Separators),
+                                     s.SquarePoints ? kSquarePointSize / 2 : double(s.LineWidth) / 2});
+        }
+        p_.restore();
+
+        // Marks come last so that no bar covers them.
+        const QFont markFont = PixelFont(kMarkPixels);
+        const QFontMetricsF metrics(markFont);
+        p_.setFont(markFont);
+        p_.setPen(kTextColour);
+        for (const ValueMark& m : marks) {
+            const double w = metrics.horizontalAdvance(m.Text) + 2;
+            const QPointF at(X(m.At.x()), Y(m.At.y()) - m.Lift - 1);
+            p_.drawText(QRectF(at.x() - w / 2, at.y() - metrics.height(), w, metrics.height()),
+                        Qt::AlignHCenter | Qt::AlignBottom, m.Text);
+        }
+    }
+
+    // One entry per series with a title: a coloured square and the title, centred below the chart.
+    void Legend(const QRectF& row) {
+        const QFontMetricsF metrics(PixelFont(kLabelPixels));
+        struct Entry {
+            QColor Colour;
+            bool Bars;
+            QString Title;
+        };
+        std::vector<Entry> entries;
+        int automatic = 0;
+        for (const ChartSeries& s : data_.Series) {
+            const QColor colour = ChartColour(s.Colour, automatic);
+            if (s.Colour == SeriesColour::Automatic) ++automatic;
+            entries.push_back({colour, s.Kind == ChartSeriesKind::Bars, s.Title});
+        }
+        constexpr double kMarker = 12;
+        constexpr double kGap = 16;
+        double width = 0;
+        for (const Entry& e : entries) width += kMarker + 4 + metrics.horizontalAdvance(e.Title) + kGap;
+        double x = row.center().x() - (width - kGap) / 2;
+        p_.setFont(PixelFont(kLabelPixels));
+        for (const Entry& e : entries) {
+            const QRectF marker(x, row.center().y() - kMarker / 2, kMarker, kMarker);
+            p_.setPen(QPen(e.Colour.darker(125), 1));
+            p_.setBrush(e.Bars ? BarBrush(e.Colour, data_.Gradient) : QBrush(e.Colour));
+            p_.drawRect(marker);
+            p_.setPen(kTextColour);
+            const double w = metrics.horizontalAdvance(e.Title) + 2;
+            p_.drawText(QRectF(marker.right() + 4, row.top(), w, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                        e.Title);
+            x += kMarker + 4 + w - 2 + kGap;
+        }
+    }
+
+    const ChartData& data_;
+    QPainter& p_;
+    QRectF area_;
+    BarLayout layout_;
+    QRectF plot_;
+    double low_ = 0;
+    double high_ = 0;
+    std::vector<std::pair<double, QString>> leftLabels_;
+    std::vector<std::pair<double, QString>> bottomLabels_;
+};
+
+} // namespace
+
 void RenderChart(const ChartData& data, QPainter& painter, const QRectF& target) {
     if (target.isEmpty()) return;
     const QRectF device = painter.deviceTransform().mapRect(target);
@@ -328,16 +542,13 @@ void RenderChart(const ChartData& data, QPainter& painter, const QRectF& target)
     const double width = std::max(kMinimumLayoutWidth, device.width() * kLayoutDpi / std::max(dpi, 1));
     const QRectF source(0, 0, width, width * target.height() / target.width());
 
-    QGraphicsScene scene;
-    QChart* chart = MakeChartOfWidth(data, source.width()).release();
-    scene.addItem(chart); // the scene deletes it
-    chart->setGeometry(source);
-    scene.setSceneRect(source);
-
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    scene.render(&painter, target, source, Qt::IgnoreAspectRatio);
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / source.width(), target.height() / source.height());
+    painter.setClipRect(source, Qt::IntersectClip);
+    ChartPainter(data, painter, source).Paint();
     painter.restore();
 }
 
