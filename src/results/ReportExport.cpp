@@ -1,9 +1,11 @@
 #include "results/ReportExport.h"
 
+#include "results/PagePipeline.h"
 #include "results/ReportPaint.h"
 
 #include "settings/Services.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -19,6 +21,9 @@
 #include <gif_lib.h>
 #include <tiffio.h>
 
+#include <zlib.h>
+
+#include <array>
 #include <cmath>
 
 namespace {
@@ -142,10 +147,6 @@ ExportResult WriteSingleFile(const QString& path, const std::function<OutputStat
 
 // ---- pictures ------------------------------------------------------------------------------
 
-QImage PageImage(const ReportDocument& document, int index, double dpi) {
-    return RenderReportPageImage(document.Page(index), dpi);
-}
-
 bool WriteQtImage(const QImage& image, QIODevice& device, const char* format) {
     QImageWriter writer(&device, format);
     if (qstrcmp(format, "jpeg") == 0) writer.setQuality(kJpegQuality);
@@ -153,6 +154,49 @@ bool WriteQtImage(const QImage& image, QIODevice& device, const char* format) {
 }
 
 TIFF* OpenTiff(QIODevice& device);
+
+// A page of the TIFF, compressed strip by strip off the writing thread, on every core. No predictor:
+// on pages of text and charts it makes deflate's work larger, not smaller.
+struct TiffPage {
+    int Width = 0;
+    int Height = 0;
+    std::vector<QByteArray> Strips;
+};
+
+constexpr int kTiffRowsPerStrip = 64;
+constexpr int kTiffDeflateLevel = 3;
+
+TiffPage CompressTiffPage(const ReportPageLayout& layout, double dpi) {
+    // Every worker keeps its page and its buffers from one page to the next.
+    thread_local QImage page;
+    thread_local QByteArray rows;
+    RenderReportPageImage(layout, dpi, page);
+    const int width = page.width();
+    TiffPage out{width, page.height(), {}};
+    const qsizetype rowBytes = qsizetype(width) * 3;
+    for (int top = 0; top < out.Height; top += kTiffRowsPerStrip) {
+        const int height = std::min(kTiffRowsPerStrip, out.Height - top);
+        rows.resize(rowBytes * height);
+        for (int y = 0; y < height; ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(page.constScanLine(top + y));
+            auto* row = reinterpret_cast<uchar*>(rows.data()) + rowBytes * y;
+            for (int x = 0; x < width; ++x) {
+                const QRgb p = in[x];
+                row[3 * x] = uchar(qRed(p));
+                row[3 * x + 1] = uchar(qGreen(p));
+                row[3 * x + 2] = uchar(qBlue(p));
+            }
+        }
+        uLongf size = compressBound(uLong(rows.size()));
+        QByteArray strip(qsizetype(size), Qt::Uninitialized);
+        if (compress2(reinterpret_cast<Bytef*>(strip.data()), &size, reinterpret_cast<const Bytef*>(rows.constData()),
+                      uLong(rows.size()), kTiffDeflateLevel) != Z_OK)
+            return {};
+        strip.truncate(qsizetype(size));
+        out.Strips.push_back(std::move(strip));
+    }
+    return out;
+}
 
 // All pages in one multi-page TIFF, built in a temporary file because the library moves back and
 // forth in it, then copied into place.
@@ -163,31 +207,31 @@ OutputStatus WriteTiff(const ReportDocument& document, QIODevice& out, double dp
     TIFF* tiff = OpenTiff(scratch);
     if (!tiff) return OutputStatus::Failed;
     const int count = document.PageCount();
-    OutputStatus status = OutputStatus::Done;
-    for (int i = 0; i < count && status == OutputStatus::Done; ++i) {
-        const QImage page = PageImage(document, i, dpi).convertToFormat(QImage::Format_RGB888);
-        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(page.width()));
-        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(page.height()));
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-        TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
-        TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(dpi));
-        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(dpi));
-        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-        TIFFSetField(tiff, TIFFTAG_PAGENUMBER, uint16_t(i), uint16_t(count));
-        TIFFSetField(tiff, TIFFTAG_SOFTWARE, "Korvale Vantoro");
-        for (int y = 0; y < page.height() && status == OutputStatus::Done; ++y)
-            if (TIFFWriteScanline(tiff, const_cast<uchar*>(page.constScanLine(y)), uint32_t(y), 0) < 0)
-                status = OutputStatus::Failed;
-        if (status == OutputStatus::Done && !TIFFWriteDirectory(tiff)) status = OutputStatus::Failed;
-        if (status == OutputStatus::Done && progress && !progress(i + 1, count))
-            status = OutputStatus::Cancelled;
-    }
+    const OutputStatus status = RunPagePipeline<TiffPage>(
+        document, [dpi](const ReportPageLayout& layout) { return CompressTiffPage(layout, dpi); },
+        [&](int i, TiffPage& page) {
+            if (page.Strips.empty()) return false;
+            TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(page.Width));
+            TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(page.Height));
+            TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+            TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+            TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+            TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+            TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(kTiffRowsPerStrip));
+            TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+            TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(dpi));
+            TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(dpi));
+            TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+            TIFFSetField(tiff, TIFFTAG_PAGENUMBER, uint16_t(i), uint16_t(count));
+            TIFFSetField(tiff, TIFFTAG_SOFTWARE, "Korvale Vantoro");
+            for (size_t strip = 0; strip < page.Strips.size(); ++strip) {
+                QByteArray& data = page.Strips[strip];
+                if (TIFFWriteRawStrip(tiff, uint32_t(strip), data.data(), tmsize_t(data.size())) < 0) return false;
+            }
+            return TIFFWriteDirectory(tiff) != 0;
+        },
+        progress);
     TIFFClose(tiff);
     if (status != OutputStatus::Done) return status;
     if (!scratch.seek(0)) return OutputStatus::Failed;
@@ -228,36 +272,54 @@ TIFF* OpenTiff(QIODevice& device) {
                           TiffMap, TiffUnmap);
 }
 
+// Each page is rendered and encoded off the writing thread; the files are written in page order.
 ExportResult WritePageFiles(const ReportDocument& document, const ExportRequest& request,
                             const QStringList& files) {
     ExportResult result;
-    result.Status = OutputStatus::Done;
-    const int count = document.PageCount();
-    for (int i = 0; i < count; ++i) {
-        const QImage page = PageImage(document, i, request.ImageDpi);
-        SingleFile file(files[i]);
-        if (!file.Open()) return Failed(QStringLiteral("cannot write %1: %2").arg(files[i], file.Error()));
-        bool written = false;
-        switch (request.Format) {
-        case ExportFormat::Gif:
-            written = WriteGif(page, file.Device());
-            break;
-        case ExportFormat::Bmp:
-            written = WriteQtImage(page, file.Device(), "bmp");
-            break;
-        default:
-            written = WriteQtImage(page, file.Device(), "jpeg");
-            break;
-        }
-        if (!file.Finish(written ? OutputStatus::Done : OutputStatus::Failed))
-            return Failed(QStringLiteral("cannot write %1").arg(files[i]));
-        result.Files << files[i];
-        if (request.Progress && !request.Progress(i + 1, count)) {
-            result.Status = OutputStatus::Cancelled;
-            return result;
-        }
-    }
-    return result;
+    const ExportFormat format = request.Format;
+    const double dpi = request.ImageDpi;
+    QString failed;
+    result.Status = RunPagePipeline<QByteArray>(
+        document,
+        [format, dpi](const ReportPageLayout& layout) {
+            thread_local QImage page;
+            RenderReportPageImage(layout, dpi, page);
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            bool encoded = false;
+            switch (format) {
+            case ExportFormat::Gif:
+                encoded = WriteGif(page, buffer);
+                break;
+            case ExportFormat::Bmp:
+                encoded = WriteQtImage(page, buffer, "bmp");
+                break;
+            default:
+                encoded = WriteQtImage(page, buffer, "jpeg");
+                break;
+            }
+            return encoded ? buffer.data() : QByteArray();
+        },
+        [&](int i, QByteArray& bytes) {
+            SingleFile file(files[i]);
+            if (!file.Open()) {
+                failed = QStringLiteral("cannot write %1: %2").arg(files[i], file.Error());
+                return false;
+            }
+            const bool written = !bytes.isEmpty() && file.Device().write(bytes) == bytes.size();
+            if (!file.Finish(written ? OutputStatus::Done : OutputStatus::Failed)) {
+                failed = QStringLiteral("cannot write %1").arg(files[i]);
+                return false;
+            }
+            result.Files << files[i];
+            return true;
+        },
+        request.Progress);
+    if (result.Status == OutputStatus::Done) return result;
+    // A report stopped half way leaves none of its pages behind.
+    for (const QString& file : std::as_const(result.Files)) QFile::remove(file);
+    result.Files.clear();
+    return result.Status == OutputStatus::Failed ? Failed(failed) : result;
 }
 
 bool OnePerPage(ExportFormat format) {
@@ -320,17 +382,42 @@ bool WriteGif(const QImage& image, QIODevice& device) {
                           indexes.data(), palette.data()) == GIF_ERROR)
         return false;
     // Median cut averages the colours of a cell; the page's flat areas (white paper, the title
-    // bars) stay exact when every entry takes the colour most of its pixels really have.
-    std::vector<QHash<QRgb, int>> counts(256);
-    for (size_t i = 0; i < pixels; ++i) ++counts[indexes[i]][qRgb(red[i], green[i], blue[i])];
-    for (size_t entry = 0; entry < counts.size(); ++entry) {
-        int best = 0;
-        for (auto it = counts[entry].cbegin(); it != counts[entry].cend(); ++it)
-            if (it.value() > best) {
-                best = it.value();
-                palette[entry] = {GifByteType(qRed(it.key())), GifByteType(qGreen(it.key())),
-                                  GifByteType(qBlue(it.key()))};
+    // bars) stay exact when every entry takes the colour most of its pixels really have. A few
+    // counters per entry find it (a frequent-items count): a colour that covers a fifth of its
+    // entry's pixels keeps a counter to the end.
+    struct Counter {
+        QRgb Colour = 0;
+        int Count = 0;
+    };
+    constexpr int kCounters = 4;
+    std::vector<std::array<Counter, kCounters>> counters(256);
+    for (size_t i = 0; i < pixels; ++i) {
+        const QRgb colour = qRgb(red[i], green[i], blue[i]);
+        std::array<Counter, kCounters>& c = counters[indexes[i]];
+        Counter* free = nullptr;
+        bool counted = false;
+        for (Counter& k : c) {
+            if (k.Count > 0 && k.Colour == colour) {
+                ++k.Count;
+                counted = true;
+                break;
             }
+            if (k.Count == 0 && !free) free = &k;
+        }
+        if (counted) continue;
+        if (free) {
+            *free = {colour, 1};
+        } else {
+            for (Counter& k : c) --k.Count;
+        }
+    }
+    for (size_t entry = 0; entry < counters.size(); ++entry) {
+        const Counter* best = nullptr;
+        for (const Counter& k : counters[entry])
+            if (k.Count > 0 && (!best || k.Count > best->Count)) best = &k;
+        if (best)
+            palette[entry] = {GifByteType(qRed(best->Colour)), GifByteType(qGreen(best->Colour)),
+                              GifByteType(qBlue(best->Colour))};
     }
     ColorMapObject* map = GifMakeMapObject(256, palette.data());
     if (!map) return false;

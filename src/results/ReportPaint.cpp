@@ -289,9 +289,16 @@ QByteArray RenderReportPicturePng(const ReportElement& picture, double dotsPerIn
 }
 
 QImage RenderReportPageImage(const ReportPageLayout& page, double dotsPerInch) {
+    QImage image;
+    RenderReportPageImage(page, dotsPerInch, image);
+    return image;
+}
+
+void RenderReportPageImage(const ReportPageLayout& page, double dotsPerInch, QImage& image) {
     const double scale = dotsPerInch / kMmPerInch;
-    QImage image(QSize(int(std::lround(kPaperWidthMm * scale)), int(std::lround(kPaperHeightMm * scale))),
-                 QImage::Format_RGB32);
+    const QSize size(int(std::lround(kPaperWidthMm * scale)), int(std::lround(kPaperHeightMm * scale)));
+    if (image.size() != size || image.format() != QImage::Format_RGB32 || !image.isDetached())
+        image = QImage(size, QImage::Format_RGB32);
     image.setDotsPerMeterX(int(std::lround(dotsPerInch / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(dotsPerInch / 0.0254)));
     image.fill(Qt::white);
@@ -299,5 +306,4 @@ QImage RenderReportPageImage(const ReportPageLayout& page, double dotsPerInch) {
     painter.setRenderHint(QPainter::Antialiasing);
     PaintReportPage(painter, page, QRectF(QPointF(0, 0), QSizeF(image.size())));
     painter.end();
-    return image;
 }

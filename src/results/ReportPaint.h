@@ -25,3 +25,5 @@ QByteArray RenderReportPicturePng(const ReportElement& picture, double dotsPerIn
 
 // A whole page as an image of the given resolution; white background, no alpha.
 QImage RenderReportPageImage(const ReportPageLayout& page, double dotsPerInch);
+// The same into `image`, whose memory is used again when it has the right size and no other owner.
+void RenderReportPageImage(const ReportPageLayout& page, double dotsPerInch, QImage& image);

@@ -4,6 +4,7 @@
 #include "results/ReportDocument.h"
 #include "results/ReportExport.h"
 #include "results/ReportOptions.h"
+#include "results/ReportPaint.h"
 #include "support/ToolOutput.h"
 
 #include <QDir>
@@ -476,12 +477,30 @@ TEST_F(ReportExport, PicturesOnePerPageAndTiffAsOneFile) {
         const char* name;
         QStringList files;
         const char* readerFormat;
+        double meanDifference; // per channel, against the page painted on this thread
     };
     const std::vector<Case> cases = {
-        {ExportFormat::Gif, "plant.gif", {"plant_1.gif", "plant_2.gif", "plant_3.gif"}, "gif"},
-        {ExportFormat::Bmp, "plant.bmp", {"plant_1.bmp", "plant_2.bmp", "plant_3.bmp"}, "bmp"},
-        {ExportFormat::Jpeg, "plant.jpg", {"plant_1.jpg", "plant_2.jpg", "plant_3.jpg"}, "jpeg"},
-        {ExportFormat::Tiff, "plant.tif", {"plant.tif"}, "tiff"},
+        {ExportFormat::Gif, "plant.gif", {"plant_1.gif", "plant_2.gif", "plant_3.gif"}, "gif", 1.5},
+        {ExportFormat::Bmp, "plant.bmp", {"plant_1.bmp", "plant_2.bmp", "plant_3.bmp"}, "bmp", 0},
+        {ExportFormat::Jpeg, "plant.jpg", {"plant_1.jpg", "plant_2.jpg", "plant_3.jpg"}, "jpeg", 1.5},
+        {ExportFormat::Tiff, "plant.tif", {"plant.tif"}, "tiff", 0},
+    };
+    // The pages as painted one after the other on this thread, the plain way.
+    ReportSource source(session_, options_);
+    const ReportDocument document(source);
+    std::vector<QImage> expected;
+    for (int i = 0; i < document.PageCount(); ++i)
+        expected.push_back(
+            RenderReportPageImage(document.Page(i), kExportImageDpi).convertToFormat(QImage::Format_RGB32));
+    auto meanDifference = [](const QImage& a, const QImage& b) {
+        double sum = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                       std::abs(qBlue(p) - qBlue(q));
+            }
+        return sum / (3.0 * a.width() * a.height());
     };
     for (const Case& c : cases) {
         const ExportResult r = Export(c.format, Q(c.name));
@@ -499,6 +518,13 @@ TEST_F(ReportExport, PicturesOnePerPageAndTiffAsOneFile) {
                 ASSERT_FALSE(page.isNull()) << c.name << ": " << reader.errorString().toStdString();
                 EXPECT_EQ(page.size(), QSize(1275, 1650)) << c.name;           // US Letter at 150 dpi
                 EXPECT_EQ(page.pixelColor(5, 5), QColor(Qt::white)) << c.name; // the paper stays white
+                ASSERT_LT(size_t(pages), expected.size());
+                const QImage got = page.convertToFormat(QImage::Format_RGB32);
+                if (c.meanDifference == 0)
+                    EXPECT_TRUE(got == expected[size_t(pages)]) << c.name << " page " << pages + 1;
+                else
+                    EXPECT_LT(meanDifference(got, expected[size_t(pages)]), c.meanDifference)
+                        << c.name << " page " << pages + 1;
             }
         }
         EXPECT_EQ(pages, 3) << c.name;
@@ -541,7 +567,8 @@ TEST_F(ReportExport, FailedOrCancelledExportsLeaveNoFileBehind) {
     EXPECT_EQ(failed.Status, OutputStatus::Failed);
     EXPECT_FALSE(failed.Error.isEmpty());
 
-    for (const ExportFormat format : {ExportFormat::Pdf, ExportFormat::Rtf, ExportFormat::Tiff}) {
+    for (const ExportFormat format : {ExportFormat::Pdf, ExportFormat::Rtf, ExportFormat::Html, ExportFormat::Tiff,
+                                      ExportFormat::Gif, ExportFormat::Bmp, ExportFormat::Jpeg}) {
         ReportSource source(session_, options_);
         ExportRequest request;
         request.Format = format;
@@ -549,6 +576,7 @@ TEST_F(ReportExport, FailedOrCancelledExportsLeaveNoFileBehind) {
         request.Progress = [](int done, int) { return done < 2; };
         EXPECT_EQ(ExportReport(source, request, messages_).Status, OutputStatus::Cancelled);
         EXPECT_FALSE(QFile::exists(request.Path)) << int(format);
+        EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).isEmpty()) << int(format);
     }
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
 }
