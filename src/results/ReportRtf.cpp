@@ -3,6 +3,7 @@
 // boxes become bordered table rows, pictures are embedded as PNG. The footer with the page numbers is
 // the document's own footer, so Word numbers the pages it makes.
 
+#include "results/PagePipeline.h"
 #include "results/ReportExport.h"
 #include "results/ReportPaint.h"
 
@@ -379,13 +380,19 @@ QByteArray Header() {
 
 OutputStatus WriteRtf(const ReportDocument& document, QIODevice& device, const ReportProgress& progress) {
     if (device.write(Header()) < 0) return OutputStatus::Failed;
-    const int count = document.PageCount();
-    for (int i = 0; i < count; ++i) {
-        QByteArray page;
-        if (i > 0) page += "\\pard\\plain\\fs2\\page\\par\n";
-        RtfPage(page).Write(document.Page(i));
-        if (device.write(page) != page.size()) return OutputStatus::Failed;
-        if (progress && !progress(i + 1, count)) return OutputStatus::Cancelled;
-    }
+    // Pages, with their pictures, are written on every core and joined in page order.
+    const OutputStatus status = RunPagePipeline<QByteArray>(
+        document,
+        [](const ReportPageLayout& layout) {
+            QByteArray page;
+            RtfPage(page).Write(layout);
+            return page;
+        },
+        [&device](int i, QByteArray& page) {
+            if (i > 0) page.prepend("\\pard\\plain\\fs2\\page\\par\n");
+            return device.write(page) == page.size();
+        },
+        progress);
+    if (status != OutputStatus::Done) return status;
     return device.write("}\n") == 2 ? OutputStatus::Done : OutputStatus::Failed;
 }
