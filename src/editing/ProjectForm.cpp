@@ -574,7 +574,7 @@ bool ProjectForm::RequireSystems(int kind) {
                 MessageKind::Confirmation,
                 QStringLiteral("This project does not contain any systems, would you like "
                                "to add a system to the active project?"),
-                MessageButtons::YesNoCancel) == MessageResult::Yes)
+                MessageButtons::YesNoAbort) == MessageResult::Yes)
             Show_System_Page();
     }
     return false;

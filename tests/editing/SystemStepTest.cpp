@@ -466,13 +466,19 @@ TEST_F(SystemStepTest, AMultiSystemProjectWithoutSystemsOffersToAddOne) {
     EXPECT_TRUE(Shown("BitBtn14"));
     EXPECT_FALSE(Shown("DutyCycleGraph"));
 
-    messages.Answer(MessageResult::No);
-    Click("BitBtn14");
-    EXPECT_EQ(Texts(),
-              std::vector<std::string>{"This project does not contain any systems, would you like to add a "
-                                       "system to the active project?"});
-    EXPECT_EQ(Page(), "Step4");
-    EXPECT_FALSE(Shown("GraphPanel2"));
+    // Yes adds a system; No and Abort stay where the person was.
+    for (MessageResult answer : {MessageResult::No, MessageResult::Abort}) {
+        messages.Reset();
+        messages.Answer(answer);
+        Click("BitBtn14");
+        EXPECT_EQ(Texts(), std::vector<std::string>{
+                               "This project does not contain any systems, would you like to add a "
+                               "system to the active project?"});
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages()[0].buttons, MessageButtons::YesNoAbort);
+        EXPECT_EQ(Page(), "Step4");
+        EXPECT_FALSE(Shown("GraphPanel2"));
+    }
 
     messages.Answer(MessageResult::Yes);
     Click("BitBtn14");
