@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -29,12 +30,22 @@ ProjectForm::ProjectForm(Session& session, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
     setStyleSheet(FormUi::StyleSheet());
+    // Modal to the main window only: the help window beside the form stays usable.
+    setWindowModality(Qt::WindowModal);
     // The system definition follows every edit in and out.
     edits_.SetFocusFollower(system_);
     BuildForm();
     ConnectSteps();
     FormCreate();
     resize(1000, 700);
+    // F1: the help of the screen in front, as its Help button gives it.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] {
+        if (showScreen_.Value() == 1)
+            session_.Desktop().ShowHelpTopic(QStringLiteral("NEW_PROJECT"));
+        else
+            HelpButtonClick();
+    });
 }
 
 ProjectForm::~ProjectForm() {
@@ -599,7 +610,7 @@ bool ProjectForm::RequireSystems(int kind) {
                 MessageKind::Confirmation,
                 QStringLiteral("This project does not contain any systems, would you like "
                                "to add a system to the active project?"),
-                MessageButtons::YesNoCancel) == MessageResult::Yes)
+                MessageButtons::YesNoAbort) == MessageResult::Yes)
             Show_System_Page();
     }
     return false;

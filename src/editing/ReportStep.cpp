@@ -145,7 +145,6 @@ QWidget* ReportStep::BuildPage(QWidget* parent) {
                                          QStringLiteral("Please wait preparing report...."), outputs, "wait");
             wait->hide();
             grid->addWidget(wait, o.Row, 2);
-            waitLabels_[mode] = wait;
         }
         if (o.Mode == outExport) {
             auto* format = new QHBoxLayout;
@@ -225,21 +224,13 @@ void ReportStep::ReportOptionClicked(QAbstractButton* box) {
 void ReportStep::RunReportOutput(int mode) {
     // The report windows read the options where the form keeps them between runs.
     SaveReportOptions();
-    auto waiting = [this](int output, bool shown) {
-        QLabel* label = waitLabels_.at(output);
-        label->setVisible(shown);
-        if (shown) label->repaint();
-    };
+    // The report shows the wait labels itself, only while it prepares, so none stays behind a box.
     switch (mode) {
     case outPreview:
-        waiting(outPreview, true);
         PreviewReport(session_, page_->window());
-        waiting(outPreview, false);
         break;
     case outPrint:
-        waiting(outPrint, true);
         PrintReport(session_, page_->window());
-        waiting(outPrint, false);
         break;
     case outExport:
         ExportReport(session_, page_->window(), exportSelection_->currentIndex());

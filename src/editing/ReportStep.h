@@ -8,7 +8,6 @@
 #include <QObject>
 
 #include <array>
-#include <map>
 
 class QAbstractButton;
 class QCheckBox;
@@ -55,5 +54,4 @@ private:
     QWidget* page_ = nullptr;
     QComboBox* exportSelection_ = nullptr;
     QPushButton* editReportButton_ = nullptr;
-    std::map<int, QLabel*> waitLabels_; // by output, for the outputs that take a while
 };

@@ -4,10 +4,10 @@
 // e-mail. Each runs the energy report of the session's active project.
 //
 // The form stores its report options in the settings section "PRG" (ReportOptions::Save) before
-// it calls any of these, so ReportOptions::Load(session.Regist) reads what Step 5 shows. The form
-// shows its label WaitLabel01 ("Please wait preparing report....") around PreviewReport and
-// WaitLabel02 around PrintReport; WaitLabel04, a child of `parent` found by that name, is for the
-// e-mail while it prepares its attachment.
+// it calls any of these, so ReportOptions::Load(session.Regist) reads what Step 5 shows. The
+// form's labels "Please wait preparing report....", children of `parent` found by name, are shown
+// from here while the report is prepared and hidden before any box: WaitLabel01 for the preview,
+// WaitLabel02 for printing, WaitLabel04 for the e-mail's attachment.
 
 class QWidget;
 class Session;

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -352,8 +353,11 @@ void SystemStep::FillLists() {
         AddListItem(fanFlowControl_, item.Text, item.Data);
     for (const ListItem& item : PumpFlowControlItems(custom))
         AddListItem(pumpFlowControl_, item.Text, item.Data);
-    for (const ListItem& item : IncentiveUnitItems(session_))
-        AddListItem(incentiveUnit_, item.Text, item.Data);
+    {
+        const QSignalBlocker quiet(incentiveUnit_);
+        for (const ListItem& item : IncentiveUnitItems(session_))
+            AddListItem(incentiveUnit_, item.Text, item.Data);
+    }
     session_.OnCustomMethodNamesChanged = [this](const QString& c1, const QString& c2) {
         SetCustomMethodNames(c1, c2);
     };
@@ -388,7 +392,7 @@ void SystemStep::SetDutyGraphVisible(bool visible) {
 void SystemStep::ShowLoadedIncentive(const ProjectFileInfo& in) {
     incentiveOneTime_->setChecked(in.IncentiveOneTime != 0);
     incentiveYearly_->setChecked(in.IncentiveOneTime == 0);
-    SelectItemData(incentiveUnit_, in.IncentiveUnit);
+    ShowIncentiveUnit(in.IncentiveUnit);
 }
 
 // ---- Field entry and exit -----------------------------------------------------------------------
@@ -494,6 +498,12 @@ bool SystemStep::CheckParameterRange(ParameterEdit* edit, float& value) {
     edit->ShowNumber(value, params.ParamDecimals(n));
     edit->update();
     return true;
+}
+
+// The unit a system or a file brings is no choice of the person's: no range check, no override.
+void SystemStep::ShowIncentiveUnit(int unit) {
+    const QSignalBlocker quiet(incentiveUnit_);
+    SelectItemData(incentiveUnit_, unit);
 }
 
 void SystemStep::IncentiveUnitChange() {
@@ -651,7 +661,7 @@ void SystemStep::Transfer_Record_To_System(int k) {
                               project.RebateOneTime() != 0);
     incentiveOneTime_->setChecked(s.IncentiveOneTime() != 0);
     incentiveYearly_->setChecked(s.IncentiveOneTime() == 0);
-    SelectItemData(incentiveUnit_, s.IncentiveUnit());
+    ShowIncentiveUnit(s.IncentiveUnit());
     for (int i = 1; i <= kDutyRows; ++i) duty_->SetUseAltRate(i, s.UseAltRate(i));
     systemIndentification_->setText(QString::fromStdString(s.SystemName()));
     voltageClass_->setCurrentIndex(s.VoltageClass());

@@ -75,6 +75,7 @@ private:
     void EstimateMotorCurrentFromPower();
     double PowerInHp() const;
     void IncentiveUnitChange();
+    void ShowIncentiveUnit(int unit);
     void ShowHoursMode(int value) { showHoursMode_.Show(value); }
     void ShowApplicationLayout(int value) { showApplicationLayout_.Show(value); }
 

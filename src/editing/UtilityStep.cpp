@@ -61,6 +61,9 @@ QWidget* UtilityStep::BuildPage(QWidget* parent) {
         grid->addWidget(edit, row, 2, Qt::AlignTop);
         connect(edit, &QLineEdit::textChanged, this,
                 [this, n](const QString& text) { UtilityEditChanged(n, text); });
+        // In a multi-system project these values belong to no system whose comparison would
+        // notice the change, so the person's typing itself marks the project.
+        connect(edit, &QLineEdit::textEdited, this, [this] { session_.ProjectModified = true; });
         return edit;
     };
 
@@ -88,8 +91,7 @@ QWidget* UtilityStep::BuildPage(QWidget* parent) {
                QLatin1Char(' ') +
                QStringLiteral("but also for the maximum demand. (Average maximum power drawn over the "
                               "billing period). "));
-    ParameterEdit* rebate = amountRow(4, QStringLiteral("Utility Rebate:"), 7, 4);
-    connect(rebate, &QLineEdit::textEdited, this, [this] { session_.ProjectModified = true; });
+    amountRow(4, QStringLiteral("Utility Rebate:"), 7, 4);
     {
         auto* interval = new QHBoxLayout;
         interval->setSpacing(12);
@@ -130,6 +132,8 @@ QWidget* UtilityStep::BuildPage(QWidget* parent) {
     layout->addWidget(demand);
     connect(kvaKw_, &QComboBox::currentIndexChanged, this,
             [this](int index) { session_.ProjectData.DemandUnit = std::max(index, 0); });
+    // Only the person's choice: showing a system or a file sets the list from code.
+    connect(kvaKw_, &QComboBox::activated, this, [this] { session_.ProjectModified = true; });
 
     auto* restoreLine = new QHBoxLayout;
     QPushButton* restore =
@@ -140,7 +144,16 @@ QWidget* UtilityStep::BuildPage(QWidget* parent) {
     restoreLine->addStretch(1);
     layout->addLayout(restoreLine);
     layout->addStretch(1);
-    connect(restore, &QPushButton::clicked, this, &UtilityStep::bibStp2_RstrClick);
+    connect(restore, &QPushButton::clicked, this, [this] {
+        const ProjectDataModel before = session_.ProjectData;
+        bibStp2_RstrClick();
+        const ProjectDataModel& after = session_.ProjectData;
+        if (before.UtilityRateText != after.UtilityRateText || before.AltRateText != after.AltRateText ||
+            before.DemandChargeText != after.DemandChargeText ||
+            before.ProjectRebateText != after.ProjectRebateText || before.DemandUnit != after.DemandUnit ||
+            before.RebateYearly != after.RebateYearly)
+            session_.ProjectModified = true;
+    });
     return page;
 }
 

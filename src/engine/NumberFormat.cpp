@@ -114,20 +114,38 @@ NumberSeparators NumberSeparators::Resolve(const std::string& decimal, const std
 }
 
 bool ParseNumber(const std::string& text, const NumberSeparators& separators, double& value) {
+    // A thousands separator that does not stand between groups of three digits is a typing slip
+    // ("0,08" meant 0.08), not a grouping: dropping it would make the number 100 times larger.
     std::string plain;
     plain.reserve(text.size());
+    bool inInteger = true; // before the decimal separator, the exponent or a trailing blank
+    bool grouped = false;  // a thousands separator has been seen
+    int run = 0;           // digits since the start of the number or the last thousands separator
     for (size_t i = 0; i < text.size();) {
         if (!separators.Decimal.empty() &&
             text.compare(i, separators.Decimal.size(), separators.Decimal) == 0) {
+            if (grouped && run != 3) return false;
+            inInteger = false;
             plain += '.';
             i += separators.Decimal.size();
         } else if (!separators.Thousands.empty() &&
                    text.compare(i, separators.Thousands.size(), separators.Thousands) == 0) {
+            if (!inInteger || run < 1 || run > 3 || (grouped && run != 3)) return false;
+            grouped = true;
+            run = 0;
             i += separators.Thousands.size();
         } else {
-            plain += text[i++];
+            const char c = text[i++];
+            if (std::isdigit(static_cast<unsigned char>(c))) {
+                if (inInteger) ++run;
+            } else if (inInteger && (run > 0 || grouped)) {
+                if (grouped && run != 3) return false;
+                inInteger = false;
+            }
+            plain += c;
         }
     }
+    if (inInteger && grouped && run != 3) return false;
     return ParsePlainNumber(plain, value);
 }
 

@@ -70,6 +70,8 @@ struct NumberSeparators {
 };
 
 // Replaces the decimal separator by '.', removes the thousands separator, then parses a plain number.
+// The thousands separator is taken only between groups of three digits before the decimal mark, the
+// first group of one to three digits ("1,234,567"); anywhere else ("0,08", "1,23") it is no number.
 bool ParseNumber(const std::string& text, const NumberSeparators& separators, double& value);
 
 // A number in an edit the program filled: its own form ("0.1767") first, then as the user types it.

@@ -7,6 +7,7 @@ MessageResult FirstButton(MessageButtons buttons) {
     case MessageButtons::YesNo:
     case MessageButtons::YesCancel:
     case MessageButtons::YesNoCancel:
+    case MessageButtons::YesNoAbort:
         return MessageResult::Yes;
     default:
         return MessageResult::Ok;

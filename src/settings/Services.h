@@ -10,8 +10,8 @@
 #include <vector>
 
 enum class MessageKind { Information, Confirmation, Warning, Error };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesCancel, YesNoCancel };
-enum class MessageResult { Ok, Cancel, Yes, No };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesCancel, YesNoCancel, YesNoAbort };
+enum class MessageResult { Ok, Cancel, Yes, No, Abort };
 
 class MessageService {
 public:

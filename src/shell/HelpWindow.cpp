@@ -49,6 +49,7 @@ HelpWindow::HelpWindow(const QString& helpFolder, QWidget* parent)
 
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
+    browser_->setAccessibleName(QStringLiteral("Help page"));
     browser_->setOpenExternalLinks(true);
 
     auto* back = new QPushButton(QStringLiteral("&Back"), this);

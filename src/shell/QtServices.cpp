@@ -70,6 +70,11 @@ MessageResult QtMessageService::Show(MessageKind kind, const QString& text, Mess
         first = QMessageBox::Yes;
         escape = QMessageBox::Cancel;
         break;
+    case MessageButtons::YesNoAbort:
+        standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort;
+        first = QMessageBox::Yes;
+        escape = QMessageBox::Abort;
+        break;
     }
     QMessageBox box(icon, title, BoxText(text), standard, DialogParent());
     box.setObjectName(QStringLiteral("MessageBox"));
@@ -82,12 +87,16 @@ MessageResult QtMessageService::Show(MessageKind kind, const QString& text, Mess
         return MessageResult::No;
     case QMessageBox::Cancel:
         return MessageResult::Cancel;
+    case QMessageBox::Abort:
+        return MessageResult::Abort;
     default:
         switch (buttons) {
         case MessageButtons::YesNo:
             return MessageResult::No;
         case MessageButtons::YesCancel:
             return MessageResult::Cancel;
+        case MessageButtons::YesNoAbort:
+            return MessageResult::Abort;
         default:
             return MessageResult::Ok;
         }

@@ -2,7 +2,10 @@
 #include "ProjectFormFixture.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
+
+#include <functional>
 
 namespace {
 
@@ -180,6 +183,52 @@ TEST_F(CustomerStep, RestoringTheUtilityInformationBringsBackItsDefaults) {
     EXPECT_EQ(Text("KvaKw"), "KW");
     EXPECT_TRUE(Find<QAbstractButton>("Incentive01")->isChecked());
     EXPECT_FALSE(session->ProjectData.RebateYearly);
+}
+
+// In a multi-system project the utility values belong to no one system, so no comparison of a
+// stored system notices them: each change the person makes on Step 2 marks the project itself,
+// while showing a system or the project from code leaves it alone.
+TEST_F(CustomerStep, EveryUtilityChangeOfThePersonModifiesAMultiSystemProject) {
+    session->ProjectType = 1;
+    session->ProjectActive = true;
+    session->Project.SetSystemCount(1);
+    form->ShowModal();
+    Click("Continue");
+    ASSERT_EQ(Page(), "Step2");
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes = {
+        {"A104", [this] { Enter("A104", QStringLiteral("0.2")); }},
+        {"A105", [this] { Enter("A105", QStringLiteral("0.05")); }},
+        {"A106", [this] { Enter("A106", QStringLiteral("12")); }},
+        {"A107", [this] { Enter("A107", QStringLiteral("100")); }},
+        {"KvaKw",
+         [this] {
+             auto* list = Find<QComboBox>("KvaKw");
+             list->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(list, list->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+         }},
+        {"bibStp2_Rstr", [this] { Click("bibStp2_Rstr"); }},
+    };
+    for (const Change& change : changes) {
+        session->ProjectModified = false;
+        change.make();
+        EXPECT_TRUE(session->ProjectModified) << change.what;
+    }
+
+    EnergySystem& shown = *session->Project.System(1);
+    shown.SetDemandUnit(1);
+    shown.SetUtilityRate(0.3f);
+    shown.SetAltRate(0.04f);
+    session->ProjectModified = false;
+    form->Transfer_Record_To_System(1);
+    form->Edits().Set_Fields(0);
+    EXPECT_EQ(Text("KvaKw"), "KVA");
+    EXPECT_EQ(Text("A104"), "0.30");
+    EXPECT_FALSE(session->ProjectModified);
 }
 
 } // namespace

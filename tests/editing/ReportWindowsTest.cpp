@@ -4,12 +4,14 @@
 #include "support/ToolOutput.h"
 
 #include "editing/EmailReportDialog.h"
+#include "editing/ProjectForm.h"
 #include "editing/ReportWindows.h"
 
 #include "results/ReportMail.h"
 #include "results/ReportOptions.h"
 #include "results/ResultsModel.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -472,6 +475,90 @@ TEST_F(EmailReportTest, WithoutAMailProgramTheDialogOffersThePdfsFolderBeforeClo
     EXPECT_NE(status, Q("OK"));
     EXPECT_EQ(desktop_.urls, std::vector<QString>{QUrl::fromLocalFile(session_.PrivateFolder()).toString()});
     EXPECT_EQ(PdfPages(attachment_), 5); // kept for the person to attach by hand
+}
+
+// ---- Step 5 of the project form ------------------------------------------------------------
+
+// A report that cannot be made says so in a box; the form's "Please wait preparing report...."
+// is gone by then, whichever output it was and wherever it stopped.
+TEST_F(ReportWindowsTest, TheFormsWaitLabelIsGoneBeforeAFailedReportsBox) {
+    session_.ProjectReopened = true;
+    ProjectForm project(session_);
+    project.RunModal = [](QDialog& d) {
+        d.show();
+        return 0;
+    };
+    project.ShowModal();
+    auto* steps = project.findChild<QTabWidget*>(Q("PageControl1"));
+    steps->setCurrentWidget(project.findChild<QWidget*>(Q("Step5")));
+    ASSERT_EQ(steps->currentWidget()->objectName(), Q("Step5"));
+    const QList<QLabel*> waits = {project.findChild<QLabel*>(Q("WaitLabel01")),
+                                  project.findChild<QLabel*>(Q("WaitLabel02")),
+                                  project.findChild<QLabel*>(Q("WaitLabel04"))};
+    ASSERT_FALSE(waits.contains(nullptr));
+
+    const QString unwritable = dir_.filePath(Q("missing/folder/report.pdf"));
+    const QString attachment = QDir(session_.PrivateFolder()).filePath(Q("vantoro-windows-plant.pdf"));
+    struct Case {
+        const char* what;
+        const char* link;
+        std::function<void()> arrange;
+    };
+    const std::vector<Case> cases = {
+        {"preview without an active project", "Url", [&] { session_.ProjectActive = false; }},
+        {"print without an active project", "Link1", [&] { session_.ProjectActive = false; }},
+        {"print to a file that cannot be written", "Link1",
+         [&] {
+             answer_ = [&](QDialog& d) {
+                 QPrinter* printer = dynamic_cast<QPrintDialog&>(d).printer();
+                 printer->setOutputFormat(QPrinter::PdfFormat);
+                 printer->setOutputFileName(unwritable);
+                 return int(QDialog::Accepted);
+             };
+         }},
+        {"preview painted to a file that cannot be written", "Url",
+         [&] {
+             answer_ = [&](QDialog& d) {
+                 QPrinter printer;
+                 printer.setOutputFormat(QPrinter::PdfFormat);
+                 printer.setOutputFileName(unwritable);
+                 emit dynamic_cast<QPrintPreviewDialog&>(d).paintRequested(&printer);
+                 return int(QDialog::Accepted);
+             };
+         }},
+        {"export to a folder that is not there", "Link2",
+         [&] {
+             project.findChild<QComboBox*>(Q("ExportSelection"))->setCurrentIndex(int(ExportFormat::Pdf));
+             dialogs_.Answer(unwritable);
+         }},
+        {"e-mail whose attachment cannot be written", "Link3",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(attachment)); // a folder in its place
+             answer_ = [](QDialog& d) {
+                 d.show();
+                 QTest::mouseClick(d.findChild<QPushButton*>(Q("CreateMail")), Qt::LeftButton);
+                 return d.result();
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        boxes_.Reset();
+        c.arrange();
+        QStringList waitingAtBox;
+        boxes_.onShow = [&] {
+            for (QLabel* wait : waits)
+                if (wait->isVisible()) waitingAtBox << wait->objectName();
+        };
+        QTest::mouseClick(project.findChild<QPushButton*>(Q(c.link)), Qt::LeftButton);
+        EXPECT_FALSE(boxes_.Messages().empty()) << c.what;
+        EXPECT_TRUE(waitingAtBox.isEmpty()) << c.what << ": " << waitingAtBox.join(Q(", ")).toStdString();
+        for (QLabel* wait : waits) EXPECT_FALSE(wait->isVisible()) << c.what;
+        session_.ProjectActive = true;
+        answer_ = nullptr;
+        boxes_.onShow = nullptr;
+    }
+    QDir().rmdir(attachment);
+    session_.ProjectModified = false;
 }
 
 } // namespace

@@ -86,6 +86,48 @@ TEST_F(SystemStepTest, AnIncentivePerPowerUnitStopsAt250) {
     EXPECT_EQ(desktop.beeps, 2);
 }
 
+// Showing a system or a file sets the incentive unit from code: that is no choice of the person's,
+// so neither the range check (with its beep) nor the catalog override follows it.
+TEST_F(SystemStepTest, AnIncentiveUnitShownFromCodeIsNoChoiceOfThePersons) {
+    session->ProjectType = 1;
+    session->Project.SetSystemCount(2);
+    EnergySystem& perSystem = *session->Project.System(1);
+    perSystem.SetIncentiveUnit(iuPerSystem);
+    perSystem.SetIncentive(300);
+    EnergySystem& perPower = *session->Project.System(2);
+    perPower.SetIncentiveUnit(iuPerPowerUnit);
+    perPower.SetIncentive(100);
+    form->ShowModal();
+    auto* unit = Find<QComboBox>("cboStp3_EditSyst_UtilMotrPowrRebt_Unit");
+
+    form->Transfer_Record_To_System(1);
+    form->Edits().Set_Fields(0);
+    ASSERT_EQ(Text("A192"), "300.0");
+    desktop.beeps = 0;
+    // 300 is above the limit per power unit, but the shown value is not the person's.
+    form->Transfer_Record_To_System(2);
+    EXPECT_EQ(IndexOfItemData(unit, iuPerPowerUnit), unit->currentIndex());
+    EXPECT_EQ(desktop.beeps, 0);
+    EXPECT_EQ(Text("A192"), "300.0");
+
+    form->Edits().Set_Fields(0);
+    ASSERT_FALSE(form->System().CatalogOverrideFlag());
+    session->LoadedProjectInfo.IncentiveUnit = iuPerSystem;
+    form->LoadCustomerInfo();
+    EXPECT_EQ(IndexOfItemData(unit, iuPerSystem), unit->currentIndex());
+    EXPECT_FALSE(form->System().CatalogOverrideFlag());
+    EXPECT_EQ(desktop.beeps, 0);
+
+    // The person's choice is checked and overrides the catalog.
+    Find<QLineEdit>("A192")->setText(QStringLiteral("300"));
+    unit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(unit, Qt::Key_Up);
+    EXPECT_EQ(IndexOfItemData(unit, iuPerPowerUnit), unit->currentIndex());
+    EXPECT_EQ(Text("A192"), "250.0");
+    EXPECT_EQ(desktop.beeps, 1);
+    EXPECT_TRUE(form->System().CatalogOverrideFlag());
+}
+
 TEST_F(SystemStepTest, MetricPowerAcceptsUpTo3730kW) {
     session->Project.SetMetricPower(true);
     OnStep3();
@@ -430,13 +472,19 @@ TEST_F(SystemStepTest, AMultiSystemProjectWithoutSystemsOffersToAddOne) {
     EXPECT_TRUE(Shown("BitBtn14"));
     EXPECT_FALSE(Shown("DutyCycleGraph"));
 
-    messages.Answer(MessageResult::No);
-    Click("BitBtn14");
-    EXPECT_EQ(Texts(),
-              std::vector<std::string>{"This project does not contain any systems, would you like to add a "
-                                       "system to the active project?"});
-    EXPECT_EQ(Page(), "Step4");
-    EXPECT_FALSE(Shown("GraphPanel2"));
+    // Yes adds a system; No and Abort stay where the person was.
+    for (MessageResult answer : {MessageResult::No, MessageResult::Abort}) {
+        messages.Reset();
+        messages.Answer(answer);
+        Click("BitBtn14");
+        EXPECT_EQ(Texts(), std::vector<std::string>{
+                               "This project does not contain any systems, would you like to add a "
+                               "system to the active project?"});
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages()[0].buttons, MessageButtons::YesNoAbort);
+        EXPECT_EQ(Page(), "Step4");
+        EXPECT_FALSE(Shown("GraphPanel2"));
+    }
 
     messages.Answer(MessageResult::Yes);
     Click("BitBtn14");

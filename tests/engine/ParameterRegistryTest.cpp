@@ -75,6 +75,43 @@ TEST(DefaultFormat, ParseNumberWithTheUserSeparators) {
     EXPECT_EQ(same.Thousands, ",");
 }
 
+// A thousands separator counts only between groups of three digits: "0,08" typed as a price in
+// an English locale is no number (it was read as 8), and the same holds with the German roles.
+TEST(DefaultFormat, ThousandsSeparatorOnlyBetweenGroupsOfThree) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const NumberSeparators english{".", ","};
+    const NumberSeparators german{",", "."};
+    const std::vector<Case> englishCases = {
+        {"1,234", true, 1234},   {"12,345.5", true, 12345.5}, {"1,234,567", true, 1234567},
+        {"-1,234", true, -1234}, {" 123,456 ", true, 123456}, {"0.08", true, 0.08},
+        {"0,08", false, 0},      {"1,23", false, 0},          {"12,3456", false, 0},
+        {",5", false, 0},        {"1,,234", false, 0},        {"1.234,5", false, 0},
+        {"1234,567", false, 0},  {"1,234.5,6", false, 0},     {"1,234e2", true, 123400},
+    };
+    const std::vector<Case> germanCases = {
+        {"1.234,5", true, 1234.5}, {"1.234.567", true, 1234567}, {"0,08", true, 0.08},
+        {"0,5", true, 0.5},        {"1.23,5", false, 0},         {"12.3456,5", false, 0},
+        {".5,1", false, 0},        {"1..234,5", false, 0},       {"1,234.5", false, 0},
+    };
+    for (const auto& [separators, cases] :
+         {std::pair{english, englishCases}, std::pair{german, germanCases}}) {
+        for (const Case& c : cases) {
+            double v = -1;
+            EXPECT_EQ(ParseEditNumber(c.text, separators, v), c.ok)
+                << c.text << " with " << separators.Decimal;
+            if (c.ok) {
+                EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+            } else {
+                EXPECT_EQ(v, -1) << c.text << ": a refused text leaves the value alone";
+            }
+        }
+    }
+}
+
 TEST(DefaultMethods, NamesAndSettings) {
     EXPECT_EQ(MethodName(mtCustom1, "", "B"), "Custom 1");
     EXPECT_EQ(MethodName(mtCustom1, "Louvre", ""), "Louvre");

@@ -4,10 +4,14 @@
 #include "editing/ProjectForm.h"
 #include "shell/AutoUpdateSelectionDialog.h"
 #include "shell/LinkLabel.h"
+#include "shell/QtServices.h"
 #include "shell/Startup.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -97,6 +101,48 @@ TEST_F(Dialogs, TheProjectFormReachesBackIntoTheMainWindow) {
     QTest::mouseClick(project.findChild<QPushButton*>(QStringLiteral("CalculatorButton")), Qt::LeftButton);
     EXPECT_EQ(desktop.programs.size(), 1u);
     EXPECT_TRUE(messages.Messages().empty());
+}
+
+// The desktop's boxes offer exactly the buttons asked for and answer with the one pressed.
+TEST(MessageBoxes, TheBoxHasTheButtonsAskedForAndGivesThePressedOnesAnswer) {
+    struct Case {
+        const char* what;
+        MessageButtons buttons;
+        QMessageBox::StandardButtons shown;
+        int key; // pressed in the box; 0: its button `press` is clicked
+        QMessageBox::StandardButton press;
+        MessageResult result;
+    };
+    const Case cases[] = {
+        {"Abort clicked", MessageButtons::YesNoAbort, QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort,
+         0, QMessageBox::Abort, MessageResult::Abort},
+        {"No clicked", MessageButtons::YesNoAbort, QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort, 0,
+         QMessageBox::No, MessageResult::No},
+        {"Escape", MessageButtons::YesNoAbort, QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort,
+         Qt::Key_Escape, QMessageBox::NoButton, MessageResult::Abort},
+        {"Enter", MessageButtons::YesNoAbort, QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort,
+         Qt::Key_Return, QMessageBox::NoButton, MessageResult::Yes},
+        {"Cancel clicked", MessageButtons::YesNoCancel,
+         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, 0, QMessageBox::Cancel,
+         MessageResult::Cancel},
+    };
+    for (const Case& c : cases) {
+        QMessageBox::StandardButtons offered;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << c.what;
+            offered = box->standardButtons();
+            if (c.key)
+                QTest::keyClick(box, Qt::Key(c.key));
+            else
+                QTest::mouseClick(box->button(c.press), Qt::LeftButton);
+            if (box->isVisible()) box->done(QMessageBox::NoButton);
+        });
+        QtMessageService boxes;
+        EXPECT_EQ(boxes.Show(MessageKind::Confirmation, QStringLiteral("Go on?"), c.buttons), c.result)
+            << c.what;
+        EXPECT_EQ(offered, c.shown) << c.what;
+    }
 }
 
 } // namespace

@@ -1,11 +1,19 @@
-// Help pages and file dialog filters.
+// Help pages, the help window beside the project form, and file dialog filters.
+#include "ShellFixture.h"
+
+#include "editing/ProjectForm.h"
 #include "shell/FileFilter.h"
 #include "shell/HelpWindow.h"
+#include "shell/QtServices.h"
+#include "shell/Startup.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +74,73 @@ TEST(Help, AnUnknownTopicOpensTheContents) {
     help.ShowTopic(QStringLiteral("NO_SUCH_TOPIC"));
     EXPECT_EQ(help.Source().toString().toStdString(), "qrc:/help/HLP_CONTENTS.html");
     EXPECT_TRUE(help.isVisible());
+}
+
+using HelpBesideTheForm = ShellTest;
+
+// A click as the window system delivers it, so that a window blocked by a modal one ignores it.
+void ClickThroughTheWindow(QWidget* control) {
+    QWidget* window = control->window();
+    ASSERT_NE(window->windowHandle(), nullptr);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      control->mapTo(window, control->rect().center()));
+}
+
+// The project form runs modal to the main window; help opened from it (the Help button, F1) is
+// a window of its own that the person can use while the form stays open.
+TEST_F(HelpBesideTheForm, HelpOpenedFromTheModalProjectFormCanBeUsed) {
+    QtDesktopService help{QString{}};
+    session->SetDesktop(&help);
+    ShellForms forms(*session);
+    MainWindow& main = forms.Form1();
+    ProjectForm& project = forms.FanForm();
+    // An active project entered again: the form opens on its steps.
+    session->ProjectType = 0;
+    session->ProjectActive = true;
+    session->ProjectReopened = true;
+    session->Project.SetSystemCount(1);
+    store->Write(QStringLiteral("PROGRAM"), QStringLiteral("KRVLVNT_32_1"), "0"); // no first-run question
+    main.show();
+
+    bool ranInTheLoop = false;
+    QTimer::singleShot(0, &project, [&] {
+        ranInTheLoop = true;
+        // The form closes however the checks end, or the loop would never return.
+        struct CloseAtEnd {
+            QDialog& form;
+            ~CloseAtEnd() { form.close(); }
+        } closeAtEnd{project};
+        // The main window waits for the form.
+        ASSERT_EQ(QApplication::activeModalWidget(), &project);
+
+        auto* button = project.findChild<QPushButton*>(QStringLiteral("HelpButton"));
+        ASSERT_NE(button, nullptr);
+        ClickThroughTheWindow(button);
+        QPointer<HelpWindow> window = help.HelpView();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->parentWidget(), nullptr);
+        EXPECT_EQ(window->Source().toString().toStdString(), "qrc:/help/Step_1.html");
+
+        // Its controls answer the person.
+        ClickThroughTheWindow(window->findChild<QPushButton*>(QStringLiteral("HelpContents")));
+        EXPECT_EQ(window->Source().toString().toStdString(), "qrc:/help/HLP_CONTENTS.html");
+        ClickThroughTheWindow(window->findChild<QPushButton*>(QStringLiteral("HelpBack")));
+        EXPECT_EQ(window->Source().toString().toStdString(), "qrc:/help/Step_1.html");
+        ClickThroughTheWindow(window->findChild<QPushButton*>(QStringLiteral("HelpClose")));
+        EXPECT_FALSE(window->isVisible());
+
+        // F1 in the form opens the help of its step again.
+        QApplication::setActiveWindow(&project);
+        project.activateWindow();
+        QTest::keyClick(project.windowHandle(), Qt::Key_F1);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->Source().toString().toStdString(), "qrc:/help/Step_1.html");
+    });
+    project.ShowModal();
+    EXPECT_TRUE(ranInTheLoop);
+    EXPECT_FALSE(project.isVisible());
+    session->SetDesktop(&desktop);
 }
 
 TEST(FileFilters, QtDialogsGetTheDescriptionWithItsPatterns) {
