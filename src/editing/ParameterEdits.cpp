@@ -57,7 +57,9 @@ ParameterEdit* ParameterEditSet::NewParamEdit(int n, QWidget* parent, int width)
     edit->SetTag(n);
     const bool duty = n >= 16 && n <= 35;
     edit->setMaxLength(n == 14 ? 7 : duty ? 3 : 6);
-    InstallKeyFilter(edit, KeyFilter::Mode::AllowOnly, NumericKeys());
+    // A comma gets through, so that leaving the edit can refuse the whole text rather than read
+    // "0,08" as 8.
+    InstallKeyFilter(edit, KeyFilter::Mode::AllowOnly, NumericKeys() + QLatin1Char(','));
     if (focusFollower_) edit->installEventFilter(focusFollower_);
     edit->setFixedWidth(width > 0 ? width : 72);
     edits_.push_back(edit);

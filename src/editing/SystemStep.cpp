@@ -417,6 +417,8 @@ void SystemStep::LeaveFocusedEdit() {
 
 void SystemStep::ParamEditEntered(ParameterEdit* edit) {
     enteredEdit_ = edit;
+    textOnEntryOf_ = edit;
+    textOnEntry_ = edit->text();
     const Parameters::ParameterRegistry& params = session_.Params;
     switch (edit->Tag()) {
     case kPower:
@@ -487,6 +489,12 @@ bool SystemStep::CheckParameterRange(ParameterEdit* edit, float& value) {
     if (n == kIncentive && SelectedItemData(incentiveUnit_, 0) == iuPerPowerUnit)
         max = kIncentivePerPowerUnitMax;
 
+    // The edits take numbers with a decimal point only: "0,08" (a grouping or a decimal comma) is no
+    // number at all, not 8. The edit gets back what it held.
+    if (edit->text().contains(QLatin1Char(','))) {
+        session_.Desktop().Beep();
+        edit->setText(edit == textOnEntryOf_ ? textOnEntry_ : QString::fromStdString(params.ParamText(n)));
+    }
     value = float(edit->Number());
     if (value > max) {
         session_.Desktop().Beep();

@@ -86,6 +86,8 @@ private:
     bool catalogOverrideFlag_ = false;
     float powerOnEntry_ = 0, flaOnEntry_ = 0, efficiencyOnEntry_ = 0, costOnEntry_ = 0;
     ParameterEdit* enteredEdit_ = nullptr; // the parameter edit that has the focus, until it is left
+    ParameterEdit* textOnEntryOf_ = nullptr; // the edit last entered, and what it held then
+    QString textOnEntry_;
     ViewSelector showHoursMode_, showApplicationLayout_;
 
     QLineEdit* systemIndentification_ = nullptr;

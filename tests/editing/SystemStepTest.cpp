@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"A104", "12", "10.00", 1}, RangeCase{"A115", "0", "1", 1},
                       RangeCase{"A137", "9000", "8760", 1}, RangeCase{"A126", "150", "100", 1},
                       RangeCase{"A114", "2000000", "1000000", 1}, RangeCase{"A110", "40", "50.0", 1},
-                      RangeCase{"A108", "9999", "5000.0", 1}));
+                      RangeCase{"A108", "9999", "5000.0", 1},
+                      // A comma makes no number: the edit keeps what it held.
+                      RangeCase{"A104", "0,08", "0.10", 1}, RangeCase{"A108", "1,5", "20.0", 1},
+                      RangeCase{"A112", "10,000", "3000", 1}));
 
 TEST_F(SystemStepTest, AnIncentivePerPowerUnitStopsAt250) {
     OnStep3();
