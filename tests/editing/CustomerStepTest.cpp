@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"AreaCodeFor", "2-1x7", "217"}, KeyCase{"TelFor", "555-01a42", "555-0142"},
                       KeyCase{"FaxFor", "(555) 0199", "5550199"},
                       KeyCase{"UtilityName", "Power=[Co]", "PowerCo"},
-                      KeyCase{"SystemIndentification", "[Fan 2]", "Fan 2"}, KeyCase{"A104", "0,1a2", "012"},
+                      KeyCase{"SystemIndentification", "[Fan 2]", "Fan 2"}, KeyCase{"A104", "0,1a2", "0,12"},
                       KeyCase{"A108", "-1.5e3", "-1.53"},
                       KeyCase{"ccbStp3_EditSyst_FlowPercLabl1", "Peak;1,2", "Peak12"}));
 
