@@ -1,7 +1,8 @@
 #pragma once
 
-// Draws chart data. Every use of the chart library sits behind these functions, so moving to
-// another one only touches ChartDraw.cpp. Drawing needs the program's QApplication.
+// Draws chart data: on screen through the chart library (every use of it sits behind these
+// functions), and on pages, pictures and files with our own painter code, which is what a report of
+// a thousand charts can afford. Drawing needs the program's QApplication.
 
 #include "results/ChartData.h"
 
