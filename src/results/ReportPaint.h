@@ -25,3 +25,7 @@ QByteArray RenderReportPicturePng(const ReportElement& picture, double dotsPerIn
 
 // A whole page as an image of the given resolution; white background, no alpha.
 QImage RenderReportPageImage(const ReportPageLayout& page, double dotsPerInch);
+
+// An opaque image as PNG in the fewest colours that keep every pixel as it is: an 8-bit palette
+// when it has at most 256 colours, else full colour; compressed for speed.
+QByteArray ExactPng(const QImage& image);
