@@ -134,13 +134,24 @@ QString Rounded(const QString& value) {
 }
 
 // The painter's state as the attributes that carry it; they pass from a group to what it holds.
-const QStringList kStyleNames = {
-    QStringLiteral("fill"),           QStringLiteral("fill-opacity"),     QStringLiteral("fill-rule"),
-    QStringLiteral("stroke"),         QStringLiteral("stroke-width"),     QStringLiteral("stroke-opacity"),
-    QStringLiteral("stroke-linecap"), QStringLiteral("stroke-linejoin"),  QStringLiteral("stroke-miterlimit"),
-    QStringLiteral("stroke-dasharray"), QStringLiteral("stroke-dashoffset"), QStringLiteral("opacity"),
-    QStringLiteral("font-family"),    QStringLiteral("font-size"),        QStringLiteral("font-weight"),
-    QStringLiteral("font-style"),     QStringLiteral("vector-effect"),    QStringLiteral("transform")};
+const QStringList kStyleNames = {QStringLiteral("fill"),
+                                 QStringLiteral("fill-opacity"),
+                                 QStringLiteral("fill-rule"),
+                                 QStringLiteral("stroke"),
+                                 QStringLiteral("stroke-width"),
+                                 QStringLiteral("stroke-opacity"),
+                                 QStringLiteral("stroke-linecap"),
+                                 QStringLiteral("stroke-linejoin"),
+                                 QStringLiteral("stroke-miterlimit"),
+                                 QStringLiteral("stroke-dasharray"),
+                                 QStringLiteral("stroke-dashoffset"),
+                                 QStringLiteral("opacity"),
+                                 QStringLiteral("font-family"),
+                                 QStringLiteral("font-size"),
+                                 QStringLiteral("font-weight"),
+                                 QStringLiteral("font-style"),
+                                 QStringLiteral("vector-effect"),
+                                 QStringLiteral("transform")};
 
 using Style = std::map<QString, QString>;
 
@@ -161,7 +172,8 @@ QString StyleText(Style style, bool text) {
         for (const char* name : {"stroke-width", "stroke-opacity", "stroke-linecap", "stroke-linejoin",
                                  "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset"})
             style.erase(QString::fromLatin1(name));
-        if (text && style[QStringLiteral("stroke")] == QLatin1String("none")) style.erase(QStringLiteral("stroke"));
+        if (text && style[QStringLiteral("stroke")] == QLatin1String("none"))
+            style.erase(QStringLiteral("stroke"));
     }
     if (style[QStringLiteral("fill")] == QLatin1String("none")) {
         style.erase(QStringLiteral("fill-rule"));
@@ -187,11 +199,10 @@ QString StyleText(Style style, bool text) {
 
 // The generator's markup written compactly, or nothing when it holds what this does not know.
 QByteArray CompactSvg(const QByteArray& svg, const QByteArray& prefix) {
-    static const QStringList shapes = {QStringLiteral("rect"),    QStringLiteral("polyline"),
-                                       QStringLiteral("polygon"), QStringLiteral("path"),
-                                       QStringLiteral("ellipse"), QStringLiteral("circle"),
-                                       QStringLiteral("line"),    QStringLiteral("image"),
-                                       QStringLiteral("text")};
+    static const QStringList shapes = {
+        QStringLiteral("rect"), QStringLiteral("polyline"), QStringLiteral("polygon"),
+        QStringLiteral("path"), QStringLiteral("ellipse"),  QStringLiteral("circle"),
+        QStringLiteral("line"), QStringLiteral("image"),    QStringLiteral("text")};
     QXmlStreamReader xml(svg);
     QString head;
     QString title;
@@ -217,8 +228,9 @@ QByteArray CompactSvg(const QByteArray& svg, const QByteArray& prefix) {
             head = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"");
             for (const char* kept : {"width", "height", "viewBox"})
                 if (attributes.hasAttribute(QLatin1String(kept)))
-                    head += QStringLiteral(" %1=\"%2\"").arg(QLatin1String(kept),
-                                                            Escaped(attributes.value(QLatin1String(kept)).toString()));
+                    head += QStringLiteral(" %1=\"%2\"")
+                                .arg(QLatin1String(kept),
+                                     Escaped(attributes.value(QLatin1String(kept)).toString()));
             head += QLatin1Char('>');
         } else if (name == QLatin1String("title")) {
             title = xml.readElementText();
@@ -229,24 +241,30 @@ QByteArray CompactSvg(const QByteArray& svg, const QByteArray& prefix) {
             const QString id = attributes.value(QLatin1String("id")).toString();
             QString gradient = QLatin1Char('<') + name;
             for (const QXmlStreamAttribute& a : attributes)
-                if (a.name() != QLatin1String("id") &&
-                    !(a.name() == QLatin1String("gradientUnits") && a.value() == QLatin1String("objectBoundingBox")))
-                    gradient += QStringLiteral(" %1=\"%2\"").arg(a.qualifiedName().toString(), Escaped(Rounded(a.value().toString())));
+                if (a.name() != QLatin1String("id") && !(a.name() == QLatin1String("gradientUnits") &&
+                                                         a.value() == QLatin1String("objectBoundingBox")))
+                    gradient +=
+                        QStringLiteral(" %1=\"%2\"")
+                            .arg(a.qualifiedName().toString(), Escaped(Rounded(a.value().toString())));
             gradient += QLatin1Char('>');
             while (xml.readNextStartElement()) {
                 if (xml.name() != QLatin1String("stop")) return {};
                 gradient += QStringLiteral("<stop");
                 for (const QXmlStreamAttribute& a : xml.attributes())
                     if (!(a.name() == QLatin1String("stop-opacity") && a.value() == QLatin1String("1")))
-                        gradient += QStringLiteral(" %1=\"%2\"").arg(a.qualifiedName().toString(), Escaped(a.value().toString()));
+                        gradient += QStringLiteral(" %1=\"%2\"")
+                                        .arg(a.qualifiedName().toString(), Escaped(a.value().toString()));
                 gradient += QStringLiteral("/>");
                 xml.skipCurrentElement();
             }
             gradient += QStringLiteral("</") + name + QLatin1Char('>');
-            const auto [it, added] = gradients.emplace(gradient, QString::fromLatin1(prefix) + QLatin1Char('g') +
-                                                                     QString::number(gradients.size() + 1));
+            const auto [it, added] =
+                gradients.emplace(gradient, QString::fromLatin1(prefix) + QLatin1Char('g') +
+                                                QString::number(gradients.size() + 1));
             gradientIds[id] = it->second;
-            if (added) defs += gradient.insert(name.size() + 1, QStringLiteral(" id=\"") + it->second + QLatin1Char('"'));
+            if (added)
+                defs += gradient.insert(name.size() + 1,
+                                        QStringLiteral(" id=\"") + it->second + QLatin1Char('"'));
         } else if (name == QLatin1String("g")) {
             Style style = groups.back();
             for (const QXmlStreamAttribute& a : attributes) {
@@ -277,11 +295,14 @@ QByteArray CompactSvg(const QByteArray& svg, const QByteArray& prefix) {
                     style[key] = value;
                     continue;
                 }
-                if (shifted && key == QLatin1String("x")) value = QString::number(value.toDouble() + dx, 'f', 4);
-                if (shifted && key == QLatin1String("y")) value = QString::number(value.toDouble() + dy, 'f', 4);
+                if (shifted && key == QLatin1String("x"))
+                    value = QString::number(value.toDouble() + dx, 'f', 4);
+                if (shifted && key == QLatin1String("y"))
+                    value = QString::number(value.toDouble() + dy, 'f', 4);
                 if (key == QLatin1String("xml:space")) continue; // said once on the root
                 if (key == QLatin1String("xlink:href")) xlink = true;
-                own += QStringLiteral(" %1=\"%2\"").arg(key, Escaped(key.contains(QLatin1String("href")) ? value : Rounded(value)));
+                own += QStringLiteral(" %1=\"%2\"")
+                           .arg(key, Escaped(key.contains(QLatin1String("href")) ? value : Rounded(value)));
             }
             for (const char* paint : {"fill", "stroke"}) {
                 QString& value = style[QString::fromLatin1(paint)];
@@ -315,8 +336,8 @@ QByteArray CompactSvg(const QByteArray& svg, const QByteArray& prefix) {
     QString out = head + QStringLiteral("<title>") + Escaped(title) + QStringLiteral("</title>");
     if (!desc.isEmpty()) out += QStringLiteral("<desc>") + Escaped(desc) + QStringLiteral("</desc>");
     if (!defs.isEmpty()) out += QStringLiteral("<defs>") + defs + QStringLiteral("</defs>");
-    out += QStringLiteral("\n<g id=\"") + QString::fromLatin1(prefix) + QStringLiteral("chart\" xml:space=\"preserve\">") +
-           body + QStringLiteral("</g></svg>");
+    out += QStringLiteral("\n<g id=\"") + QString::fromLatin1(prefix) +
+           QStringLiteral("chart\" xml:space=\"preserve\">") + body + QStringLiteral("</g></svg>");
     return out.toUtf8();
 }
 

@@ -373,7 +373,8 @@ std::vector<ReportPageLayout> Pages(const ReportDocument& document) {
 // The PNG pictures of rich text, in the order they stand.
 std::vector<QByteArray> RtfPictures(const QByteArray& rtf) {
     std::vector<QByteArray> pictures;
-    for (qsizetype at = rtf.indexOf("{\\pict\\pngblip"); at >= 0; at = rtf.indexOf("{\\pict\\pngblip", at + 1)) {
+    for (qsizetype at = rtf.indexOf("{\\pict\\pngblip"); at >= 0;
+         at = rtf.indexOf("{\\pict\\pngblip", at + 1)) {
         const qsizetype data = rtf.indexOf('\n', at);
         pictures.push_back(QByteArray::fromHex(rtf.mid(data, rtf.indexOf('}', data) - data)));
     }
