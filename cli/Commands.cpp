@@ -50,9 +50,10 @@ const char* const kUsage =
     "      --no-system-data / --no-charts leave out the system data or the chart pages;\n"
     "      --graphs chooses the graphs 1 Payback, 2 Duty Cycle, 3 Power Required, 4 Annual\n"
     "      Energy Usage, 5 CO2 Emissions, 6 Annual Energy Savings. GIF, BMP and JPEG write\n"
-    "      one picture per page (PATH_1.gif, PATH_2.gif, ... when there are several), TIFF\n"
-    "      one multi-page file. An existing file is replaced. The files written go to\n"
-    "      stdout; on a terminal, stderr shows the pages done and the time left.\n"
+    "      one picture per page (PATH_1.gif, PATH_2.gif, ... when there are several; from\n"
+    "      ten pages on padded to the width of the page count: PATH_01.gif), TIFF one\n"
+    "      multi-page file. An existing file is replaced. The files written go to stdout;\n"
+    "      on a terminal, stderr shows the pages done and the time left.\n"
     "\n"
     "  --settings PATH  read the settings from the INI file PATH (a missing file gives the\n"
     "                   factory settings) instead of the user's own; neither is ever written.\n";
