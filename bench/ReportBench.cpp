@@ -1,5 +1,6 @@
-// The full energy report (every section and every graph) to PDF: a project of 250 systems, the
-// most a project holds, and a project of one system.
+// The full energy report (every section and every graph) in every format: a project of 250
+// systems, the most a project holds, and to PDF a project of one system. Each reports the bytes
+// written (all files of a format that writes one picture per page).
 
 #include "results/ReportContent.h"
 #include "results/ReportExport.h"
@@ -7,6 +8,7 @@
 #include "settings/Session.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -59,34 +61,71 @@ std::unique_ptr<Session> Project(MessageService& messages, int systems) {
     return session;
 }
 
-void ReportToPdf(benchmark::State& state, int systems) {
+void ReportTo(benchmark::State& state, int systems, ExportFormat format, const char* name) {
     ScriptedMessageService messages;
     auto session = Project(messages, systems);
     QTemporaryDir dir;
     int pages = 0;
+    qint64 bytes = 0;
     for (auto _ : state) {
         ReportSource source(*session, ReportOptions::Full());
         ExportRequest request;
-        request.Format = ExportFormat::Pdf;
-        request.Path = dir.filePath(QStringLiteral("report.pdf"));
+        request.Format = format;
+        request.Path = dir.filePath(QString::fromLatin1(name));
         request.AskBeforeOverwrite = false;
         request.Progress = [&pages](int done, int) {
             pages = done;
             return true;
         };
-        if (!ExportReport(source, request, messages).Ok()) state.SkipWithError("the report was not written");
+        const ExportResult result = ExportReport(source, request, messages);
+        if (!result.Ok()) state.SkipWithError("the report was not written");
+        state.PauseTiming();
+        bytes = 0;
+        for (const QString& file : result.Files) bytes += QFileInfo(file).size();
+        state.ResumeTiming();
     }
     state.counters["pages"] = pages;
+    state.counters["bytes"] = double(bytes);
 }
 
 void BM_Report250Pdf(benchmark::State& state) {
-    ReportToPdf(state, 250);
+    ReportTo(state, 250, ExportFormat::Pdf, "report.pdf");
 }
 BENCHMARK(BM_Report250Pdf)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 void BM_Report1Pdf(benchmark::State& state) {
-    ReportToPdf(state, 1);
+    ReportTo(state, 1, ExportFormat::Pdf, "report.pdf");
 }
 BENCHMARK(BM_Report1Pdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Report250Html(benchmark::State& state) {
+    ReportTo(state, 250, ExportFormat::Html, "report.html");
+}
+BENCHMARK(BM_Report250Html)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void BM_Report250Rtf(benchmark::State& state) {
+    ReportTo(state, 250, ExportFormat::Rtf, "report.rtf");
+}
+BENCHMARK(BM_Report250Rtf)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void BM_Report250Tiff(benchmark::State& state) {
+    ReportTo(state, 250, ExportFormat::Tiff, "report.tif");
+}
+BENCHMARK(BM_Report250Tiff)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void BM_Report250Gif(benchmark::State& state) {
+    ReportTo(state, 250, ExportFormat::Gif, "report.gif");
+}
+BENCHMARK(BM_Report250Gif)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void BM_Report250Jpeg(benchmark::State& state) {
+    ReportTo(state, 250, ExportFormat::Jpeg, "report.jpg");
+}
+BENCHMARK(BM_Report250Jpeg)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void BM_Report250Bmp(benchmark::State& state) {
+    ReportTo(state, 250, ExportFormat::Bmp, "report.bmp");
+}
+BENCHMARK(BM_Report250Bmp)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 } // namespace

@@ -11,8 +11,10 @@
 #include "settings/ProgramSetupSettings.h"
 #include "settings/Session.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -21,6 +23,8 @@
 #include <set>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -46,9 +50,10 @@ const char* const kUsage =
     "      --no-system-data / --no-charts leave out the system data or the chart pages;\n"
     "      --graphs chooses the graphs 1 Payback, 2 Duty Cycle, 3 Power Required, 4 Annual\n"
     "      Energy Usage, 5 CO2 Emissions, 6 Annual Energy Savings. GIF, BMP and JPEG write\n"
-    "      one picture per page (PATH_1.gif, PATH_2.gif, ... when there are several), TIFF\n"
-    "      one multi-page file. An existing file is replaced. Progress goes to stderr, the\n"
-    "      files written to stdout.\n"
+    "      one picture per page (PATH_1.gif, PATH_2.gif, ... when there are several; from\n"
+    "      ten pages on padded to the width of the page count: PATH_01.gif), TIFF one\n"
+    "      multi-page file. An existing file is replaced. The files written go to stdout;\n"
+    "      on a terminal, stderr shows the pages done and the time left.\n"
     "\n"
     "  --settings PATH  read the settings from the INI file PATH (a missing file gives the\n"
     "                   factory settings) instead of the user's own; neither is ever written.\n";
@@ -514,6 +519,43 @@ ReportOptions ReportOptionsOf(const Options& o) {
     return options;
 }
 
+// One line on a terminal, rewritten after every page: pages done and the time left, estimated
+// from the time the pages so far took. Elsewhere (a pipe, a log file) nothing is printed.
+class ProgressLine {
+public:
+    ProgressLine() : shown_(::isatty(::fileno(stderr)) == 1) { clock_.start(); }
+    ~ProgressLine() { End(); }
+
+    void Show(int done, int total) {
+        if (!shown_) return;
+        QString line = QStringLiteral("page %1 of %2").arg(done).arg(total);
+        if (done < total) line += QStringLiteral(", ") + TimeLeft(done, total) + QStringLiteral(" left");
+        // Blanks cover what a longer line before left behind.
+        std::fprintf(stderr, "\r%s", line.leftJustified(width_).toLocal8Bit().constData());
+        std::fflush(stderr);
+        width_ = std::max(width_, int(line.size()));
+        open_ = true;
+    }
+    // Ends the line, so that what follows starts on a line of its own.
+    void End() {
+        if (!open_) return;
+        std::fputc('\n', stderr);
+        open_ = false;
+    }
+
+private:
+    QString TimeLeft(int done, int total) const {
+        const qint64 seconds = (clock_.elapsed() * (total - done) / std::max(done, 1) + 999) / 1000;
+        if (seconds < 60) return QStringLiteral("%1 s").arg(seconds);
+        return QStringLiteral("%1:%2 min").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    }
+
+    bool shown_;
+    bool open_ = false;
+    int width_ = 0;
+    QElapsedTimer clock_;
+};
+
 int WriteReport(Session& session, const Options& o) {
     if (session.SystemCount() == 0) {
         PrintLine(stderr, QStringLiteral("vantoro-cli: Project does not contain any systems."));
@@ -524,12 +566,14 @@ int WriteReport(Session& session, const Options& o) {
     request.Format = o.format;
     request.Path = QFileInfo(o.out).absoluteFilePath();
     request.AskBeforeOverwrite = false;
-    request.Progress = [](int done, int total) {
-        PrintLine(stderr, QStringLiteral("page %1 of %2").arg(done).arg(total));
+    ProgressLine progress;
+    request.Progress = [&progress](int done, int total) {
+        progress.Show(done, total);
         return true;
     };
     ScriptedMessageService quiet;
     const ExportResult result = ExportReport(source, request, quiet);
+    progress.End();
     if (!result.Ok()) {
         PrintLine(stderr,
                   QStringLiteral("vantoro-cli: ") +

@@ -307,3 +307,57 @@ void RenderReportPageImage(const ReportPageLayout& page, double dotsPerInch, QIm
     PaintReportPage(painter, page, QRectF(QPointF(0, 0), QSizeF(image.size())));
     painter.end();
 }
+
+namespace {
+
+constexpr int kPaletteColours = 256;
+
+// The image with its colours as a palette, in the order they first appear; a null image when it
+// has more than 256. Charts are flat colours, lines and antialiased edges: most have far fewer.
+QImage PaletteImage(const QImage& rgb) {
+    constexpr uint kSlots = 1024; // open addressing, at most a quarter full
+    std::vector<QRgb> keys(kSlots);
+    std::vector<int> entries(kSlots, -1);
+    QList<QRgb> table;
+    QImage indexed(rgb.size(), QImage::Format_Indexed8);
+    QRgb last = 0;
+    int lastIndex = -1;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* out = indexed.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb colour = line[x] | 0xff000000u;
+            if (colour != last || lastIndex < 0) {
+                uint slot = (colour * 2654435761u) >> 22;
+                while (entries[slot] >= 0 && keys[slot] != colour) slot = (slot + 1) % kSlots;
+                if (entries[slot] < 0) {
+                    if (table.size() == kPaletteColours) return {};
+                    keys[slot] = colour;
+                    entries[slot] = int(table.size());
+                    table.append(colour);
+                }
+                last = colour;
+                lastIndex = entries[slot];
+            }
+            out[x] = uchar(lastIndex);
+        }
+    }
+    indexed.setColorTable(table);
+    indexed.setDotsPerMeterX(rgb.dotsPerMeterX());
+    indexed.setDotsPerMeterY(rgb.dotsPerMeterY());
+    return indexed;
+}
+
+} // namespace
+
+QByteArray ExactPng(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QImage palette = PaletteImage(rgb);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(kFastPngQuality);
+    writer.write(palette.isNull() ? rgb : palette);
+    return png;
+}

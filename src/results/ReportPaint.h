@@ -27,3 +27,7 @@ QByteArray RenderReportPicturePng(const ReportElement& picture, double dotsPerIn
 QImage RenderReportPageImage(const ReportPageLayout& page, double dotsPerInch);
 // The same into `image`, whose memory is used again when it has the right size and no other owner.
 void RenderReportPageImage(const ReportPageLayout& page, double dotsPerInch, QImage& image);
+
+// An opaque image as PNG in the fewest colours that keep every pixel as it is: an 8-bit palette
+// when it has at most 256 colours, else full colour; compressed for speed.
+QByteArray ExactPng(const QImage& image);

@@ -1,6 +1,7 @@
 // The report as rich text: every page is written band by band (elements that share a stretch of the
 // page's height), a band of several elements becomes one table whose columns follow the page, the
-// boxes become bordered table rows, pictures are embedded as PNG. The footer with the page numbers is
+// boxes become bordered table rows, pictures are embedded as PNG (a palette where the colours fit in
+// one, so that a chart takes a byte a pixel). The footer with the page numbers is
 // the document's own footer, so Word numbers the pages it makes.
 
 #include "results/PagePipeline.h"
@@ -97,7 +98,7 @@ QByteArray Run(const QString& text, double points, bool bold, bool italic, const
 }
 
 QByteArray Picture(const ReportElement& e) {
-    const QByteArray png = RenderReportPicturePng(e, kPictureDpi);
+    const QByteArray png = ExactPng(RenderReportPicture(e, kPictureDpi));
     const QSize image = ReportPictureSize(e, kPictureDpi);
     QByteArray out = "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
                      QByteArray::number(image.height()) + "\\picwgoal" +

@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <functional>
@@ -35,6 +39,36 @@ CliRun RunCli(const QStringList& args) {
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The command with stderr on a terminal of its own (a pseudo-terminal) and stdout on /dev/null:
+// everything it wrote to the terminal, and its exit code.
+std::pair<QByteArray, int> RunCliOnTerminal(const QStringList& args) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return {{}, -1};
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    std::vector<QByteArray> words{QByteArray(VANTORO_CLI)};
+    for (const QString& a : args) words.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, slave, STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, master);
+    posix_spawn_file_actions_addclose(&actions, slave);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, VANTORO_CLI, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(slave);
+    QByteArray seen;
+    char buffer[4096];
+    for (ssize_t n; spawned == 0 && (n = ::read(master, buffer, sizeof buffer)) > 0;) seen.append(buffer, n);
+    ::close(master);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid) return {seen, -1};
+    return {seen, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 // The document on stdout; none, with a failure, when it does not parse.
@@ -311,7 +345,8 @@ TEST_F(Cli, ReportWritesEveryFormat) {
         const CliRun r =
             RunCli({"report", project, "--out", out, "--format", c.format, "--settings", Settings()});
         ASSERT_EQ(r.exitCode, 0) << c.format << ": " << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains("page 5 of 5")) << c.format;
+        // Not a terminal: no progress line, stderr stays empty.
+        EXPECT_EQ(r.err, QString()) << c.format;
         QStringList written;
         for (const QString& file : c.files) {
             const QString path = dir.filePath(file);
@@ -323,6 +358,23 @@ TEST_F(Cli, ReportWritesEveryFormat) {
         EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts), written) << c.format;
     }
     EXPECT_EQ(PdfPages(dir.filePath("r.pdf")), 5);
+}
+
+// On a terminal the pages are counted on one line, rewritten in place, with the time left; the
+// line ends once the report is written.
+TEST_F(Cli, ReportProgressOnATerminalIsOneLine) {
+    const QString project = Write("fan.KRVLEProj", FanProjectLines());
+    const auto [seen, exitCode] =
+        RunCliOnTerminal({"report", project, "--out", dir.filePath("r.pdf"), "--settings", Settings()});
+    ASSERT_EQ(exitCode, 0) << seen.toStdString();
+    const QString text = QString::fromLocal8Bit(seen).remove(QLatin1Char('\r')); // the terminal's own
+    EXPECT_EQ(QString::fromLocal8Bit(seen).count(QLatin1Char('\n')), 1) << seen.toStdString();
+    EXPECT_TRUE(seen.endsWith('\n')) << seen.toStdString();
+    const QStringList frames = QString::fromLocal8Bit(seen).split(QLatin1Char('\r'), Qt::SkipEmptyParts);
+    ASSERT_GE(frames.size(), 5) << seen.toStdString();
+    EXPECT_TRUE(frames[0].contains(QRegularExpression("^page 1 of 5, [0-9:]+ (s|min) left")))
+        << frames[0].toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("page 5 of 5 *\n$"))) << text.toStdString();
 }
 
 TEST_F(Cli, ReportOptionsChooseThePages) {

@@ -1,20 +1,27 @@
 // The report's pages and every export format, each read back by a real reader.
 #include "ChartTestSession.h"
 
+#include "results/ChartDraw.h"
 #include "results/ReportDocument.h"
 #include "results/ReportExport.h"
 #include "results/ReportOptions.h"
 #include "results/ReportPaint.h"
 #include "support/ToolOutput.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -343,6 +350,102 @@ TEST_F(ReportExport, RichTextHasTheFiguresAndPictures) {
     EXPECT_EQ(rtf.count("\\page\\par"), 2);
 }
 
+// The chart pictures of a document, page by page, and the number of its other pictures.
+std::vector<const ReportElement*> ChartElements(const std::vector<ReportPageLayout>& pages, int* others) {
+    std::vector<const ReportElement*> charts;
+    for (const ReportPageLayout& page : pages)
+        for (const ReportElement& e : page.Elements) {
+            if (e.Type != ReportElement::Kind::Picture) continue;
+            if (e.Picture == ReportPictureKind::Chart && e.Chart)
+                charts.push_back(&e);
+            else if (others)
+                ++*others;
+        }
+    return charts;
+}
+
+std::vector<ReportPageLayout> Pages(const ReportDocument& document) {
+    std::vector<ReportPageLayout> pages;
+    for (int i = 0; i < document.PageCount(); ++i) pages.push_back(document.Page(i));
+    return pages;
+}
+
+// The PNG pictures of rich text, in the order they stand.
+std::vector<QByteArray> RtfPictures(const QByteArray& rtf) {
+    std::vector<QByteArray> pictures;
+    for (qsizetype at = rtf.indexOf("{\\pict\\pngblip"); at >= 0;
+         at = rtf.indexOf("{\\pict\\pngblip", at + 1)) {
+        const qsizetype data = rtf.indexOf('\n', at);
+        pictures.push_back(QByteArray::fromHex(rtf.mid(data, rtf.indexOf('}', data) - data)));
+    }
+    return pictures;
+}
+
+// The colour type in a PNG's header: 2 full colour, 3 palette.
+int PngColourType(const QByteArray& png) {
+    return png.size() > 25 && png.startsWith("\x89PNG") ? int(uchar(png[25])) : -1;
+}
+
+// Up to 256 colours a palette; one more and the picture keeps full colour. The pixels never change.
+TEST(ExactPng, PaletteUpTo256ColoursElseFullColourPixelForPixel) {
+    struct Case {
+        int colours;
+        int colourType;
+    };
+    for (const Case c : {Case{1, 3}, Case{2, 3}, Case{256, 3}, Case{257, 2}, Case{5000, 2}}) {
+        SCOPED_TRACE(c.colours);
+        QImage image(300, 40, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int i = (y * image.width() + x) % c.colours;
+                image.setPixel(x, y, qRgb(i & 0xff, i >> 8, 200 - (i & 0x3f)));
+            }
+        const QByteArray png = ExactPng(image);
+        EXPECT_EQ(PngColourType(png), c.colourType);
+        const QImage read = QImage::fromData(png, "PNG");
+        ASSERT_FALSE(read.isNull());
+        EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image);
+    }
+}
+
+// Every picture of the rich text (charts, logo, CO2 marks) shows exactly what the page paints,
+// as a palette whenever its colours fit in one.
+TEST_F(ReportExport, RichTextPicturesArePixelExactInTheFewestColours) {
+    const ExportResult r = Export(ExportFormat::Rtf, Q("plant.rtf"));
+    ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
+    const std::vector<QByteArray> pictures = RtfPictures(ReadAll(r.Files[0]));
+
+    ReportSource source(session_, options_);
+    const std::vector<ReportPageLayout> pages = Pages(ReportDocument(source));
+    int charts = 0;
+    int palettes = 0;
+    int elements = 0;
+    for (const ReportPageLayout& page : pages)
+        for (const ReportElement& e : page.Elements) {
+            if (e.Type != ReportElement::Kind::Picture) continue;
+            SCOPED_TRACE(e.Name.toStdString());
+            ++elements;
+            const QImage painted = RenderReportPicture(e, 150).convertToFormat(QImage::Format_RGB32);
+            QSet<QRgb> colours;
+            for (int y = 0; y < painted.height(); ++y)
+                for (int x = 0; x < painted.width(); ++x) colours.insert(painted.pixel(x, y));
+            bool found = false;
+            for (const QByteArray& png : pictures) {
+                const QImage read = QImage::fromData(png, "PNG");
+                if (read.size() != painted.size() || read.convertToFormat(QImage::Format_RGB32) != painted)
+                    continue;
+                found = true;
+                EXPECT_EQ(PngColourType(png), colours.size() <= 256 ? 3 : 2) << colours.size();
+            }
+            EXPECT_TRUE(found);
+            charts += e.Picture == ReportPictureKind::Chart ? 1 : 0;
+            palettes += colours.size() <= 256 ? 1 : 0;
+        }
+    EXPECT_EQ(pictures.size(), size_t(elements));
+    EXPECT_GE(charts, 3);
+    EXPECT_GE(palettes, 2); // the maker's logo and the CO2 marks
+}
+
 // Text without its blanks: readers differ in the blanks they put between narrow glyphs.
 QString Squeezed(QString text) {
     return text.remove(QRegularExpression(Q("\\s")));
@@ -451,7 +554,7 @@ TEST_F(ReportPages, ThePaybackAnalysisAddsUpToItsTotals) {
     }
 }
 
-TEST_F(ReportExport, HtmlHasTheFiguresAndEmbeddedPictures) {
+TEST_F(ReportExport, HtmlHasTheFiguresChartsAsSvgAndOtherPicturesAsPng) {
     session_.ProjectData.ProjectName = Q("Plant <A> & Co");
     const ExportResult r = Export(ExportFormat::Html, Q("plant.html"));
     ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
@@ -461,6 +564,16 @@ TEST_F(ReportExport, HtmlHasTheFiguresAndEmbeddedPictures) {
     EXPECT_TRUE(text.contains(FrameFigure()));
     EXPECT_TRUE(text.contains(Q("Plant <A> & Co")));
     EXPECT_EQ(html.count("class=\"page\""), 3);
+    EXPECT_FALSE(html.contains("<?xml"));
+
+    ReportSource source(session_, options_);
+    int others = 0;
+    const std::vector<ReportPageLayout> pages = Pages(ReportDocument(source));
+    const std::vector<const ReportElement*> charts = ChartElements(pages, &others);
+    ASSERT_GE(charts.size(), 3u);
+    ASSERT_GE(others, 2);
+
+    // Logo and CO2 marks stay PNG pictures.
     const QRegularExpression picture(Q("data:image/png;base64,([A-Za-z0-9+/=]+)"));
     int pictures = 0;
     for (auto it = picture.globalMatch(QString::fromLatin1(html)); it.hasNext(); ++pictures) {
@@ -468,7 +581,101 @@ TEST_F(ReportExport, HtmlHasTheFiguresAndEmbeddedPictures) {
             QImage::fromData(QByteArray::fromBase64(it.next().captured(1).toLatin1()), "PNG");
         EXPECT_FALSE(image.isNull());
     }
-    EXPECT_GE(pictures, 5);
+    EXPECT_EQ(pictures, others);
+
+    // Every chart an SVG element of its own that an XML reader takes whole, titled with the chart's
+    // title; a chart drawn before may be shown again through <use>.
+    QStringList titles;
+    QStringList ids;
+    QStringList uses;
+    int svgs = 0;
+    for (qsizetype at = html.indexOf("<svg"); at >= 0; at = html.indexOf("<svg", at + 1), ++svgs) {
+        const qsizetype end = html.indexOf("</svg>", at);
+        ASSERT_GT(end, at);
+        QXmlStreamReader xml(html.mid(at, end + 6 - at));
+        bool inTitle = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == Q("title")) inTitle = true;
+            if (xml.isEndElement() && xml.name() == Q("title")) inTitle = false;
+            if (xml.isCharacters() && inTitle) titles << xml.text().toString();
+            if (xml.isStartElement() && xml.attributes().hasAttribute(Q("id")))
+                ids << xml.attributes().value(Q("id")).toString();
+            if (xml.isStartElement() && xml.name() == Q("use"))
+                uses << xml.attributes().value(Q("href")).toString();
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    }
+    EXPECT_EQ(svgs, int(charts.size()));
+    for (const ReportElement* chart : charts)
+        EXPECT_TRUE(titles.contains(chart->Chart->Title)) << chart->Chart->Title.toStdString();
+    EXPECT_TRUE(titles.contains(Q("Simple Payback: Plant <A> & Co"))) << titles.join(Q(" | ")).toStdString();
+    // Ids are unique in the document, and what <use> points to is there.
+    QStringList unique = ids;
+    unique.removeDuplicates();
+    EXPECT_EQ(unique.size(), ids.size()) << ids.join(Q(" ")).toStdString();
+    for (const QString& use : uses) EXPECT_TRUE(ids.contains(use.mid(1))) << use.toStdString();
+}
+
+// The HTML's compact charts draw what the SVG generator's own markup of the chart draws.
+TEST_F(ReportExport, HtmlChartsDrawWhatTheGeneratorWrote) {
+    const ExportResult r = Export(ExportFormat::Html, Q("plant.html"));
+    ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
+    const QByteArray html = ReadAll(r.Files[0]);
+    ReportSource source(session_, options_);
+    const std::vector<ReportPageLayout> pages = Pages(ReportDocument(source));
+    const std::vector<const ReportElement*> charts = ChartElements(pages, nullptr);
+    ASSERT_GE(charts.size(), 3u);
+
+    auto draw = [](const QByteArray& svg, const QSize& size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QSvgRenderer renderer(svg);
+        EXPECT_TRUE(renderer.isValid());
+        QPainter painter(&image);
+        renderer.render(&painter);
+        return image;
+    };
+    qsizetype at = -1;
+    for (const ReportElement* chart : charts) {
+        SCOPED_TRACE(chart->Chart->Title.toStdString());
+        at = html.indexOf("<svg", at + 1);
+        ASSERT_GE(at, 0);
+        const QByteArray compact = html.mid(at, html.indexOf("</svg>", at) + 6 - at);
+        if (compact.contains("<use")) continue; // a repeat of a chart compared before
+        const QRegularExpressionMatch box =
+            QRegularExpression(Q("viewBox=\"0 0 (\\d+) (\\d+)\"")).match(QString::fromUtf8(compact));
+        ASSERT_TRUE(box.hasMatch());
+        const QSize size(box.captured(1).toInt(), box.captured(2).toInt());
+        QByteArray written;
+        QBuffer buffer(&written);
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(0, 0), size));
+        generator.setResolution(96);
+        QPainter painter(&generator);
+        RenderChart(*chart->Chart, painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        painter.end();
+
+        const QSize twice = size * 2; // finer than the page shows it
+        const QImage expected = draw(written, twice);
+        const QImage actual = draw(compact, twice);
+        int differing = 0;
+        int inked = 0;
+        for (int y = 0; y < twice.height(); ++y)
+            for (int x = 0; x < twice.width(); ++x) {
+                const QRgb a = expected.pixel(x, y);
+                const QRgb b = actual.pixel(x, y);
+                inked += a != qRgb(255, 255, 255) ? 1 : 0;
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b))});
+                differing += d > 64 ? 1 : 0;
+            }
+        EXPECT_GT(inked, twice.width() * twice.height() / 50); // there is a chart to compare
+        EXPECT_LT(differing, twice.width() * twice.height() / 1000) << differing;
+    }
 }
 
 TEST_F(ReportExport, PicturesOnePerPageAndTiffAsOneFile) {
@@ -620,6 +827,11 @@ TEST(ReportExportFileNames, NumberedOnlyForSeveralPictures) {
     ASSERT_EQ(many.size(), 12);
     EXPECT_EQ(many.first(), Q("/r/plant_01.jpg"));
     EXPECT_EQ(many.last(), Q("/r/plant_12.jpg"));
+    // Padded from ten pages on, to the width of the page count.
+    EXPECT_EQ(ExportFileNames(Q("/r/plant.gif"), ExportFormat::Gif, 9).last(), Q("/r/plant_9.gif"));
+    const QStringList thousands = ExportFileNames(Q("/r/plant.gif"), ExportFormat::Gif, 1251);
+    EXPECT_EQ(thousands.first(), Q("/r/plant_0001.gif"));
+    EXPECT_EQ(thousands.last(), Q("/r/plant_1251.gif"));
     EXPECT_EQ(ExportFileNames(Q("/r/plant"), ExportFormat::Bmp, 2),
               QStringList({Q("/r/plant_1"), Q("/r/plant_2")}));
 }
