@@ -362,63 +362,15 @@ OutputStatus WritePdf(const ReportDocument& document, QIODevice& device, bool pr
 }
 
 bool WriteGif(const QImage& image, QIODevice& device) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    const int width = rgb.width();
-    const int height = rgb.height();
-    const size_t pixels = size_t(width) * size_t(height);
-    std::vector<GifByteType> red(pixels), green(pixels), blue(pixels), indexes(pixels);
-    for (int y = 0; y < height; ++y) {
-        const uchar* line = rgb.constScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const size_t i = size_t(y) * size_t(width) + size_t(x);
-            red[i] = line[3 * x];
-            green[i] = line[3 * x + 1];
-            blue[i] = line[3 * x + 2];
-        }
-    }
-    int colours = 256;
+    const QImage indexed = ReducedPalette(image);
+    if (indexed.isNull()) return false;
+    const int width = indexed.width();
+    const int height = indexed.height();
     std::vector<GifColorType> palette(256);
-    if (GifQuantizeBuffer(unsigned(width), unsigned(height), &colours, red.data(), green.data(), blue.data(),
-                          indexes.data(), palette.data()) == GIF_ERROR)
-        return false;
-    // Median cut averages the colours of a cell; the page's flat areas (white paper, the title
-    // bars) stay exact when every entry takes the colour most of its pixels really have. A few
-    // counters per entry find it (a frequent-items count): a colour that covers a fifth of its
-    // entry's pixels keeps a counter to the end.
-    struct Counter {
-        QRgb Colour = 0;
-        int Count = 0;
-    };
-    constexpr int kCounters = 4;
-    std::vector<std::array<Counter, kCounters>> counters(256);
-    for (size_t i = 0; i < pixels; ++i) {
-        const QRgb colour = qRgb(red[i], green[i], blue[i]);
-        std::array<Counter, kCounters>& c = counters[indexes[i]];
-        Counter* free = nullptr;
-        bool counted = false;
-        for (Counter& k : c) {
-            if (k.Count > 0 && k.Colour == colour) {
-                ++k.Count;
-                counted = true;
-                break;
-            }
-            if (k.Count == 0 && !free) free = &k;
-        }
-        if (counted) continue;
-        if (free) {
-            *free = {colour, 1};
-        } else {
-            for (Counter& k : c) --k.Count;
-        }
-    }
-    for (size_t entry = 0; entry < counters.size(); ++entry) {
-        const Counter* best = nullptr;
-        for (const Counter& k : counters[entry])
-            if (k.Count > 0 && (!best || k.Count > best->Count)) best = &k;
-        if (best)
-            palette[entry] = {GifByteType(qRed(best->Colour)), GifByteType(qGreen(best->Colour)),
-                              GifByteType(qBlue(best->Colour))};
-    }
+    const QList<QRgb> table = indexed.colorTable();
+    for (int entry = 0; entry < int(table.size()) && entry < 256; ++entry)
+        palette[size_t(entry)] = {GifByteType(qRed(table[entry])), GifByteType(qGreen(table[entry])),
+                                  GifByteType(qBlue(table[entry]))};
     ColorMapObject* map = GifMakeMapObject(256, palette.data());
     if (!map) return false;
     const auto write = [](GifFileType* gif, const GifByteType* data, int size) {
@@ -432,7 +384,7 @@ bool WriteGif(const QImage& image, QIODevice& device) {
         ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) != GIF_ERROR &&
              EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) != GIF_ERROR;
         for (int y = 0; ok && y < height; ++y)
-            ok = EGifPutLine(gif, indexes.data() + size_t(y) * size_t(width), width) != GIF_ERROR;
+            ok = EGifPutLine(gif, const_cast<GifByteType*>(indexed.constScanLine(y)), width) != GIF_ERROR;
         ok = EGifCloseFile(gif, &error) != GIF_ERROR && ok;
     }
     GifFreeMapObject(map);

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -22,6 +23,8 @@ constexpr qsizetype kMostLineCharacters = 1024; // far more than a line across t
 const QString kFontFamily = QStringLiteral("DejaVu Sans");
 const QColor kZebra{247, 249, 251};
 constexpr int kFastPngQuality = 80; // the lowest zlib level that still compresses
+// Eight-bit pictures are a third of the bytes: a middle zlib level costs little on them.
+constexpr int kCompactPngQuality = 40;
 
 // Millimetres on the page to the painter's coordinates.
 class Canvas {
@@ -358,6 +361,114 @@ QByteArray ExactPng(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     writer.setQuality(kFastPngQuality);
+    writer.write(palette.isNull() ? rgb : palette);
+    return png;
+}
+
+QImage ReducedPalette(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull()) return {};
+    const int width = rgb.width();
+    const int height = rgb.height();
+
+    // Every colour with its count, in an open-addressed table that grows as it fills.
+    struct Slot {
+        QRgb Colour = 0;
+        int Count = 0; // 0: empty
+        int Index = 0; // palette entry
+    };
+    std::vector<Slot> cells(4096);
+    size_t used = 0;
+    auto find = [&cells](QRgb colour) -> Slot& {
+        const size_t mask = cells.size() - 1;
+        size_t i = (colour * 2654435761u) & mask;
+        while (cells[i].Count > 0 && cells[i].Colour != colour) i = (i + 1) & mask;
+        return cells[i];
+    };
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < width;) {
+            const QRgb colour = line[x] | 0xff000000u;
+            int run = 1;
+            while (x + run < width && (line[x + run] | 0xff000000u) == colour) ++run;
+            Slot& slot = find(colour);
+            if (slot.Count == 0) {
+                slot.Colour = colour;
+                if (++used * 4 > cells.size()) {
+                    slot.Count = run;
+                    std::vector<Slot> old(cells.size() * 2);
+                    old.swap(cells);
+                    for (const Slot& o : old)
+                        if (o.Count > 0) find(o.Colour) = o;
+                    x += run;
+                    continue;
+                }
+            }
+            slot.Count += run;
+            x += run;
+        }
+    }
+
+    // The most frequent colours make the palette, so flat areas and the common shades of smoothed
+    // edges stay exact; every rarer colour takes its nearest entry.
+    std::vector<const Slot*> colours;
+    colours.reserve(used);
+    for (const Slot& slot : cells)
+        if (slot.Count > 0) colours.push_back(&slot);
+    std::sort(colours.begin(), colours.end(), [](const Slot* a, const Slot* b) {
+        return a->Count != b->Count ? a->Count > b->Count : a->Colour < b->Colour;
+    });
+    QList<QRgb> table;
+    for (size_t i = 0; i < colours.size() && i < size_t(kPaletteColours); ++i) {
+        table.append(colours[i]->Colour);
+        const_cast<Slot*>(colours[i])->Index = int(i);
+    }
+    for (size_t i = size_t(kPaletteColours); i < colours.size(); ++i) {
+        const QRgb c = colours[i]->Colour;
+        int best = 0;
+        int bestDistance = INT_MAX;
+        for (int e = 0; e < int(table.size()); ++e) {
+            const int dr = qRed(c) - qRed(table[e]), dg = qGreen(c) - qGreen(table[e]),
+                      db = qBlue(c) - qBlue(table[e]);
+            const int distance = dr * dr + dg * dg + db * db;
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = e;
+            }
+        }
+        const_cast<Slot*>(colours[i])->Index = best;
+    }
+
+    QImage indexed(width, height, QImage::Format_Indexed8);
+    indexed.setColorTable(table);
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* out = indexed.scanLine(y);
+        QRgb last = ~line[0];
+        uchar lastIndex = 0;
+        for (int x = 0; x < width; ++x) {
+            const QRgb colour = line[x] | 0xff000000u;
+            if (colour != last) {
+                last = colour;
+                lastIndex = uchar(find(colour).Index);
+            }
+            out[x] = lastIndex;
+        }
+    }
+    indexed.setDotsPerMeterX(image.dotsPerMeterX());
+    indexed.setDotsPerMeterY(image.dotsPerMeterY());
+    return indexed;
+}
+
+QByteArray CompactPng(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QImage palette = PaletteImage(rgb);
+    if (palette.isNull()) palette = ReducedPalette(rgb);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(kCompactPngQuality);
     writer.write(palette.isNull() ? rgb : palette);
     return png;
 }

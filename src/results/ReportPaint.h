@@ -31,3 +31,9 @@ void RenderReportPageImage(const ReportPageLayout& page, double dotsPerInch, QIm
 // An opaque image as PNG in the fewest colours that keep every pixel as it is: an 8-bit palette
 // when it has at most 256 colours, else full colour; compressed for speed.
 QByteArray ExactPng(const QImage& image);
+
+// The image in at most 256 colours by median cut, each colour the one most of its pixels really
+// have, so flat areas stay exact and only the shades of smoothed edges move; a null image on failure.
+QImage ReducedPalette(const QImage& image);
+// A PNG in 8-bit colours: exact when the image has at most 256 colours, else reduced as above.
+QByteArray CompactPng(const QImage& image);

@@ -19,7 +19,6 @@ constexpr double kTwipsPerMm = 1440.0 / 25.4;
 constexpr double kPictureDpi = 150.0;
 constexpr double kSameEdgeMm = 0.2;
 constexpr int kCellPaddingTwips = 60;
-constexpr int kHexLine = 128;
 
 int Twips(double mm) {
     return int(std::lround(mm * kTwipsPerMm));
@@ -98,15 +97,15 @@ QByteArray Run(const QString& text, double points, bool bold, bool italic, const
 }
 
 QByteArray Picture(const ReportElement& e) {
-    const QByteArray png = ExactPng(RenderReportPicture(e, kPictureDpi));
+    // Charts in 8-bit colours: a third of the bytes to compress and a fraction of the file.
+    const QByteArray png = CompactPng(RenderReportPicture(e, kPictureDpi));
     const QSize image = ReportPictureSize(e, kPictureDpi);
     QByteArray out = "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
                      QByteArray::number(image.height()) + "\\picwgoal" +
                      QByteArray::number(Twips(e.Rect.width())) + "\\pichgoal" +
-                     QByteArray::number(Twips(e.Rect.height())) + '\n';
-    const QByteArray hex = png.toHex();
-    for (qsizetype i = 0; i < hex.size(); i += kHexLine) out += hex.mid(i, kHexLine) + '\n';
-    return out + '}';
+                     QByteArray::number(Twips(e.Rect.height()));
+    // The picture's bytes as they are (\bin), not as hexadecimal text twice their size.
+    return out + "\\bin" + QByteArray::number(png.size()) + ' ' + png + '}';
 }
 
 // The paragraphs of one element (texts, pictures) inside or outside a table; `last` ends a cell.

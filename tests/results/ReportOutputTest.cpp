@@ -192,6 +192,31 @@ QByteArray ReadAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The pictures' bytes, read as a word processor reads them: "\\binN " and N raw bytes.
+std::vector<QByteArray> RtfPictures(const QByteArray& rtf) {
+    std::vector<QByteArray> pictures;
+    for (qsizetype at = rtf.indexOf("{\\pict\\pngblip"); at >= 0;
+         at = rtf.indexOf("{\\pict\\pngblip", at + 1)) {
+        const qsizetype bin = rtf.indexOf("\\bin", at);
+        const qsizetype space = rtf.indexOf(' ', bin);
+        if (bin < 0 || space < 0) break;
+        const qsizetype size = rtf.mid(bin + 4, space - bin - 4).toLongLong();
+        pictures.push_back(rtf.mid(space + 1, size));
+        at = space + size;
+    }
+    return pictures;
+}
+
+// The rich text without the raw bytes of its pictures, which may hold any character.
+QByteArray WithoutPictureBytes(QByteArray rtf) {
+    for (qsizetype bin = rtf.indexOf("\\bin"); bin >= 0; bin = rtf.indexOf("\\bin", bin + 1)) {
+        const qsizetype space = rtf.indexOf(' ', bin);
+        const qsizetype size = rtf.mid(bin + 4, space - bin - 4).toLongLong();
+        rtf.remove(space + 1, size);
+    }
+    return rtf;
+}
+
 // The text of rich text: control words dropped, pictures and tables of fonts, colours and document
 // information skipped, \uN and \'hh decoded, paragraph and cell ends as line breaks.
 QString RtfText(const QByteArray& rtf) {
@@ -335,7 +360,7 @@ TEST_F(ReportExport, PdfEndsEveryPageWithTheDisclaimer) {
 TEST_F(ReportExport, RichTextHasTheFiguresAndPictures) {
     const ExportResult r = Export(ExportFormat::Rtf, Q("plant.rtf"));
     ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
-    const QByteArray rtf = ReadAll(r.Files[0]);
+    const QByteArray rtf = WithoutPictureBytes(ReadAll(r.Files[0]));
     ASSERT_TRUE(rtf.startsWith("{\\rtf1"));
     EXPECT_EQ(rtf.count('{'), rtf.count('}') + rtf.count("\\{") - rtf.count("\\}"));
     const QString text = RtfText(rtf);
@@ -371,16 +396,6 @@ std::vector<ReportPageLayout> Pages(const ReportDocument& document) {
 }
 
 // The PNG pictures of rich text, in the order they stand.
-std::vector<QByteArray> RtfPictures(const QByteArray& rtf) {
-    std::vector<QByteArray> pictures;
-    for (qsizetype at = rtf.indexOf("{\\pict\\pngblip"); at >= 0;
-         at = rtf.indexOf("{\\pict\\pngblip", at + 1)) {
-        const qsizetype data = rtf.indexOf('\n', at);
-        pictures.push_back(QByteArray::fromHex(rtf.mid(data, rtf.indexOf('}', data) - data)));
-    }
-    return pictures;
-}
-
 // The colour type in a PNG's header: 2 full colour, 3 palette.
 int PngColourType(const QByteArray& png) {
     return png.size() > 25 && png.startsWith("\x89PNG") ? int(uchar(png[25])) : -1;
@@ -408,17 +423,23 @@ TEST(ExactPng, PaletteUpTo256ColoursElseFullColourPixelForPixel) {
     }
 }
 
-// Every picture of the rich text (charts, logo, CO2 marks) shows exactly what the page paints,
-// as a palette whenever its colours fit in one.
-TEST_F(ReportExport, RichTextPicturesArePixelExactInTheFewestColours) {
+// Every picture of the rich text (charts, logo, CO2 marks) is an 8-bit PNG of what the page paints:
+// exactly, when its colours fit in a palette; else with every flat colour kept and only a few
+// shades of smoothed edges moved to their nearest.
+TEST_F(ReportExport, RichTextPicturesAreEightBitAndKeepWhatThePagePaints) {
     const ExportResult r = Export(ExportFormat::Rtf, Q("plant.rtf"));
     ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
     const std::vector<QByteArray> pictures = RtfPictures(ReadAll(r.Files[0]));
+    std::vector<QImage> read;
+    for (const QByteArray& png : pictures) {
+        EXPECT_EQ(PngColourType(png), 3);
+        read.push_back(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32));
+    }
 
     ReportSource source(session_, options_);
     const std::vector<ReportPageLayout> pages = Pages(ReportDocument(source));
     int charts = 0;
-    int palettes = 0;
+    int exact = 0;
     int elements = 0;
     for (const ReportPageLayout& page : pages)
         for (const ReportElement& e : page.Elements) {
@@ -429,21 +450,39 @@ TEST_F(ReportExport, RichTextPicturesArePixelExactInTheFewestColours) {
             QSet<QRgb> colours;
             for (int y = 0; y < painted.height(); ++y)
                 for (int x = 0; x < painted.width(); ++x) colours.insert(painted.pixel(x, y));
-            bool found = false;
-            for (const QByteArray& png : pictures) {
-                const QImage read = QImage::fromData(png, "PNG");
-                if (read.size() != painted.size() || read.convertToFormat(QImage::Format_RGB32) != painted)
-                    continue;
-                found = true;
-                EXPECT_EQ(PngColourType(png), colours.size() <= 256 ? 3 : 2) << colours.size();
+            // The closest picture of the same size.
+            double bestMean = 1e9;
+            double bestShare = 1;
+            for (const QImage& image : read) {
+                if (image.size() != painted.size()) continue;
+                long differing = 0;
+                double sum = 0;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x) {
+                        const QRgb a = image.pixel(x, y), b = painted.pixel(x, y);
+                        if (a == b) continue;
+                        ++differing;
+                        sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                               std::abs(qBlue(a) - qBlue(b));
+                    }
+                const double pixels = double(image.width()) * image.height();
+                if (sum / pixels < bestMean) {
+                    bestMean = sum / (3 * pixels);
+                    bestShare = differing / pixels;
+                }
             }
-            EXPECT_TRUE(found);
+            if (colours.size() <= 256) {
+                EXPECT_EQ(bestMean, 0) << colours.size();
+                ++exact;
+            } else {
+                EXPECT_LT(bestShare, 0.05) << colours.size();
+                EXPECT_LT(bestMean, 0.5) << colours.size();
+            }
             charts += e.Picture == ReportPictureKind::Chart ? 1 : 0;
-            palettes += colours.size() <= 256 ? 1 : 0;
         }
     EXPECT_EQ(pictures.size(), size_t(elements));
     EXPECT_GE(charts, 3);
-    EXPECT_GE(palettes, 2); // the maker's logo and the CO2 marks
+    EXPECT_GE(exact, 2); // the maker's logo and the CO2 marks
 }
 
 // Text without its blanks: readers differ in the blanks they put between narrow glyphs.
