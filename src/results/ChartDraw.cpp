@@ -9,6 +9,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLineF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -361,23 +362,23 @@ public:
         p_.setFont(titleFont);
         p_.drawText(QRectF(inner.left(), inner.top(), inner.width(), title.height()), Qt::AlignCenter, titleText);
 
-        // Grid, axes and their labels.
+        // Grid, axes and their labels; alike things drawn together, so that a vector file states
+        // the pen and the font once for all of them.
+        QVector<QLineF> grid;
+        for (const auto& [value, text] : leftLabels_) grid.append(QLineF(plot_.left(), Y(value), plot_.right(), Y(value)));
+        for (const auto& [value, text] : bottomLabels_) grid.append(QLineF(X(value), plot_.top(), X(value), plot_.bottom()));
+        p_.setPen(QPen(kGridColour, 1));
+        p_.drawLines(grid);
         p_.setFont(labelFont);
+        p_.setPen(kTextColour);
         for (const auto& [value, text] : leftLabels_) {
             const double y = Y(value);
-            p_.setPen(QPen(kGridColour, 1));
-            p_.drawLine(QPointF(plot_.left(), y), QPointF(plot_.right(), y));
-            p_.setPen(kTextColour);
             p_.drawText(QRectF(plot_.left() - 8 - labelWidth, y - label.height() / 2, labelWidth, label.height()),
                         Qt::AlignRight | Qt::AlignVCenter, text);
         }
         for (const auto& [value, text] : bottomLabels_) {
-            const double x = X(value);
-            p_.setPen(QPen(kGridColour, 1));
-            p_.drawLine(QPointF(x, plot_.top()), QPointF(x, plot_.bottom()));
-            p_.setPen(kTextColour);
             const double w = label.horizontalAdvance(text) + 2;
-            p_.drawText(QRectF(x - w / 2, plot_.bottom() + 5, w, label.height()), Qt::AlignCenter, text);
+            p_.drawText(QRectF(X(value) - w / 2, plot_.bottom() + 5, w, label.height()), Qt::AlignCenter, text);
         }
         p_.setPen(QPen(kAxisColour, 1));
         p_.drawLine(plot_.bottomLeft(), plot_.bottomRight());
