@@ -31,7 +31,7 @@ OutputStatus RunPagePipeline(const ReportDocument& document,
     const int count = document.PageCount();
     const int workers = std::max(1, QThread::idealThreadCount());
     // Enough pages in flight to keep every worker busy, few enough to keep memory small.
-    const int window = workers + 2;
+    const int window = workers + 1;
 
     std::mutex mutex;
     std::condition_variable changed;

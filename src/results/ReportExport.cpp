@@ -24,6 +24,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <filesystem>
 #include <cmath>
 
 namespace {
@@ -272,6 +273,27 @@ TIFF* OpenTiff(QIODevice& device) {
                           TiffMap, TiffUnmap);
 }
 
+// One page's file, complete or not at all: written beside its place, then put in place. Unlike a
+// single report file it is not forced to the disk first: a thousand forced writes would make the
+// disk, not the work, set the pace of a long report.
+bool WritePageFile(const QString& path, const QByteArray& bytes, QString& error) {
+    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
+    if (!temp.open()) {
+        error = QStringLiteral("cannot write %1: %2").arg(path, temp.errorString());
+        return false;
+    }
+    // A page is readable as any file the person makes, not only by its owner as a temporary file.
+    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    if (temp.write(bytes) != bytes.size() || !temp.flush()) return false;
+    std::error_code failed;
+    std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(),
+                            QFile::encodeName(path).toStdString(), failed);
+    if (failed) return false;
+    temp.setAutoRemove(false);
+    return true;
+}
+
 // Each page is rendered and encoded off the writing thread; the files are written in page order.
 ExportResult WritePageFiles(const ReportDocument& document, const ExportRequest& request,
                             const QStringList& files) {
@@ -301,14 +323,8 @@ ExportResult WritePageFiles(const ReportDocument& document, const ExportRequest&
             return encoded ? buffer.data() : QByteArray();
         },
         [&](int i, QByteArray& bytes) {
-            SingleFile file(files[i]);
-            if (!file.Open()) {
-                failed = QStringLiteral("cannot write %1: %2").arg(files[i], file.Error());
-                return false;
-            }
-            const bool written = !bytes.isEmpty() && file.Device().write(bytes) == bytes.size();
-            if (!file.Finish(written ? OutputStatus::Done : OutputStatus::Failed)) {
-                failed = QStringLiteral("cannot write %1").arg(files[i]);
+            if (bytes.isEmpty() || !WritePageFile(files[i], bytes, failed)) {
+                if (failed.isEmpty()) failed = QStringLiteral("cannot write %1").arg(files[i]);
                 return false;
             }
             result.Files << files[i];
