@@ -287,8 +287,9 @@ bool WritePageFile(const QString& path, const QByteArray& bytes, QString& error)
                         QFileDevice::ReadOther);
     if (temp.write(bytes) != bytes.size() || !temp.flush()) return false;
     std::error_code failed;
-    std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(),
-                            QFile::encodeName(path).toStdString(), failed);
+    // Replaces an older page as one step, on Linux and on Windows alike.
+    std::filesystem::rename(std::filesystem::path(temp.fileName().toStdU16String()),
+                            std::filesystem::path(path.toStdU16String()), failed);
     if (failed) return false;
     temp.setAutoRemove(false);
     return true;
