@@ -1,8 +1,11 @@
 // Program Setup and the company logo dialog, worked through their controls from the main window.
 #include "ShellFixture.h"
 
+#include "editing/FormHelpers.h"
 #include "editing/ProjectForm.h"
 #include "engine/FlowControlCurves.h"
+#include "results/ResultsFormat.h"
+#include "results/SetupCaptions.h"
 #include "settings/ProgramSetupSettings.h"
 #include "shell/CompanyLogoDialog.h"
 #include "shell/ProgramSetupDialog.h"
@@ -10,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
@@ -379,6 +383,67 @@ TEST_F(ProgramSetup, TheProjectFormOpensItAtAVisiblePage) {
     EXPECT_EQ(shownDialogs.size(), 1);
     // The main window's command always starts at the first page.
     Open([](QDialog& d) { EXPECT_EQ(Page(d), 0); });
+}
+
+// What Step 4 shows for system 1 of `s`: its present energy and CO2.
+std::pair<QString, QString> PresentFigures(Session& s, SystemAnalysis& system) {
+    constexpr int kPresent = 3;
+    const double kwh = system.AnnualEnergy(kPresent);
+    const double co2 = system.Co2(kPresent);
+    return {EnergyText(kwh, EnergyScale(kwh, s.Settings.AutoPowerUnit), s.Separators),
+            WeightText(
+                co2,
+                WeightScale(co2, s.Settings.MetricUnits, s.Setup.WeightLabel, SetupCaptions::WeightLabelTons),
+                s.Separators)};
+}
+
+TEST_F(ProgramSetup, ANewProjectComputesWithTheCurveAndFactorConfirmed) {
+    Open([](QDialog& d) {
+        Type(d, "DE50", QStringLiteral("0.5"));
+        Type(d, "CfpLbs1", QStringLiteral("1.5"));
+        Click(d, "SelectBtn");
+    });
+
+    // A new fan project with an outlet damper, entered to Step 4.
+    ProjectForm project(*session);
+    project.RunModal = [](QDialog& d) {
+        d.show();
+        return 0;
+    };
+    session->ProjectType = 0;
+    session->ProjectActive = true;
+    session->NewProjectPending = true;
+    session->NewProjectApplication = 0;
+    project.ClearInfoClick();
+    project.ShowModal();
+    auto* steps = project.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* next = project.findChild<QPushButton*>(QStringLiteral("Continue"));
+    next->click();
+    next->click();
+    ASSERT_EQ(steps->currentWidget()->objectName(), "Step3");
+    SelectItemData(project.findChild<QComboBox*>(QStringLiteral("FanFlowControl")), 1);
+    next->click();
+    ASSERT_EQ(steps->currentWidget()->objectName(), "Step4");
+    const QString shownEnergy = project.findChild<QLabel*>(QStringLiteral("Present_Kw"))->text();
+    const QString shownCo2 = project.findChild<QLabel*>(QStringLiteral("Present_Co2"))->text();
+
+    // The same system in an engine of its own, given the changed curve point and factor directly.
+    ScriptedMessageService quiet;
+    Session reference(std::make_unique<MemorySettingsStore>(), &quiet);
+    reference.Separators = session->Separators;
+    Load_OPT2(reference);
+    reference.Project.SetSystemCount(1);
+    SystemAnalysis& system = *reference.Project.System(1);
+    system.Assign(*session->Project.System(1));
+    ASSERT_EQ(system.FlowControl(), 1);
+    const std::pair<QString, QString> factory = PresentFigures(reference, system);
+    reference.Project.SetEfficiency(1, 4, 0.5, 6); // fan, outlet damper, 50 % flow
+    reference.Project.SetCo2Factor(0, 1.5);
+    const std::pair<QString, QString> changed = PresentFigures(reference, system);
+    EXPECT_NE(changed.first, factory.first);
+    EXPECT_EQ(shownEnergy, changed.first);
+    EXPECT_EQ(shownCo2, changed.second);
+    session->ProjectActive = false;
 }
 
 TEST_F(ProgramSetup, TheShellOpensItFromTheMainWindowAndTheProjectForm) {
