@@ -146,7 +146,7 @@ struct ProgramSetupDialog::Snapshot {
 };
 
 ProgramSetupDialog::ProgramSetupDialog(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session), snapshot_(std::make_unique<Snapshot>()) {
+    : QDialog(parent), session_(session) {
     FormCreate();
 }
 
@@ -695,8 +695,9 @@ void ProgramSetupDialog::CloseButtonClick() {
 void ProgramSetupDialog::done(int result) {
     if (result == QDialog::Accepted)
         FormDeactivate();
-    else
+    else if (snapshot_)
         RestoreSnapshot();
+    snapshot_.reset();
     QDialog::done(result);
 }
 
@@ -709,6 +710,7 @@ void ProgramSetupDialog::FormDeactivate() {
 }
 
 void ProgramSetupDialog::TakeSnapshot() {
+    snapshot_ = std::make_unique<Snapshot>();
     Snapshot& s = *snapshot_;
     s.Settings = session_.Settings;
     s.Setup = session_.Setup;

@@ -91,8 +91,8 @@ private:
     Session& session_;
     DialogRunner runDialog_;
     CompanyLogoDialog* logo_ = nullptr;
-    std::unique_ptr<Snapshot> snapshot_;
-    bool co2InKg_ = false; // the CO2 edits show kg per kWh
+    std::unique_ptr<Snapshot> snapshot_; // taken when shown, until the dialog closes
+    bool co2InKg_ = false;               // the CO2 edits show kg per kWh
 
     QTabWidget* pages_ = nullptr;
     QPushButton* goBack_ = nullptr;

@@ -331,6 +331,13 @@ TEST_F(ProgramSetup, LeavingWithoutOkKeepsEveryValue) {
     });
 }
 
+TEST_F(ProgramSetup, ClosingADialogThatWasNeverShownChangesNothing) {
+    const std::vector<QString> program = ProgramValues(*session);
+    setup->reject();
+    EXPECT_EQ(ProgramValues(*session), program);
+    EXPECT_EQ(session->Settings.Custom1Title, "Custom 1");
+}
+
 TEST_F(ProgramSetup, OkRefusesAnEfficiencyThatIsNoNumber) {
     struct Case {
         const char* edit;
