@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -131,6 +132,32 @@ void SetChecked(QRadioButton* button, bool checked) {
     }
 }
 
+// A report page in miniature: page 1 with the logo above block #1 (company), block #2 (prepared
+// by) and block #3 (customer); the later pages with their figures and charts.
+QPixmap ReportPagePicture(int page) {
+    QPixmap picture(78, 100);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(0, 0, picture.width() - 1, picture.height() - 1);
+    QFont f = p.font();
+    f.setPixelSize(8);
+    p.setFont(f);
+    if (page == 1) {
+        p.fillRect(5, 5, 26, 10, QColor(0x0b, 0x4f, 0x8a)); // the logo
+        const std::array<QRect, 3> blocks{QRect(5, 18, 32, 16), QRect(41, 18, 32, 16), QRect(5, 38, 68, 14)};
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            p.drawRect(blocks[i]);
+            p.drawText(blocks[i], Qt::AlignCenter, QStringLiteral("#%1").arg(i + 1));
+        }
+        p.fillRect(5, 58, 68, 36, QColor(0xdd, 0xe6, 0xf0));
+    } else {
+        for (int y = 8; y < 50; y += 7) p.drawLine(6, y, page == 2 ? 72 : 40, y);
+        p.fillRect(6, 56, 66, 38, QColor(0xdd, 0xe6, 0xf0));
+    }
+    return picture;
+}
+
 } // namespace
 
 struct ProgramSetupDialog::Snapshot {
@@ -222,6 +249,8 @@ QWidget* ProgramSetupDialog::BuildPreferences() {
     url_->setObjectName(QStringLiteral("Url"));
     url_->setAccessibleName(QStringLiteral("Use Proxy Server"));
     url_->setEnabled(false); // the proxy settings window is not offered yet
+    url_->setStyleSheet(QStringLiteral("color: #808080;"));
+    url_->setCursor(Qt::ArrowCursor);
 
     currency_ = Named(new QGroupBox(QStringLiteral(" Currency "), page), QStringLiteral("Currency"));
     cur_[0] = Radio(QStringLiteral("Cur001"), QStringLiteral("\u20AC, Euro"), currency_);
@@ -488,9 +517,19 @@ QWidget* ProgramSetupDialog::BuildReportLayout() {
     logoLayout->addWidget(view, 2, 1);
     logoLayout->addWidget(clear, 2, 2);
 
+    auto* pictures = new QHBoxLayout;
+    for (int n = 1; n <= 3; ++n) {
+        auto* picture = Named(new QLabel(page), QStringLiteral("imgReptLayt%1").arg(n), {},
+                              QStringLiteral("Report layout, page %1").arg(n));
+        picture->setPixmap(ReportPagePicture(n));
+        pictures->addWidget(picture);
+    }
+    pictures->addStretch();
+
     auto* layout = new QGridLayout(page);
-    layout->addWidget(logoPreview_, 0, 0, 2, 1);
-    layout->addWidget(Text(QStringLiteral("#3: Indicates customer information."), page), 2, 0);
+    layout->addLayout(pictures, 0, 0);
+    layout->addWidget(Text(QStringLiteral("#3: Indicates customer information."), page), 1, 0);
+    layout->addWidget(logoPreview_, 2, 0, 2, 1);
     layout->addWidget(companyLabel, 0, 1);
     layout->addWidget(companyInfo_, 1, 1);
     layout->addWidget(prByLabel, 2, 1);
