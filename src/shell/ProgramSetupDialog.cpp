@@ -8,7 +8,6 @@
 #include "shell/LinkLabel.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -56,6 +55,12 @@ const std::array<QString, 4> kCo2EditNames{QStringLiteral("CfpLbs1"), QStringLit
                                            QStringLiteral("CfpLbs3"), QStringLiteral("CfpLbs")};
 const std::array<QString, 4> kCo2ButtonNames{QStringLiteral("Cfp01"), QStringLiteral("Cfp02"),
                                              QStringLiteral("Cfp03"), QStringLiteral("Cfp04")};
+
+// What a number edit of this dialog lets through: backspace, the digits and the user's separators.
+QString NumberKeys(const NumberSeparators& separators) {
+    return QString(kBackspace) + QStringLiteral("0123456789") + QString::fromStdString(separators.Decimal) +
+           QString::fromStdString(separators.Thousands);
+}
 
 QString Plain(const QString& caption) {
     return QString(caption).remove(QLatin1Char('&')).trimmed();
@@ -333,9 +338,7 @@ QLineEdit* ProgramSetupDialog::CurveEdit(int type, int point, QWidget* parent) {
              QStringLiteral("%1 %2%").arg(caption).arg(flow), parent);
     edit->setText(QStringLiteral("1"));
     edit->setFixedWidth(70);
-    const QString keys = QString(kBackspace) + QStringLiteral("0123456789") +
-                         QString::fromStdString(session_.Separators.Decimal) +
-                         QString::fromStdString(session_.Separators.Thousands);
+    const QString keys = NumberKeys(session_.Separators);
     InstallKeyFilter(edit, KeyFilter::Mode::AllowOnly, keys);
     curves_[size_t(type)][size_t(point - 1)] = edit;
     return edit;
@@ -426,9 +429,7 @@ QWidget* ProgramSetupDialog::BuildCustomEfficiency() {
 
 QWidget* ProgramSetupDialog::BuildCarbonFootprint() {
     auto* page = Named(new QWidget, QStringLiteral("ctsCarbonFootprint"));
-    const QString keys = QString(kBackspace) + QStringLiteral("0123456789") +
-                         QString::fromStdString(session_.Separators.Decimal) +
-                         QString::fromStdString(session_.Separators.Thousands);
+    const QString keys = NumberKeys(session_.Separators);
     auto* grid = new QGridLayout;
     for (const Co2FactorField& f : kCo2Factors) {
         const size_t i = size_t(f.Source);

@@ -112,6 +112,22 @@ TEST_F(ProgramSetup, LeavingAFactorEditKeepsItInRangeWithABeep) {
     }
 }
 
+TEST_F(ProgramSetup, NumbersAreTypedWithTheUsersOwnSeparators) {
+    session->Separators = Parameters::NumberSeparators{",", "."};
+    ProgramSetupDialog comma(*session, form.get());
+    comma.SetDialogRunner([this](QDialog& d) { return Act(d); });
+    form->SetProgramSetup([&comma] { comma.ShowModal(); });
+    Open([](QDialog& d) {
+        Type(d, "CfpLbs1", QStringLiteral("1,2"));
+        EXPECT_EQ(Text(d, "CfpLbs1"), "1.200");
+        Type(d, "DE50", QStringLiteral("0,3"));
+        Click(d, "SelectBtn");
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_DOUBLE_EQ(session->Project.Efficiency(1, 4, 6), 0.3);
+    EXPECT_DOUBLE_EQ(session->Project.Co2Factor(0), 1.2);
+}
+
 TEST_F(ProgramSetup, KeyFiltersHoldForPastedTextAndLimitsForLongText) {
     Open([](QDialog& d) {
         QLineEdit* damper = Find<QLineEdit>(d, "DE50");
