@@ -5,6 +5,7 @@
 #include "settings/Session.h"
 #include "shell/AboutBox.h"
 #include "shell/MainWindow.h"
+#include "shell/ProgramSetupDialog.h"
 #include "shell/UpdateCheck.h"
 
 StartupOptions ParseStartupArguments(const QStringList& arguments) {
@@ -57,6 +58,7 @@ ShellForms::ShellForms(Session& session) {
     updates_ = std::make_unique<NoUpdateChecker>(session.Messages());
     form1_ = std::make_unique<MainWindow>(session);
     aboutBox_ = new AboutBox(session, form1_.get());
+    multip_ = new ProgramSetupDialog(session, form1_.get());
     fanForm_ = new ProjectForm(session, form1_.get());
     appSel2_ = new ApplicationSelectionDialog(session, form1_.get());
 
@@ -69,6 +71,9 @@ ShellForms::ShellForms(Session& session) {
     fanForm_->OnSaveProject = [&main] { main.btnSaveClick(); };
     fanForm_->OnSaveProjectAs = [&main] { main.SaveAsClick(); };
     fanForm_->OnCalculator = [&main] { main.BtnCalcClick(); };
+    ProgramSetupDialog* setup = multip_;
+    main.SetProgramSetup([setup] { setup->ShowModal(); });
+    fanForm_->SetProgramSetupPage([setup](const QString& page) { setup->ShowAtPage(page); });
 }
 
 ShellForms::~ShellForms() = default;

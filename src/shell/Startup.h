@@ -18,6 +18,7 @@ class AboutBox;
 class ApplicationSelectionDialog;
 class MainWindow;
 class ProjectForm;
+class ProgramSetupDialog;
 
 struct StartupOptions {
     QString SettingsPath;  // --settings PATH: an INI file instead of the user's own store
@@ -74,11 +75,13 @@ public:
     AboutBox& About() { return *aboutBox_; }
     ProjectForm& FanForm() { return *fanForm_; }
     ApplicationSelectionDialog& AppSel2() { return *appSel2_; }
+    ProgramSetupDialog& Multip() { return *multip_; }
 
 private:
     std::unique_ptr<IUpdateChecker> updates_;
     std::unique_ptr<MainWindow> form1_;
     AboutBox* aboutBox_ = nullptr;                  // owned by the main window
+    ProgramSetupDialog* multip_ = nullptr;          // owned by the main window
     ProjectForm* fanForm_ = nullptr;                // owned by the main window
     ApplicationSelectionDialog* appSel2_ = nullptr; // owned by the main window
 };

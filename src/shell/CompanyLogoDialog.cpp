@@ -1,0 +1,127 @@
+#include "shell/CompanyLogoDialog.h"
+
+#include "settings/Session.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* Button(const QString& name, const QString& caption, const QString& hint, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    button->setAutoDefault(false);
+    return button;
+}
+
+const QString kInvalidLogo = QStringLiteral("Invalid graphic format, company logo not loaded !");
+
+} // namespace
+
+CompanyLogoDialog::CompanyLogoDialog(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+    setObjectName(QStringLiteral("TCLg"));
+    setWindowTitle(QStringLiteral("Company Logo"));
+    // No title-bar buttons: the person leaves with Ok or Cancel.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    auto* size = new QLabel(QStringLiteral("Maximum size 250 x 100 pixels"), this);
+    size->setObjectName(QStringLiteral("lblSize"));
+    lg1_ = new QLabel(this);
+    lg1_->setObjectName(QStringLiteral("LG1"));
+    lg1_->setAlignment(Qt::AlignCenter);
+    lg1_->setFixedSize(kMaxWidth, kMaxHeight);
+    lg1_->setAccessibleName(QStringLiteral("Company Logo"));
+
+    QPushButton* ok =
+        Button(QStringLiteral("SpeedButton1"), QStringLiteral("&Ok"), QStringLiteral("Accept"), this);
+    QPushButton* cancel = Button(QStringLiteral("SpeedButton2"), QStringLiteral("&Cancel"),
+                                 QStringLiteral("Press here to cancel"), this);
+    QPushButton* select = Button(QStringLiteral("SpeedButton3"), QStringLiteral("&Select File"),
+                                 QStringLiteral("Select graphics file"), this);
+    connect(ok, &QPushButton::clicked, this, &CompanyLogoDialog::SpeedButton1Click);
+    connect(cancel, &QPushButton::clicked, this, &CompanyLogoDialog::SpeedButton2Click);
+    connect(select, &QPushButton::clicked, this, &CompanyLogoDialog::SpeedButton3Click);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(select);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(size);
+    layout->addWidget(lg1_, 0, Qt::AlignHCenter);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QImage CompanyLogoDialog::ReadLogo(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull()) return {};
+    if (image.width() > kMaxWidth || image.height() > kMaxHeight)
+        image = image.scaled(kMaxWidth, kMaxHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+void CompanyLogoDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void CompanyLogoDialog::FormShow() {
+    logoLoaded_ = false;
+    lg1_->setVisible(true);
+    setWindowTitle(QStringLiteral("Company Logo"));
+    if (QFileInfo::exists(session_.Settings.LogoFileName)) {
+        LoadPicture();
+    } else {
+        lg1_->clear();
+        lg1_->setFixedHeight(0);
+    }
+    logoFileNameOnShow_ = session_.Settings.LogoFileName;
+    logoAccepted_ = false;
+}
+
+void CompanyLogoDialog::LoadPicture() {
+    const QImage image = ReadLogo(session_.Settings.LogoFileName);
+    logoLoaded_ = !image.isNull();
+    if (logoLoaded_) {
+        lg1_->setPixmap(QPixmap::fromImage(image));
+        lg1_->setFixedHeight(kMaxHeight);
+    } else {
+        lg1_->clear();
+        session_.Messages().Show(MessageKind::Warning, kInvalidLogo);
+    }
+}
+
+void CompanyLogoDialog::SpeedButton1Click() {
+    logoAccepted_ = logoLoaded_;
+    accept();
+}
+
+void CompanyLogoDialog::SpeedButton2Click() {
+    reject();
+}
+
+void CompanyLogoDialog::reject() {
+    session_.Settings.LogoFileName = logoFileNameOnShow_;
+    QDialog::reject();
+}
+
+void CompanyLogoDialog::SpeedButton3Click() {
+    const QString folder = QFileInfo(session_.Settings.LogoFileName).absolutePath();
+    const QString chosen = session_.FileDialogs().PictureFile(QStringLiteral("Select Company Logo"), folder);
+    if (chosen.isEmpty()) return;
+    session_.Settings.LogoFileName = chosen;
+    LoadPicture();
+}
