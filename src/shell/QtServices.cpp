@@ -118,7 +118,7 @@ QString QtFileDialogService::SaveFile(const QString& title, const QString& folde
 QString QtFileDialogService::PictureFile(const QString& title, const QString& folder) {
     return QFileDialog::getOpenFileName(
         DialogParent(), title, folder,
-        QStringLiteral("Pictures (*.jpg *.jpeg *.bmp *.ico *.png *.emf *.wmf);;All files (*)"));
+        QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.svg *.ico *.emf *.wmf);;All files (*)"));
 }
 
 QString QtFileDialogService::Folder(const QString& title, const QString& folder) {
