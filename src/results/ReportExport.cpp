@@ -151,7 +151,8 @@ ExportResult WriteSingleFile(const QString& path, const std::function<OutputStat
 bool WriteQtImage(const QImage& image, QIODevice& device, const char* format) {
     QImageWriter writer(&device, format);
     if (qstrcmp(format, "jpeg") == 0) writer.setQuality(kJpegQuality);
-    return writer.write(format == QByteArray("bmp") ? image.convertToFormat(QImage::Format_RGB888) : image);
+    // The BMP writer takes 32-bit pixels as they are and writes 24-bit ones.
+    return writer.write(image);
 }
 
 TIFF* OpenTiff(QIODevice& device);
