@@ -26,6 +26,7 @@
 #include <array>
 #include <filesystem>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -179,16 +180,10 @@ TiffPage CompressTiffPage(const ReportPageLayout& layout, double dpi) {
     for (int top = 0; top < out.Height; top += kTiffRowsPerStrip) {
         const int height = std::min(kTiffRowsPerStrip, out.Height - top);
         rows.resize(rowBytes * height);
-        for (int y = 0; y < height; ++y) {
-            const auto* in = reinterpret_cast<const QRgb*>(page.constScanLine(top + y));
-            auto* row = reinterpret_cast<uchar*>(rows.data()) + rowBytes * y;
-            for (int x = 0; x < width; ++x) {
-                const QRgb p = in[x];
-                row[3 * x] = uchar(qRed(p));
-                row[3 * x + 1] = uchar(qGreen(p));
-                row[3 * x + 2] = uchar(qBlue(p));
-            }
-        }
+        // Qt's own conversion to three bytes a pixel, a strip at a time.
+        const QImage band = page.copy(0, top, width, height).convertToFormat(QImage::Format_RGB888);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(rows.data() + rowBytes * y, band.constScanLine(y), size_t(rowBytes));
         uLongf size = compressBound(uLong(rows.size()));
         QByteArray strip(qsizetype(size), Qt::Uninitialized);
         if (compress2(reinterpret_cast<Bytef*>(strip.data()), &size, reinterpret_cast<const Bytef*>(rows.constData()),

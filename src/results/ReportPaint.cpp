@@ -423,8 +423,16 @@ QImage ReducedPalette(const QImage& image) {
         table.append(colours[i]->Colour);
         const_cast<Slot*>(colours[i])->Index = int(i);
     }
+    // Rare colours come in families (the shades of one edge): the first of each small cube of
+    // colours finds its entry, the rest of the cube takes the same.
+    std::vector<short> cube(1 << 15, -1);
     for (size_t i = size_t(kPaletteColours); i < colours.size(); ++i) {
         const QRgb c = colours[i]->Colour;
+        const int key = ((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3);
+        if (cube[size_t(key)] >= 0) {
+            const_cast<Slot*>(colours[i])->Index = cube[size_t(key)];
+            continue;
+        }
         int best = 0;
         int bestDistance = INT_MAX;
         for (int e = 0; e < int(table.size()); ++e) {
@@ -437,6 +445,7 @@ QImage ReducedPalette(const QImage& image) {
             }
         }
         const_cast<Slot*>(colours[i])->Index = best;
+        cube[size_t(key)] = short(best);
     }
 
     QImage indexed(width, height, QImage::Format_Indexed8);
