@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace Formulas {
 namespace {
@@ -173,8 +174,10 @@ Result TorqueNewtonMetresFromForce(double forceNewtons, double radiusMetres) {
                 Metric::kNewtonMetresPerLbFt);
 }
 
-std::string ResultText(double value, std::string_view thousandsSeparator, std::string_view unit) {
+std::optional<std::string> ResultText(double value, std::string_view thousandsSeparator, std::string_view unit) {
+  if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
   const double single = static_cast<double>(static_cast<float>(value));
+  if (!std::isfinite(single)) return std::nullopt;
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.2f", std::fabs(single));
   const std::string digits(buffer);

@@ -91,6 +91,7 @@ Result TorqueNewtonMetresFromForce(double forceNewtons, double radiusMetres);
 
 // A result as shown: rounded to single precision, two decimals, a point as decimal mark, digit groups
 // of three separated by `thousandsSeparator`, then `unit` (which brings its own leading space).
-std::string ResultText(double value, std::string_view thousandsSeparator, std::string_view unit);
+// None for a value beyond single precision: such a calculation fails.
+std::optional<std::string> ResultText(double value, std::string_view thousandsSeparator, std::string_view unit);
 
 }  // namespace Formulas

@@ -214,6 +214,10 @@ TEST(ResultText, RoundsToSinglePrecisionAndGroupsDigits) {
       {0, "", " %", "0.00 %"},
   };
   for (const Case& c : cases) EXPECT_EQ(ResultText(c.value, c.separator, c.unit), c.text) << c.value;
+  // Beyond single precision the calculation counts as failed.
+  EXPECT_FALSE(ResultText(1e39, ",", " HP"));
+  EXPECT_FALSE(ResultText(-1e39, ",", " HP"));
+  EXPECT_TRUE(ResultText(3e38, ",", " HP"));
 }
 
 TEST(FormulaTexts, EachDialogShowsItsEnglishColumnAndKeepsTheGermanOne) {
