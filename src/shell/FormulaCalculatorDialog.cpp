@@ -185,6 +185,11 @@ FormulaCalculatorDialog::FormulaCalculatorDialog(Session& session, UnitSystem un
     for (Input& input : inputs_) InstallKeyFilter(input.edit, KeyFilter::Mode::AllowOnly, keys);
 }
 
+// The base class hides the window after the members are gone; its focus change must not reach them.
+FormulaCalculatorDialog::~FormulaCalculatorDialog() {
+    for (Input& input : inputs_) input.edit->disconnect(this);
+}
+
 QWidget* FormulaCalculatorDialog::BuildPage(const QString& title) {
     auto* page = new QWidget(pages_);
     page->setObjectName(title);
@@ -203,9 +208,18 @@ QLineEdit* FormulaCalculatorDialog::AddInput(QFormLayout* form, const QString& n
     auto* label = new QLabel(caption, form->parentWidget());
     label->setBuddy(edit);
     form->addRow(label, edit);
-    inputs_.push_back({name, calc, edit, 0.0, QString()});
+    inputs_.push_back({name, calc, edit, 0.0, QString(), false, false});
     const size_t index = inputs_.size() - 1;
-    connect(edit, &QLineEdit::editingFinished, this, [this, index] { LeaveInput(inputs_[index]); });
+    // Return leaves the edit; the focus moving on afterwards, with nothing typed, is no second leave.
+    connect(edit, &QLineEdit::returnPressed, this, [this, index] { inputs_[index].returnPending = true; });
+    connect(edit, &QLineEdit::editingFinished, this, [this, index] {
+        Input& input = inputs_[index];
+        const bool byReturn = input.returnPending;
+        const bool repeated = !byReturn && input.leftByReturn && input.edit->text() == input.written;
+        input.returnPending = false;
+        input.leftByReturn = byReturn;
+        if (!repeated) LeaveInput(input);
+    });
     return edit;
 }
 

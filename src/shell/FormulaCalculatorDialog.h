@@ -24,6 +24,7 @@ class FormulaCalculatorDialog : public QDialog {
 
 public:
     FormulaCalculatorDialog(Session& session, Formulas::UnitSystem units, QWidget* parent = nullptr);
+    ~FormulaCalculatorDialog() override;
 
     // Opens on the first page and runs until closed.
     void ShowModal();
@@ -40,6 +41,8 @@ private:
         QLineEdit* edit = nullptr;
         double value = 0; // remembered for the whole run
         QString written;  // the text last written from the value: what the person has not changed
+        bool returnPending = false;
+        bool leftByReturn = false;
     };
     struct Calculator {
         Calc calc;

@@ -2,12 +2,15 @@
 #include "ShellFixture.h"
 
 #include "shell/FormulaCalculatorDialog.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -179,6 +182,12 @@ TEST_F(FormulaCalculators, PolesRuleAndSlipWarning) {
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.LastText().toStdString(), "Synchronous Speed must to be greater or equal to Full Load RPM!");
     EXPECT_EQ(Shown(*english, "SLIP"), "Error!");
+    // Leaving the edit after Return asks nothing more.
+    QApplication::setActiveWindow(english.get());
+    Edit(*english, "FULLSPEED")->setFocus();
+    Edit(*english, "SYNCSPEED")->setFocus();
+    EXPECT_TRUE(Edit(*english, "SYNCSPEED")->hasFocus());
+    EXPECT_EQ(messages.Messages().size(), 1u);
 }
 
 TEST_F(FormulaCalculators, ValuesAreRememberedBetweenOpeningsAndKeptApartBetweenTheDialogs) {
@@ -312,6 +321,40 @@ TEST_F(FormulaCalculators, PagesHelpAndTheMainWindowMenu) {
     Trigger("dxBarButton16");
     EXPECT_EQ(englishShown, 1);
     EXPECT_EQ(metricShown, 2);
+}
+
+// The program's own windows: each menu item opens its dialog, on its first page, as the same window
+// every time.
+TEST_F(FormulaCalculators, MenuItemsOpenTheDialogsOnTheirFirstPage) {
+    ShellForms forms(*session);
+    MainWindow& main = forms.Form1();
+    store->Write(QStringLiteral("PROGRAM"), QStringLiteral("KRVLVNT_32_1"), "0"); // no first-run question
+    main.show();
+    struct Opening {
+        const char* action;
+        const char* dialog;
+    };
+    std::vector<QString> seen;
+    for (const Opening& o : {Opening{"Formular2", "TFm"}, Opening{"dxBarButton16", "TFm2"},
+                             Opening{"Formular2", "TFm"}}) {
+        QAction* action = main.findChild<QAction*>(QString::fromLatin1(o.action));
+        ASSERT_TRUE(action->isEnabled()) << o.action;
+        QTimer::singleShot(0, &main, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            struct CloseAtEnd {
+                QDialog* d;
+                ~CloseAtEnd() { d->close(); }
+            } closeAtEnd{dialog};
+            seen.push_back(dialog->objectName());
+            auto* pages = dialog->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+            EXPECT_EQ(pages->currentIndex(), 0) << o.action;
+            pages->setCurrentIndex(3); // left on another page
+        });
+        action->trigger();
+    }
+    EXPECT_EQ(seen, (std::vector<QString>{"TFm", "TFm2", "TFm"}));
+    EXPECT_EQ(&forms.Fm(), main.findChild<FormulaCalculatorDialog*>(QStringLiteral("TFm")));
 }
 
 } // namespace
