@@ -139,7 +139,7 @@ FormulaCalculatorDialog::FormulaCalculatorDialog(Session& session, UnitSystem un
         row->addWidget(selacLabel);
         row->addWidget(selac_, 1);
         grid->addLayout(row, 0, 0);
-        AddCalculator(page, grid, 1, QStringLiteral("Three-phase"), Calc::ThreePhase, QStringLiteral("ACC"),
+        AddCalculator(page, grid, 2, QStringLiteral("Three-phase"), Calc::ThreePhase, QStringLiteral("ACC"),
                       {{QStringLiteral("VOLT5"), QStringLiteral("Voltage"), QStringLiteral("V")},
                        {QStringLiteral("CURR5"), QStringLiteral("Current"), QStringLiteral("A")},
                        {QStringLiteral("HP5"), QStringLiteral("kW"), QStringLiteral("HP for Amperes, Efficiency and Power Factor")},
@@ -177,6 +177,7 @@ FormulaCalculatorDialog::FormulaCalculatorDialog(Session& session, UnitSystem un
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
     layout->addLayout(buttons);
+    setMinimumWidth(620);
 
     // Only digits, Backspace and the user's two separators reach an edit, typed or pasted.
     const QString keys = QStringLiteral("0123456789") + kBackspace +
@@ -254,7 +255,10 @@ void FormulaCalculatorDialog::AddCalculator(QWidget* page, QGridLayout* grid, in
     row2->addWidget(calculate);
     row2->addWidget(result, 1);
     form->addRow(row2);
-    grid->addWidget(box, row, 0);
+    // Two calculators side by side, so that every tab shows in a window of moderate height.
+    grid->addWidget(box, row / 2, row % 2);
+    grid->setRowStretch(row / 2, 0);
+    grid->setRowStretch(row / 2 + 1, 1);
     calculators_.push_back({calc, result});
 }
 
