@@ -1,10 +1,23 @@
-# Layering rules: the engine is plain C++; nothing below the editing layer uses window classes.
+# Layering rules: the engine and the formulas are plain C++; nothing below the editing layer uses window
+# classes; the formulas stand alone between the results and the editing layers.
 file(GLOB_RECURSE engine_files "${SOURCE_DIR}/src/engine/*.h" "${SOURCE_DIR}/src/engine/*.cpp")
 set(failures "")
 foreach(f IN LISTS engine_files)
   file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
   if(hits)
     string(APPEND failures "${f}: Qt header in the engine: ${hits}\n")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE formulas_files "${SOURCE_DIR}/src/formulas/*.h" "${SOURCE_DIR}/src/formulas/*.cpp")
+foreach(f IN LISTS formulas_files)
+  file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
+  if(hits)
+    string(APPEND failures "${f}: Qt header in the formulas: ${hits}\n")
+  endif()
+  file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"(engine|settings|files|results|editing|shell)/")
+  if(hits)
+    string(APPEND failures "${f}: the formulas use another layer: ${hits}\n")
   endif()
 endforeach()
 
@@ -18,6 +31,10 @@ foreach(f IN LISTS headless_files)
   file(STRINGS "${f}" hits REGEX "${widget_regex}")
   if(hits)
     string(APPEND failures "${f}: window header below the editing layer: ${hits}\n")
+  endif()
+  file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"formulas/")
+  if(hits)
+    string(APPEND failures "${f}: the formulas used below their layer: ${hits}\n")
   endif()
 endforeach()
 

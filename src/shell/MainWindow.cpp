@@ -169,11 +169,12 @@ void MainWindow::BuildMenus() {
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("ToolsMenu"));
     AddAction(tools, QStringLiteral("BtnCalc"), QStringLiteral("Calculator"), {}, &MainWindow::BtnCalcClick);
-    // The formula calculators are not part of this version yet.
-    AddAction(tools, QStringLiteral("Formular2"), QStringLiteral("Formulas (English Units)"), {}, nullptr)
-        ->setEnabled(false);
-    AddAction(tools, QStringLiteral("dxBarButton16"), QStringLiteral("Formulas (Metric Units)"), {}, nullptr)
-        ->setEnabled(false);
+    formulasEnglishAction_ = AddAction(tools, QStringLiteral("Formular2"), QStringLiteral("Formulas (English Units)"),
+                                       {}, &MainWindow::Formular2Click);
+    formulasEnglishAction_->setEnabled(false);
+    formulasMetricAction_ = AddAction(tools, QStringLiteral("dxBarButton16"),
+                                      QStringLiteral("Formulas (Metric Units)"), {}, &MainWindow::dxBarButton16Click);
+    formulasMetricAction_->setEnabled(false);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));
@@ -256,6 +257,21 @@ void MainWindow::SetSplash(SplashScreen* splash) {
 void MainWindow::SetProgramSetup(std::function<void()> show) {
     programSetup_ = std::move(show);
     programSetupAction_->setEnabled(bool(programSetup_));
+}
+
+void MainWindow::SetFormulaCalculators(std::function<void()> english, std::function<void()> metric) {
+    formulasEnglish_ = std::move(english);
+    formulasMetric_ = std::move(metric);
+    formulasEnglishAction_->setEnabled(bool(formulasEnglish_));
+    formulasMetricAction_->setEnabled(bool(formulasMetric_));
+}
+
+void MainWindow::Formular2Click() {
+    if (formulasEnglish_) formulasEnglish_();
+}
+
+void MainWindow::dxBarButton16Click() {
+    if (formulasMetric_) formulasMetric_();
 }
 
 int MainWindow::RunDialog(QDialog& dialog) {

@@ -43,6 +43,8 @@ public:
     void SetSplash(SplashScreen* splash);
     // The Program Setup window; until one is given its menu item stays disabled.
     void SetProgramSetup(std::function<void()> show);
+    // The two formula calculators; until they are given their menu items stay disabled.
+    void SetFormulaCalculators(std::function<void()> english, std::function<void()> metric);
     // The proxy settings window offered by the first-run question.
     void SetProxyWindow(std::function<void()> show) { showProxy_ = std::move(show); }
     void SetDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
@@ -70,6 +72,8 @@ public:
     void btnHomePageClick();
     void STATUSPANEL4Click();
     void About1Click();
+    void Formular2Click();      // the formulas in English units
+    void dxBarButton16Click();  // the formulas in metric units
 
     // Timers.
     void SplashTimerTimer();
@@ -130,6 +134,9 @@ private:
     QLabel* statusPanel4_ = nullptr;
     std::array<QAction*, 4> his_{};
     QAction* programSetupAction_ = nullptr;
+    QAction* formulasEnglishAction_ = nullptr;
+    QAction* formulasMetricAction_ = nullptr;
+    std::function<void()> formulasEnglish_, formulasMetric_;
     QTimer* splashTimer_ = nullptr;
     QTimer* timer1_ = nullptr;
     QTimer* checkUpdateStartTimer_ = nullptr;

@@ -4,6 +4,7 @@
 #include "editing/ProjectForm.h"
 #include "settings/Session.h"
 #include "shell/AboutBox.h"
+#include "shell/FormulaCalculatorDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramSetupDialog.h"
 #include "shell/UpdateCheck.h"
@@ -61,6 +62,8 @@ ShellForms::ShellForms(Session& session) {
     multip_ = new ProgramSetupDialog(session, form1_.get());
     fanForm_ = new ProjectForm(session, form1_.get());
     appSel2_ = new ApplicationSelectionDialog(session, form1_.get());
+    fm_ = new FormulaCalculatorDialog(session, Formulas::UnitSystem::English, form1_.get());
+    fm2_ = new FormulaCalculatorDialog(session, Formulas::UnitSystem::Metric, form1_.get());
 
     MainWindow& main = *form1_;
     main.SetAboutBox(aboutBox_);
@@ -74,6 +77,9 @@ ShellForms::ShellForms(Session& session) {
     ProgramSetupDialog* setup = multip_;
     main.SetProgramSetup([setup] { setup->ShowModal(); });
     fanForm_->SetProgramSetupPage([setup](const QString& page) { setup->ShowAtPage(page); });
+    FormulaCalculatorDialog* fm = fm_;
+    FormulaCalculatorDialog* fm2 = fm2_;
+    main.SetFormulaCalculators([fm] { fm->ShowModal(); }, [fm2] { fm2->ShowModal(); });
 }
 
 ShellForms::~ShellForms() = default;

@@ -19,6 +19,7 @@ class ApplicationSelectionDialog;
 class MainWindow;
 class ProjectForm;
 class ProgramSetupDialog;
+class FormulaCalculatorDialog;
 
 struct StartupOptions {
     QString SettingsPath;  // --settings PATH: an INI file instead of the user's own store
@@ -76,6 +77,8 @@ public:
     ProjectForm& FanForm() { return *fanForm_; }
     ApplicationSelectionDialog& AppSel2() { return *appSel2_; }
     ProgramSetupDialog& Multip() { return *multip_; }
+    FormulaCalculatorDialog& Fm() { return *fm_; }
+    FormulaCalculatorDialog& Fm2() { return *fm2_; }
 
 private:
     std::unique_ptr<IUpdateChecker> updates_;
@@ -84,4 +87,6 @@ private:
     ProgramSetupDialog* multip_ = nullptr;          // owned by the main window
     ProjectForm* fanForm_ = nullptr;                // owned by the main window
     ApplicationSelectionDialog* appSel2_ = nullptr; // owned by the main window
+    FormulaCalculatorDialog* fm_ = nullptr;         // owned by the main window
+    FormulaCalculatorDialog* fm2_ = nullptr;        // owned by the main window
 };
