@@ -602,7 +602,7 @@ TEST_F(Lifecycle, MenuCommandsCarryTheirShortcuts) {
         ASSERT_NE(action, nullptr) << name;
         EXPECT_EQ(action->shortcut(), keys) << name;
     }
-    // The calculators of formulas come later; Program Setup once its window is given.
+    // The formula calculators and Program Setup are there once their windows are given.
     EXPECT_FALSE(form->findChild<QAction*>(QStringLiteral("Formular2"))->isEnabled());
     EXPECT_FALSE(form->findChild<QAction*>(QStringLiteral("dxBarButton16"))->isEnabled());
     QAction* setup = form->findChild<QAction*>(QStringLiteral("ProgramSetup"));
