@@ -25,6 +25,7 @@
 
 #include <array>
 #include <filesystem>
+#include <mutex>
 #include <cmath>
 #include <cstring>
 
@@ -294,13 +295,19 @@ bool WritePageFile(const QString& path, const QByteArray& bytes, QString& error)
 // Each page is rendered and encoded off the writing thread; the files are written in page order.
 ExportResult WritePageFiles(const ReportDocument& document, const ExportRequest& request,
                             const QStringList& files) {
-    ExportResult result;
     const ExportFormat format = request.Format;
     const double dpi = request.ImageDpi;
+    // Every page is its own file: the workers write them too, so that even the copying of
+    // uncompressed pages into the files uses every core. What they wrote is noted for the undoing.
+    std::mutex mutex;
+    QStringList written;
     QString failed;
-    result.Status = RunPagePipeline<QByteArray>(
+    const OutputStatus status = RunPagePipeline<QString>(
         document,
-        [format, dpi](const ReportPageLayout& layout) {
+        [&, format, dpi](const ReportPageLayout& layout) {
+            const int index = layout.Number - 1;
+            if (index < 0 || index >= files.size())
+                return QStringLiteral("no file for page %1").arg(layout.Number);
             thread_local QImage page;
             RenderReportPageImage(layout, dpi, page);
             QBuffer buffer;
@@ -317,22 +324,28 @@ ExportResult WritePageFiles(const ReportDocument& document, const ExportRequest&
                 encoded = WriteQtImage(page, buffer, "jpeg");
                 break;
             }
-            return encoded ? buffer.data() : QByteArray();
+            QString error;
+            if (!encoded || !WritePageFile(files[index], buffer.data(), error))
+                return error.isEmpty() ? QStringLiteral("cannot write %1").arg(files[index]) : error;
+            const std::lock_guard lock(mutex);
+            written << files[index];
+            return QString();
         },
-        [&](int i, QByteArray& bytes) {
-            if (bytes.isEmpty() || !WritePageFile(files[i], bytes, failed)) {
-                if (failed.isEmpty()) failed = QStringLiteral("cannot write %1").arg(files[i]);
-                return false;
-            }
-            result.Files << files[i];
-            return true;
+        [&failed](int, QString& error) {
+            if (error.isEmpty()) return true;
+            failed = error;
+            return false;
         },
         request.Progress);
-    if (result.Status == OutputStatus::Done) return result;
+    ExportResult result;
+    result.Status = status;
+    if (status == OutputStatus::Done) {
+        result.Files = files;
+        return result;
+    }
     // A report stopped half way leaves none of its pages behind.
-    for (const QString& file : std::as_const(result.Files)) QFile::remove(file);
-    result.Files.clear();
-    return result.Status == OutputStatus::Failed ? Failed(failed) : result;
+    for (const QString& file : std::as_const(written)) QFile::remove(file);
+    return status == OutputStatus::Cancelled ? result : Failed(failed);
 }
 
 bool OnePerPage(ExportFormat format) {
