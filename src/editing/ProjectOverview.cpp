@@ -50,7 +50,8 @@ QWidget* Line(QWidget* parent, const QString& panelName, const QString& captionN
     return line;
 }
 
-QVBoxLayout* Group(QVBoxLayout* column, QWidget* parent, const QString& title, const QString& titleName = {}) {
+QVBoxLayout* Group(QVBoxLayout* column, QWidget* parent, const QString& title,
+                   const QString& titleName = {}) {
     column->addWidget(FormUi::Label(titleName, title, parent, "section"));
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 0, 0, 4);
@@ -194,8 +195,8 @@ QWidget* ProjectOverview::BuildNavigationTab() {
         }
     }
     layout->addSpacing(10);
-    QPushButton* customer = FormUi::Button(QStringLiteral("BitBtn25"), QStringLiteral("Customer Information"),
-                                           QString(), tab);
+    QPushButton* customer =
+        FormUi::Button(QStringLiteral("BitBtn25"), QStringLiteral("Customer Information"), QString(), tab);
     auto* row = new QHBoxLayout;
     row->addWidget(customer);
     row->addStretch(1);
@@ -213,8 +214,8 @@ QWidget* ProjectOverview::BuildCategoryTab() {
     auto* grid = new QGridLayout;
     grid->setContentsMargins(10, 0, 0, 0);
     QLabel* countCaption = FormUi::Caption(QString(), QStringLiteral("Number of Systems:"), tab);
-    aggregateCount_ = FormUi::Label(QStringLiteral("lblApplTypeAggr_NumbOfSyst_Valu"), QStringLiteral("0"), tab,
-                                    "value");
+    aggregateCount_ =
+        FormUi::Label(QStringLiteral("lblApplTypeAggr_NumbOfSyst_Valu"), QStringLiteral("0"), tab, "value");
     QLabel* powerCaption = FormUi::Caption(QString(), QStringLiteral("Total Power:"), tab);
     aggregatePower_ =
         FormUi::Label(QStringLiteral("lblApplTypeAggr_TotlPowr_Valu"), QStringLiteral("0"), tab, "value");
@@ -255,7 +256,8 @@ QWidget* ProjectOverview::BuildSystemTab() {
 
     QVBoxLayout* motor = Group(left, tab, QStringLiteral("Motor Data:"));
     line(motor, QStringLiteral("Power:"), QStringLiteral("MotrPowr_Valu"));
-    line(motor, QStringLiteral("Efficiency:"), QStringLiteral("MotrEffc_Valu"), {}, p + QStringLiteral("MotrEffc"));
+    line(motor, QStringLiteral("Efficiency:"), QStringLiteral("MotrEffc_Valu"), {},
+         p + QStringLiteral("MotrEffc"));
     line(motor, QStringLiteral("On Drive:"), QStringLiteral("DrivMotrEffc_Valu"), {},
          p + QStringLiteral("DrivMotrEffc"));
     line(motor, QStringLiteral("Voltage:"), QStringLiteral("MotrVltg_Valu"));
@@ -293,27 +295,31 @@ QWidget* ProjectOverview::BuildSystemTab() {
     QWidget* labelHeader = FormUi::Panel(QStringLiteral("pnlStp3_ProjMgmt_FlowPercLabl"), tab);
     auto* labelHeaderLayout = new QHBoxLayout(labelHeader);
     labelHeaderLayout->setContentsMargins(0, 0, 0, 0);
-    labelHeaderLayout->addWidget(FormUi::Label(QStringLiteral("lblStp3_ProjMgmt_FlowPercLabl"), QString(), labelHeader, "note"));
+    labelHeaderLayout->addWidget(
+        FormUi::Label(QStringLiteral("lblStp3_ProjMgmt_FlowPercLabl"), QString(), labelHeader, "note"));
     labelHeader->setFixedWidth(45);
     header->addWidget(labelHeader);
     header->addWidget(FormUi::Label(QString(), QStringLiteral("Rate"), tab, "note"), 1);
     right->addLayout(header);
     for (int i = 1; i <= kDutyRows; ++i) {
-        QWidget* rowPanel = FormUi::Panel(QStringLiteral("pnlStp3_ProjMgmt_FlowPercAndFlowTime%1").arg(i), tab);
+        QWidget* rowPanel =
+            FormUi::Panel(QStringLiteral("pnlStp3_ProjMgmt_FlowPercAndFlowTime%1").arg(i), tab);
         auto* l = new QHBoxLayout(rowPanel);
         l->setContentsMargins(0, 0, 0, 0);
         QLabel* number = FormUi::Label(QStringLiteral("lblStp3_ProjMgmt_DutyCycl%1").arg(i),
                                        QStringLiteral("%1.").arg(i, 2, 10, QLatin1Char('0')), rowPanel);
         number->setFixedWidth(28);
         l->addWidget(number);
-        l->addWidget(FormUi::Label(p + QStringLiteral("FlowPerc%1_Valu").arg(i), QString(), rowPanel, "value"), 1);
-        l->addWidget(FormUi::Label(p + QStringLiteral("FlowTime%1_Valu").arg(i), QString(), rowPanel, "value"), 1);
+        l->addWidget(
+            FormUi::Label(p + QStringLiteral("FlowPerc%1_Valu").arg(i), QString(), rowPanel, "value"), 1);
+        l->addWidget(
+            FormUi::Label(p + QStringLiteral("FlowTime%1_Valu").arg(i), QString(), rowPanel, "value"), 1);
         QLabel* pointLabel =
             FormUi::Label(p + QStringLiteral("FlowPercLabl%1_Valu").arg(i), QString(), rowPanel, "value");
         pointLabel->setFixedWidth(45);
         l->addWidget(pointLabel);
-        l->addWidget(FormUi::Label(p + QStringLiteral("UtilAltrRate%1_Valu").arg(i), QString(), rowPanel, "value"),
-                     1);
+        l->addWidget(
+            FormUi::Label(p + QStringLiteral("UtilAltrRate%1_Valu").arg(i), QString(), rowPanel, "value"), 1);
         right->addWidget(rowPanel);
     }
     right->addStretch(1);
@@ -359,7 +365,8 @@ void ProjectOverview::InitializeSystemsUi(TreeSettings& settings, bool withSyste
     const int images[] = {imFan, imPump, imCoolingTower};
     for (int app : {atFan, atPump, atCoolingTower}) {
         categoryOfApplication_[app] = int(settings.Categories.size());
-        settings.Categories.push_back({images[app], images[app], ApplicationName(app) + QStringLiteral(" Systems")});
+        settings.Categories.push_back(
+            {images[app], images[app], ApplicationName(app) + QStringLiteral(" Systems")});
     }
 }
 
@@ -431,7 +438,8 @@ void ProjectOverview::SelectSystemNode(int k) {
 
 void ProjectOverview::RemoveSystemNode(int k) {
     TreeNodeRecord node;
-    if (systemTree_ && systemTree_->FindByData(session_.Project.System(k), node)) systemTree_->DeleteCurrent();
+    if (systemTree_ && systemTree_->FindByData(session_.Project.System(k), node))
+        systemTree_->DeleteCurrent();
 }
 
 void ProjectOverview::RepointSystemNode(int from, int to) {

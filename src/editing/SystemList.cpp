@@ -10,7 +10,8 @@ SystemList::SystemList(Session& session, SystemStep& system, ProjectOverview& ov
 bool SystemList::AddSystem() {
     const int count = session_.SystemCount();
     if (count >= kMaxSystems) {
-        session_.Messages().Show(MessageKind::Information, QStringLiteral("Maximum number of systems reached."));
+        session_.Messages().Show(MessageKind::Information,
+                                 QStringLiteral("Maximum number of systems reached."));
         return false;
     }
     const int k = count + 1;

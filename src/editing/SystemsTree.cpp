@@ -62,7 +62,8 @@ SystemsTreeWidget::SystemsTreeWidget(QWidget* parent) : QTreeWidget(parent) {
     // The selection stays visible when the tree loses the focus.
     QPalette p = palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &SystemsTreeWidget::selectionChangedByPerson);
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
@@ -83,7 +84,8 @@ QTreeWidgetItem* SystemsTreeWidget::ItemAtAbsoluteIndex(int index) const {
 
 int SystemsTreeWidget::AbsoluteIndex(const QTreeWidgetItem* item) const {
     int i = 0;
-    for (QTreeWidgetItem* it = topLevelItemCount() ? topLevelItem(0) : nullptr; it; it = NextInTreeOrder(it), ++i)
+    for (QTreeWidgetItem* it = topLevelItemCount() ? topLevelItem(0) : nullptr; it;
+         it = NextInTreeOrder(it), ++i)
         if (it == item) return i;
     return -1;
 }
@@ -102,8 +104,8 @@ void SystemsTreeWidget::dragEnterEvent(QDragEnterEvent* event) {
 
 void SystemsTreeWidget::dragMoveEvent(QDragMoveEvent* event) {
     QTreeWidget::dragMoveEvent(event); // scrolling and the drop indicator
-    const bool accept = event->source() == this && controller_ &&
-                        controller_->DragOver(itemAt(event->position().toPoint()));
+    const bool accept =
+        event->source() == this && controller_ && controller_->DragOver(itemAt(event->position().toPoint()));
     if (accept)
         event->acceptProposedAction();
     else
@@ -187,7 +189,8 @@ void SystemsTree::Apply(QTreeWidgetItem* item, const TreeNodeRecord& node) {
         item->setData(0, kImageRole, node.ImageIndex);
         item->setIcon(0, tree_->Image(node.ImageIndex));
     }
-    if (item->data(0, kSelectedImageRole) != node.SelectedIndex) item->setData(0, kSelectedImageRole, node.SelectedIndex);
+    if (item->data(0, kSelectedImageRole) != node.SelectedIndex)
+        item->setData(0, kSelectedImageRole, node.SelectedIndex);
     if (item->text(0) != node.Text) {
         item->setText(0, node.Text);
         item->setData(0, Qt::AccessibleTextRole, node.Text);

@@ -1,13 +1,12 @@
 #include "formulas/FormulaTexts.h"
 
-
 namespace Formulas {
 namespace {
 
 struct Row {
-  std::string_view key;
-  std::string_view english;
-  std::string_view german;
+    std::string_view key;
+    std::string_view english;
+    std::string_view german;
 };
 
 constexpr Row kShared[] = {
@@ -36,20 +35,19 @@ constexpr Row kMetricOnly[] = {
     {TextKey::kTorqueUnit, " Nm", " Nm"},
 };
 
-template <std::size_t N>
-const Row* Find(const Row (&rows)[N], std::string_view key) {
-  for (const Row& row : rows)
-    if (row.key == key) return &row;
-  return nullptr;
+template <std::size_t N> const Row* Find(const Row (&rows)[N], std::string_view key) {
+    for (const Row& row : rows)
+        if (row.key == key) return &row;
+    return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 std::string_view FormulaText(UnitSystem units, std::string_view key, TextLanguage language) {
-  const Row* row = units == UnitSystem::English ? Find(kEnglishOnly, key) : Find(kMetricOnly, key);
-  if (!row) row = Find(kShared, key);
-  if (!row) return {};
-  return language == TextLanguage::English ? row->english : row->german;
+    const Row* row = units == UnitSystem::English ? Find(kEnglishOnly, key) : Find(kMetricOnly, key);
+    if (!row) row = Find(kShared, key);
+    if (!row) return {};
+    return language == TextLanguage::English ? row->english : row->german;
 }
 
-}  // namespace Formulas
+} // namespace Formulas

@@ -21,13 +21,14 @@ inline constexpr std::string_view kAcAmps = "IDS_7";
 inline constexpr std::string_view kAcHorsepower = "IDS_8";
 inline constexpr std::string_view kAcKilowatts = "IDS_9";
 inline constexpr std::string_view kKiloVoltAmperes = "IDS_10";
-inline constexpr std::string_view kErrorMark = "IDS_11";  // "Error!"
-inline constexpr std::string_view kError = "IDS_12";      // "Error"
+inline constexpr std::string_view kErrorMark = "IDS_11"; // "Error!"
+inline constexpr std::string_view kError = "IDS_12";     // "Error"
 inline constexpr std::string_view kSlipWarning = "IDS_13";
 inline constexpr std::string_view kPercent = "IDS_14";
-}  // namespace TextKey
+} // namespace TextKey
 
 // The text of `key`, or an empty view for a key the table lacks.
-std::string_view FormulaText(UnitSystem units, std::string_view key, TextLanguage language = TextLanguage::English);
+std::string_view FormulaText(UnitSystem units, std::string_view key,
+                             TextLanguage language = TextLanguage::English);
 
-}  // namespace Formulas
+} // namespace Formulas

@@ -30,7 +30,7 @@ inline constexpr double kFeetPerMetre = 3.280839895;
 // English results back to metric.
 inline constexpr double kKilowattsPerHorsepower = 0.7457;
 inline constexpr double kNewtonMetresPerLbFt = 1.355817948;
-}  // namespace Metric
+} // namespace Metric
 
 // The orders of the dialogs' pressure-unit lists.
 enum class FanPressureUnit { PoundsPerSquareFoot, PoundsPerSquareInch, InchesWaterGauge };
@@ -54,8 +54,8 @@ double NormalizedPoles(double poles);
 Result SynchronousSpeedRpm(double frequencyHz, double poles);
 
 struct SlipResult {
-  Result percent;
-  bool fullLoadAboveSynchronous = false;  // asks for the warning box
+    Result percent;
+    bool fullLoadAboveSynchronous = false; // asks for the warning box
 };
 SlipResult SlipPercent(double synchronousRpm, double fullLoadRpm);
 
@@ -66,22 +66,23 @@ Result VoltageVolts(double amps, double ohms);
 // Three-phase: one quantity from the others. Power is in HP.
 enum class ThreePhaseQuantity { Amperes, Efficiency, PowerFactor, Horsepower, Kilowatts, KiloVoltAmperes };
 struct ThreePhaseInputs {
-  double volts = 0;
-  double amps = 0;
-  double horsepower = 0;
-  double powerFactor = 0;
-  double efficiency = 0;
+    double volts = 0;
+    double amps = 0;
+    double horsepower = 0;
+    double powerFactor = 0;
+    double efficiency = 0;
 };
 Result ThreePhase(ThreePhaseQuantity quantity, const ThreePhaseInputs& in);
 
 // Which inputs a three-phase quantity reads; the volts are always read.
 struct ThreePhaseNeeds {
-  bool amps, horsepower, powerFactor, efficiency;
+    bool amps, horsepower, powerFactor, efficiency;
 };
 ThreePhaseNeeds ThreePhaseInputsNeeded(ThreePhaseQuantity quantity);
 
 // Metric, through the English functions.
-Result FanKilowatts(double flowCubicMetresPerMinute, double pressure, MetricPressureUnit unit, double fanEfficiency);
+Result FanKilowatts(double flowCubicMetresPerMinute, double pressure, MetricPressureUnit unit,
+                    double fanEfficiency);
 Result PumpKilowatts(double flowCubicMetresPerMinute, double pressure, MetricPressureUnit unit,
                      double specificGravity, double pumpEfficiency);
 double RotatingKilowatts(double torqueNewtonMetres, double speedRpm);
@@ -92,6 +93,7 @@ Result TorqueNewtonMetresFromForce(double forceNewtons, double radiusMetres);
 // A result as shown: rounded to single precision, two decimals, a point as decimal mark, digit groups
 // of three separated by `thousandsSeparator`, then `unit` (which brings its own leading space).
 // None for a value beyond single precision: such a calculation fails.
-std::optional<std::string> ResultText(double value, std::string_view thousandsSeparator, std::string_view unit);
+std::optional<std::string> ResultText(double value, std::string_view thousandsSeparator,
+                                      std::string_view unit);
 
-}  // namespace Formulas
+} // namespace Formulas

@@ -8,8 +8,8 @@
 #include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
-#include <QLineSeries>
 #include <QLineF>
+#include <QLineSeries>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -351,34 +351,40 @@ public:
         const bool leftTitle = !data_.LeftAxis.Title.trimmed().isEmpty();
         const bool bottomTitle = !data_.BottomAxis.Title.trimmed().isEmpty();
         double labelWidth = 0;
-        for (const auto& [value, text] : leftLabels_) labelWidth = std::max(labelWidth, label.horizontalAdvance(text));
+        for (const auto& [value, text] : leftLabels_)
+            labelWidth = std::max(labelWidth, label.horizontalAdvance(text));
         const double left = inner.left() + (leftTitle ? axisTitle.height() + 6 : 0) + labelWidth + 8;
-        const double bottom = inner.bottom() - legendHeight - (bottomTitle ? axisTitle.height() + 4 : 0) -
-                              label.height() - 6;
+        const double bottom =
+            inner.bottom() - legendHeight - (bottomTitle ? axisTitle.height() + 4 : 0) - label.height() - 6;
         plot_ = QRectF(QPointF(left, inner.top() + titleHeight), QPointF(inner.right(), bottom));
         if (plot_.width() <= 1 || plot_.height() <= 1) return;
 
         p_.setPen(kTextColour);
         p_.setFont(titleFont);
-        p_.drawText(QRectF(inner.left(), inner.top(), inner.width(), title.height()), Qt::AlignCenter, titleText);
+        p_.drawText(QRectF(inner.left(), inner.top(), inner.width(), title.height()), Qt::AlignCenter,
+                    titleText);
 
         // Grid, axes and their labels; alike things drawn together, so that a vector file states
         // the pen and the font once for all of them.
         QVector<QLineF> grid;
-        for (const auto& [value, text] : leftLabels_) grid.append(QLineF(plot_.left(), Y(value), plot_.right(), Y(value)));
-        for (const auto& [value, text] : bottomLabels_) grid.append(QLineF(X(value), plot_.top(), X(value), plot_.bottom()));
+        for (const auto& [value, text] : leftLabels_)
+            grid.append(QLineF(plot_.left(), Y(value), plot_.right(), Y(value)));
+        for (const auto& [value, text] : bottomLabels_)
+            grid.append(QLineF(X(value), plot_.top(), X(value), plot_.bottom()));
         p_.setPen(QPen(kGridColour, 1));
         p_.drawLines(grid);
         p_.setFont(labelFont);
         p_.setPen(kTextColour);
         for (const auto& [value, text] : leftLabels_) {
             const double y = Y(value);
-            p_.drawText(QRectF(plot_.left() - 8 - labelWidth, y - label.height() / 2, labelWidth, label.height()),
-                        Qt::AlignRight | Qt::AlignVCenter, text);
+            p_.drawText(
+                QRectF(plot_.left() - 8 - labelWidth, y - label.height() / 2, labelWidth, label.height()),
+                Qt::AlignRight | Qt::AlignVCenter, text);
         }
         for (const auto& [value, text] : bottomLabels_) {
             const double w = label.horizontalAdvance(text) + 2;
-            p_.drawText(QRectF(X(value) - w / 2, plot_.bottom() + 5, w, label.height()), Qt::AlignCenter, text);
+            p_.drawText(QRectF(X(value) - w / 2, plot_.bottom() + 5, w, label.height()), Qt::AlignCenter,
+                        text);
         }
         p_.setPen(QPen(kAxisColour, 1));
         p_.drawLine(plot_.bottomLeft(), plot_.bottomRight());
@@ -386,8 +392,9 @@ public:
         p_.setPen(kTextColour);
         p_.setFont(axisTitleFont);
         if (bottomTitle)
-            p_.drawText(QRectF(plot_.left(), plot_.bottom() + 6 + label.height(), plot_.width(), axisTitle.height()),
-                        Qt::AlignCenter, data_.BottomAxis.Title.trimmed());
+            p_.drawText(
+                QRectF(plot_.left(), plot_.bottom() + 6 + label.height(), plot_.width(), axisTitle.height()),
+                Qt::AlignCenter, data_.BottomAxis.Title.trimmed());
         if (leftTitle) {
             p_.save();
             p_.translate(inner.left(), plot_.center().y());
@@ -398,11 +405,14 @@ public:
         }
 
         Series();
-        if (data_.Legend) Legend(QRectF(inner.left(), inner.bottom() - legendHeight + 6, inner.width(), label.height()));
+        if (data_.Legend)
+            Legend(QRectF(inner.left(), inner.bottom() - legendHeight + 6, inner.width(), label.height()));
     }
 
 private:
-    double X(double x) const { return plot_.left() + (x - low_) / std::max(high_ - low_, 1e-12) * plot_.width(); }
+    double X(double x) const {
+        return plot_.left() + (x - low_) / std::max(high_ - low_, 1e-12) * plot_.width();
+    }
     double Y(double y) const {
         const ChartAxis& a = data_.LeftAxis;
         return plot_.bottom() - (y - a.Minimum) / std::max(a.Maximum - a.Minimum, 1e-12) * plot_.height();
@@ -447,10 +457,12 @@ private:
                 QPainterPath bars;
                 for (const ChartPoint& pt : s.Points) {
                     const double left = pt.X - layout_.GroupWidth / 2 + barIndex * width;
-                    bars.addRect(QRectF(QPointF(X(left), Y(pt.Y)), QPointF(X(left + width), Y(0))).normalized());
+                    bars.addRect(
+                        QRectF(QPointF(X(left), Y(pt.Y)), QPointF(X(left + width), Y(0))).normalized());
                     if (s.ShowValues)
                         marks.push_back({QPointF(left + width / 2, std::max(pt.Y, 0.0)),
-                                         FormatChartValue(s.ValueFormat, pt.Y, data_.Separators), kBarMarkLift});
+                                         FormatChartValue(s.ValueFormat, pt.Y, data_.Separators),
+                                         kBarMarkLift});
                 }
                 p_.fillPath(bars, BarBrush(colour, data_.Gradient));
                 p_.strokePath(bars, QPen(colour.darker(125), 1));
@@ -471,7 +483,8 @@ private:
             }
             if (s.ShowValues)
                 for (const ChartPoint& pt : s.Points)
-                    marks.push_back({QPointF(pt.X, pt.Y), FormatChartValue(s.ValueFormat, pt.Y, data_.Separators),
+                    marks.push_back({QPointF(pt.X, pt.Y),
+                                     FormatChartValue(s.ValueFormat, pt.Y, data_.Separators),
                                      s.SquarePoints ? kSquarePointSize / 2 : double(s.LineWidth) / 2});
         }
         p_.restore();
@@ -517,8 +530,8 @@ private:
             p_.drawRect(marker);
             p_.setPen(kTextColour);
             const double w = metrics.horizontalAdvance(e.Title) + 2;
-            p_.drawText(QRectF(marker.right() + 4, row.top(), w, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                        e.Title);
+            p_.drawText(QRectF(marker.right() + 4, row.top(), w, row.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, e.Title);
             x += kMarker + 4 + w - 2 + kGap;
         }
     }

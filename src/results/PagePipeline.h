@@ -24,10 +24,9 @@
 // stopped when it returns. The workers live for the whole run, so `work` may keep buffers of its
 // own per thread.
 template <class Result>
-OutputStatus RunPagePipeline(const ReportDocument& document,
-                             const std::function<Result(const ReportPageLayout&)>& work,
-                             const std::function<bool(int index, Result& result)>& write,
-                             const ReportProgress& progress) {
+OutputStatus
+RunPagePipeline(const ReportDocument& document, const std::function<Result(const ReportPageLayout&)>& work,
+                const std::function<bool(int index, Result& result)>& write, const ReportProgress& progress) {
     const int count = document.PageCount();
     const int workers = std::max(1, QThread::idealThreadCount());
     // Enough pages in flight to keep every worker busy, few enough to keep memory small.

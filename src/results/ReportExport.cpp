@@ -24,10 +24,10 @@
 #include <zlib.h>
 
 #include <array>
-#include <filesystem>
-#include <mutex>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
 
 namespace {
 
@@ -187,8 +187,9 @@ TiffPage CompressTiffPage(const ReportPageLayout& layout, double dpi) {
             std::memcpy(rows.data() + rowBytes * y, band.constScanLine(y), size_t(rowBytes));
         uLongf size = compressBound(uLong(rows.size()));
         QByteArray strip(qsizetype(size), Qt::Uninitialized);
-        if (compress2(reinterpret_cast<Bytef*>(strip.data()), &size, reinterpret_cast<const Bytef*>(rows.constData()),
-                      uLong(rows.size()), kTiffDeflateLevel) != Z_OK)
+        if (compress2(reinterpret_cast<Bytef*>(strip.data()), &size,
+                      reinterpret_cast<const Bytef*>(rows.constData()), uLong(rows.size()),
+                      kTiffDeflateLevel) != Z_OK)
             return {};
         strip.truncate(qsizetype(size));
         out.Strips.push_back(std::move(strip));
@@ -225,7 +226,8 @@ OutputStatus WriteTiff(const ReportDocument& document, QIODevice& out, double dp
             TIFFSetField(tiff, TIFFTAG_SOFTWARE, "Korvale Vantoro");
             for (size_t strip = 0; strip < page.Strips.size(); ++strip) {
                 QByteArray& data = page.Strips[strip];
-                if (TIFFWriteRawStrip(tiff, uint32_t(strip), data.data(), tmsize_t(data.size())) < 0) return false;
+                if (TIFFWriteRawStrip(tiff, uint32_t(strip), data.data(), tmsize_t(data.size())) < 0)
+                    return false;
             }
             return TIFFWriteDirectory(tiff) != 0;
         },

@@ -76,7 +76,8 @@ public:
             QFontMetricsF metrics(font, p_.device());
             const double width = metrics.horizontalAdvance(shown);
             if (width > box.width()) {
-                const bool figure = std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.isDigit(); });
+                const bool figure =
+                    std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.isDigit(); });
                 const double fit = box.width() / width;
                 const double shrink = figure ? fit : std::max(kShrinkLimit, fit);
                 font = Font(points * shrink, bold, italic);

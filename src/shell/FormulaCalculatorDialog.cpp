@@ -22,7 +22,9 @@ namespace {
 
 const QString kPoles = QStringLiteral("POLES");
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 } // namespace
 
@@ -56,9 +58,9 @@ FormulaCalculatorDialog::FormulaCalculatorDialog(Session& session, UnitSystem un
     pressure2_->setToolTip(QStringLiteral("The unit of the pump pressure"));
     const QStringList metricPressures = {QStringLiteral("cm wg"), QStringLiteral("Pa"), QStringLiteral("kPa"),
                                          QStringLiteral("mBar")};
-    pressure1_->addItems(metric ? metricPressures
-                                : QStringList{QStringLiteral("PSFt"), QStringLiteral("PSI"),
-                                              QStringLiteral("in. wg.")});
+    pressure1_->addItems(
+        metric ? metricPressures
+               : QStringList{QStringLiteral("PSFt"), QStringLiteral("PSI"), QStringLiteral("in. wg.")});
     pressure2_->addItems(metric ? metricPressures
                                 : QStringList{QStringLiteral("Water Head in feet"), QStringLiteral("PSI")});
 
@@ -67,19 +69,26 @@ FormulaCalculatorDialog::FormulaCalculatorDialog(Session& session, UnitSystem un
         auto* grid = static_cast<QGridLayout*>(page->layout());
         AddCalculator(page, grid, 0, QStringLiteral("Fan"), Calc::Fan, QStringLiteral("FANHP"),
                       {{QStringLiteral("F1"), QStringLiteral("Flow"), flowFan},
-                       {QStringLiteral("FANPRESS"), QStringLiteral("Pressure"), QStringLiteral("in the unit chosen below")},
-                       {QStringLiteral("FANEFF1"), QStringLiteral("Fan efficiency"), QStringLiteral("a fraction, 0.10 to 1.00")}},
+                       {QStringLiteral("FANPRESS"), QStringLiteral("Pressure"),
+                        QStringLiteral("in the unit chosen below")},
+                       {QStringLiteral("FANEFF1"), QStringLiteral("Fan efficiency"),
+                        QStringLiteral("a fraction, 0.10 to 1.00")}},
                       pressure1_);
         AddCalculator(page, grid, 1, QStringLiteral("Pump"), Calc::Pump, QStringLiteral("PUMPHP"),
                       {{QStringLiteral("GPM"), QStringLiteral("Flow"), flowPump},
-                       {QStringLiteral("PUMPPRES"), QStringLiteral("Pressure"), QStringLiteral("in the unit chosen below")},
-                       {QStringLiteral("GRAVITY1"), QStringLiteral("Specific gravity"), QStringLiteral("1.00 for water")},
-                       {QStringLiteral("PUMPEFF1"), QStringLiteral("Pump efficiency"), QStringLiteral("a fraction, 0.10 to 1.00")}},
+                       {QStringLiteral("PUMPPRES"), QStringLiteral("Pressure"),
+                        QStringLiteral("in the unit chosen below")},
+                       {QStringLiteral("GRAVITY1"), QStringLiteral("Specific gravity"),
+                        QStringLiteral("1.00 for water")},
+                       {QStringLiteral("PUMPEFF1"), QStringLiteral("Pump efficiency"),
+                        QStringLiteral("a fraction, 0.10 to 1.00")}},
                       pressure2_);
-        AddCalculator(page, grid, 2, QStringLiteral("Rotating object"), Calc::Rotating, QStringLiteral("ROTHP"),
+        AddCalculator(page, grid, 2, QStringLiteral("Rotating object"), Calc::Rotating,
+                      QStringLiteral("ROTHP"),
                       {{QStringLiteral("TRQ1"), QStringLiteral("Torque"), torque},
                        {QStringLiteral("SPEED1"), QStringLiteral("Speed"), QStringLiteral("RPM")}});
-        AddCalculator(page, grid, 3, QStringLiteral("Linear motion"), Calc::Linear, QStringLiteral("LINEARHP"),
+        AddCalculator(page, grid, 3, QStringLiteral("Linear motion"), Calc::Linear,
+                      QStringLiteral("LINEARHP"),
                       {{QStringLiteral("TRQ2"), QStringLiteral("Force"), force},
                        {QStringLiteral("VELO"), QStringLiteral("Velocity"), velocity}});
     }
@@ -103,13 +112,14 @@ FormulaCalculatorDialog::FormulaCalculatorDialog(Session& session, UnitSystem un
     {
         QWidget* page = BuildPage(QStringLiteral("AC Motor"));
         auto* grid = static_cast<QGridLayout*>(page->layout());
-        AddCalculator(page, grid, 0, QStringLiteral("Synchronous speed"), Calc::SynchronousSpeed,
-                      QStringLiteral("SPD"),
-                      {{QStringLiteral("FREQ"), QStringLiteral("Frequency"), QStringLiteral("Hz")},
-                       {kPoles, QStringLiteral("Number of poles"), QStringLiteral("an even number, 2 to 98")}});
-        AddCalculator(page, grid, 1, QStringLiteral("Motor slip"), Calc::Slip, QStringLiteral("SLIP"),
-                      {{QStringLiteral("SYNCSPEED"), QStringLiteral("Synchronous speed"), QStringLiteral("RPM")},
-                       {QStringLiteral("FULLSPEED"), QStringLiteral("Full-load speed"), QStringLiteral("RPM")}});
+        AddCalculator(
+            page, grid, 0, QStringLiteral("Synchronous speed"), Calc::SynchronousSpeed, QStringLiteral("SPD"),
+            {{QStringLiteral("FREQ"), QStringLiteral("Frequency"), QStringLiteral("Hz")},
+             {kPoles, QStringLiteral("Number of poles"), QStringLiteral("an even number, 2 to 98")}});
+        AddCalculator(
+            page, grid, 1, QStringLiteral("Motor slip"), Calc::Slip, QStringLiteral("SLIP"),
+            {{QStringLiteral("SYNCSPEED"), QStringLiteral("Synchronous speed"), QStringLiteral("RPM")},
+             {QStringLiteral("FULLSPEED"), QStringLiteral("Full-load speed"), QStringLiteral("RPM")}});
     }
     {
         QWidget* page = BuildPage(QStringLiteral("Ohms Law"));
@@ -129,8 +139,9 @@ FormulaCalculatorDialog::FormulaCalculatorDialog(Session& session, UnitSystem un
         auto* grid = static_cast<QGridLayout*>(page->layout());
         selac_ = new QComboBox(page);
         selac_->setObjectName(QStringLiteral("SELAC"));
-        selac_->addItems({QStringLiteral("Amperes"), QStringLiteral("Efficiency"), QStringLiteral("Power Factor"),
-                          QStringLiteral("Horse Power"), QStringLiteral("kW"), QStringLiteral("Volt-Amperes")});
+        selac_->addItems({QStringLiteral("Amperes"), QStringLiteral("Efficiency"),
+                          QStringLiteral("Power Factor"), QStringLiteral("Horse Power"), QStringLiteral("kW"),
+                          QStringLiteral("Volt-Amperes")});
         selac_->setToolTip(QStringLiteral("The three-phase quantity to calculate"));
         auto* selacLabel = new QLabel(QStringLiteral("Calculate"), page);
         selacLabel->setBuddy(selac_);
@@ -139,12 +150,15 @@ FormulaCalculatorDialog::FormulaCalculatorDialog(Session& session, UnitSystem un
         row->addWidget(selacLabel);
         row->addWidget(selac_, 1);
         grid->addLayout(row, 0, 0);
-        AddCalculator(page, grid, 2, QStringLiteral("Three-phase"), Calc::ThreePhase, QStringLiteral("ACC"),
-                      {{QStringLiteral("VOLT5"), QStringLiteral("Voltage"), QStringLiteral("V")},
-                       {QStringLiteral("CURR5"), QStringLiteral("Current"), QStringLiteral("A")},
-                       {QStringLiteral("HP5"), QStringLiteral("kW"), QStringLiteral("HP for Amperes, Efficiency and Power Factor")},
-                       {QStringLiteral("PF5"), QStringLiteral("Power factor"), QStringLiteral("0.10 to 1.00")},
-                       {QStringLiteral("EFF5"), QStringLiteral("Efficiency"), QStringLiteral("a fraction, 0.10 to 1.00")}});
+        AddCalculator(
+            page, grid, 2, QStringLiteral("Three-phase"), Calc::ThreePhase, QStringLiteral("ACC"),
+            {{QStringLiteral("VOLT5"), QStringLiteral("Voltage"), QStringLiteral("V")},
+             {QStringLiteral("CURR5"), QStringLiteral("Current"), QStringLiteral("A")},
+             {QStringLiteral("HP5"), QStringLiteral("kW"),
+              QStringLiteral("HP for Amperes, Efficiency and Power Factor")},
+             {QStringLiteral("PF5"), QStringLiteral("Power factor"), QStringLiteral("0.10 to 1.00")},
+             {QStringLiteral("EFF5"), QStringLiteral("Efficiency"),
+              QStringLiteral("a fraction, 0.10 to 1.00")}});
         connect(selac_, &QComboBox::currentIndexChanged, this, [this] { ApplyThreePhaseChoice(); });
     }
     connect(pressure1_, &QComboBox::currentIndexChanged, this, [this] { Recalculate(Calc::Fan); });
@@ -268,7 +282,9 @@ FormulaCalculatorDialog::Input& FormulaCalculatorDialog::In(const QString& name)
     return inputs_.front(); // every name asked for is built above
 }
 
-QString FormulaCalculatorDialog::Text(std::string_view key) const { return Q(FormulaText(units_, key)); }
+QString FormulaCalculatorDialog::Text(std::string_view key) const {
+    return Q(FormulaText(units_, key));
+}
 
 std::optional<QString> FormulaCalculatorDialog::Shown(double value, std::string_view unitKey) const {
     const std::string unit = unitKey.empty() ? std::string() : std::string(FormulaText(units_, unitKey));
@@ -321,18 +337,21 @@ void FormulaCalculatorDialog::Recalculate(Calc calc, bool opening) {
     case Calc::Pump:
         fanOrPump = true;
         unit = TextKey::kPowerUnit;
-        result = metric ? PumpKilowatts(V("GPM"), V("PUMPPRES"), MetricPressureUnit(pressure2_->currentIndex()),
-                                        V("GRAVITY1"), V("PUMPEFF1"))
-                        : PumpHorsepower(V("GPM"), V("PUMPPRES"), PumpPressureUnit(pressure2_->currentIndex()),
-                                         V("GRAVITY1"), V("PUMPEFF1"));
+        result = metric
+                     ? PumpKilowatts(V("GPM"), V("PUMPPRES"), MetricPressureUnit(pressure2_->currentIndex()),
+                                     V("GRAVITY1"), V("PUMPEFF1"))
+                     : PumpHorsepower(V("GPM"), V("PUMPPRES"), PumpPressureUnit(pressure2_->currentIndex()),
+                                      V("GRAVITY1"), V("PUMPEFF1"));
         break;
     case Calc::Rotating:
         unit = TextKey::kPowerUnit;
-        result = metric ? RotatingKilowatts(V("TRQ1"), V("SPEED1")) : RotatingHorsepower(V("TRQ1"), V("SPEED1"));
+        result =
+            metric ? RotatingKilowatts(V("TRQ1"), V("SPEED1")) : RotatingHorsepower(V("TRQ1"), V("SPEED1"));
         break;
     case Calc::Linear:
         unit = TextKey::kPowerUnit;
-        result = metric ? LinearMotionKilowatts(V("TRQ2"), V("VELO")) : LinearMotionHorsepower(V("TRQ2"), V("VELO"));
+        result = metric ? LinearMotionKilowatts(V("TRQ2"), V("VELO"))
+                        : LinearMotionHorsepower(V("TRQ2"), V("VELO"));
         break;
     case Calc::TorqueFromPower:
         unit = TextKey::kTorqueUnit;
@@ -342,7 +361,8 @@ void FormulaCalculatorDialog::Recalculate(Calc calc, bool opening) {
         break;
     case Calc::TorqueFromForce:
         unit = TextKey::kTorqueUnit;
-        result = metric ? TorqueNewtonMetresFromForce(V("FORCE1"), V("RAD")) : TorqueLbFtFromForce(V("FORCE1"), V("RAD"));
+        result = metric ? TorqueNewtonMetresFromForce(V("FORCE1"), V("RAD"))
+                        : TorqueLbFtFromForce(V("FORCE1"), V("RAD"));
         break;
     case Calc::AccelerationTorque:
         unit = TextKey::kTorqueUnit;
@@ -360,7 +380,8 @@ void FormulaCalculatorDialog::Recalculate(Calc calc, bool opening) {
         unit = TextKey::kPercent;
         errorKey = TextKey::kErrorMark;
         const SlipResult slip = SlipPercent(V("SYNCSPEED"), V("FULLSPEED"));
-        if (slip.fullLoadAboveSynchronous) session_.Messages().Show(MessageKind::Warning, Text(TextKey::kSlipWarning));
+        if (slip.fullLoadAboveSynchronous)
+            session_.Messages().Show(MessageKind::Warning, Text(TextKey::kSlipWarning));
         result = slip.percent;
         break;
     }
@@ -378,8 +399,9 @@ void FormulaCalculatorDialog::Recalculate(Calc calc, bool opening) {
         break;
     case Calc::ThreePhase: {
         const auto quantity = ThreePhaseQuantity(selac_->currentIndex());
-        static constexpr std::string_view kUnits[] = {TextKey::kAcAmps, {}, {}, TextKey::kAcHorsepower,
-                                                       TextKey::kAcKilowatts, TextKey::kKiloVoltAmperes};
+        static constexpr std::string_view kUnits[] = {
+            TextKey::kAcAmps,         {}, {}, TextKey::kAcHorsepower, TextKey::kAcKilowatts,
+            TextKey::kKiloVoltAmperes};
         unit = kUnits[selac_->currentIndex()];
         result = ThreePhase(quantity, {V("VOLT5"), V("CURR5"), V("HP5"), V("PF5"), V("EFF5")});
         break;

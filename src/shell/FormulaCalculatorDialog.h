@@ -33,8 +33,21 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    enum class Calc { Fan, Pump, Rotating, Linear, TorqueFromPower, TorqueFromForce, AccelerationTorque,
-                      SynchronousSpeed, Slip, Resistance, Current, Voltage, ThreePhase };
+    enum class Calc {
+        Fan,
+        Pump,
+        Rotating,
+        Linear,
+        TorqueFromPower,
+        TorqueFromForce,
+        AccelerationTorque,
+        SynchronousSpeed,
+        Slip,
+        Resistance,
+        Current,
+        Voltage,
+        ThreePhase
+    };
     struct Input {
         QString name;
         Calc calc;
@@ -50,10 +63,11 @@ private:
     };
 
     QWidget* BuildPage(const QString& title);
-    QLineEdit* AddInput(class QFormLayout* form, const QString& name, const QString& caption, const QString& hint,
-                        Calc calc);
+    QLineEdit* AddInput(class QFormLayout* form, const QString& name, const QString& caption,
+                        const QString& hint, Calc calc);
     void AddCalculator(QWidget* page, class QGridLayout* grid, int row, const QString& title, Calc calc,
-                       const QString& resultName, const std::vector<std::tuple<QString, QString, QString>>& fields,
+                       const QString& resultName,
+                       const std::vector<std::tuple<QString, QString, QString>>& fields,
                        QComboBox* pressureUnits = nullptr);
 
     Input& In(const QString& name);

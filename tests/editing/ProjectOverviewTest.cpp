@@ -155,7 +155,8 @@ TEST_F(ProjectOverviewTest, AnEmptyProjectHasNoCategoriesUntilItsFirstSystem) {
 
 TEST_F(ProjectOverviewTest, TheSelectionDecidesTheTabsAndTheCurrentSystem) {
     OpenProject({{atFan, "Fan A", 10}, {atPump, "Pump B", 7.5}, {atFan, "Fan C", 15}});
-    EXPECT_EQ(TreeText(), "Project: <No Name>|Fan Systems: Fan A, Fan C|Pump Systems: Pump B|Cooling Tower Systems:");
+    EXPECT_EQ(TreeText(),
+              "Project: <No Name>|Fan Systems: Fan A, Fan C|Pump Systems: Pump B|Cooling Tower Systems:");
     // The last system starts selected.
     EXPECT_TRUE(Node(0, 1)->isSelected());
     EXPECT_EQ(session->CurrentSystem, 3);
@@ -297,7 +298,8 @@ TEST_F(ProjectOverviewTest, EditingStoresTheChangesAndMovesANewApplicationToItsC
     Enter("SystemIndentification", QStringLiteral("A as pump"));
     Click("bibUpdateSystem");
     EXPECT_TRUE(Shown("pnlStp3_ProjMgmt"));
-    EXPECT_EQ(TreeText(), "Project: <No Name>|Fan Systems: B|Pump Systems: P, A as pump|Cooling Tower Systems:");
+    EXPECT_EQ(TreeText(),
+              "Project: <No Name>|Fan Systems: B|Pump Systems: P, A as pump|Cooling Tower Systems:");
     EXPECT_TRUE(Node(1, 1)->isSelected());
     EXPECT_EQ(session->CurrentSystem, 1) << "its index stays";
     EXPECT_EQ(session->Project.System(1)->AppType(), atPump);
@@ -483,8 +485,9 @@ TEST_F(ProjectOverviewTest, PickingAFlowControlTabRecalculatesTheCurrentSystem) 
     auto* bar = Find<QTabBar>("ctcFlowControl");
     QStringList tabs;
     for (int i = 0; i < bar->count(); ++i) tabs << bar->tabText(i);
-    EXPECT_EQ(tabs.join(QLatin1Char('|')).toStdString(), "Inlet Vane Control|Outlet Damper Control|"
-                                                         "Throttling Valve Control|Custom 1|Custom 2|No Speed Control");
+    EXPECT_EQ(tabs.join(QLatin1Char('|')).toStdString(),
+              "Inlet Vane Control|Outlet Damper Control|"
+              "Throttling Valve Control|Custom 1|Custom 2|No Speed Control");
     ClickNode(Node(0, 0));
     const std::string power = Text("lblStp3_ProjMgmt_MotrPowr_Valu");
     session->Project.System(1)->SetMotorPower(40, false);

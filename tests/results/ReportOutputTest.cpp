@@ -813,8 +813,9 @@ TEST_F(ReportExport, FailedOrCancelledExportsLeaveNoFileBehind) {
     EXPECT_EQ(failed.Status, OutputStatus::Failed);
     EXPECT_FALSE(failed.Error.isEmpty());
 
-    for (const ExportFormat format : {ExportFormat::Pdf, ExportFormat::Rtf, ExportFormat::Html, ExportFormat::Tiff,
-                                      ExportFormat::Gif, ExportFormat::Bmp, ExportFormat::Jpeg}) {
+    for (const ExportFormat format :
+         {ExportFormat::Pdf, ExportFormat::Rtf, ExportFormat::Html, ExportFormat::Tiff, ExportFormat::Gif,
+          ExportFormat::Bmp, ExportFormat::Jpeg}) {
         ReportSource source(session_, options_);
         ExportRequest request;
         request.Format = format;

@@ -163,7 +163,9 @@ TEST_F(FormulaCalculators, PolesRuleAndSlipWarning) {
         const char* speed; // at 60 Hz
     };
     const Case cases[] = {
-        {"3", "4", "1,800.00 RPM"}, {"99", "98", "73.47 RPM"}, {"0", "2", "3,600.00 RPM"},
+        {"3", "4", "1,800.00 RPM"},
+        {"99", "98", "73.47 RPM"},
+        {"0", "2", "3,600.00 RPM"},
         {"2.4", "2", "3,000.00 RPM"}, // used as entered, shown without decimals
     };
     english->show();
@@ -180,7 +182,8 @@ TEST_F(FormulaCalculators, PolesRuleAndSlipWarning) {
     EXPECT_TRUE(messages.Messages().empty());
     Enter(*english, "FULLSPEED", QStringLiteral("1850"));
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.LastText().toStdString(), "Synchronous Speed must to be greater or equal to Full Load RPM!");
+    EXPECT_EQ(messages.LastText().toStdString(),
+              "Synchronous Speed must to be greater or equal to Full Load RPM!");
     EXPECT_EQ(Shown(*english, "SLIP"), "Error!");
     // Leaving the edit after Return asks nothing more.
     QApplication::setActiveWindow(english.get());
@@ -335,8 +338,8 @@ TEST_F(FormulaCalculators, MenuItemsOpenTheDialogsOnTheirFirstPage) {
         const char* dialog;
     };
     std::vector<QString> seen;
-    for (const Opening& o : {Opening{"Formular2", "TFm"}, Opening{"dxBarButton16", "TFm2"},
-                             Opening{"Formular2", "TFm"}}) {
+    for (const Opening& o :
+         {Opening{"Formular2", "TFm"}, Opening{"dxBarButton16", "TFm2"}, Opening{"Formular2", "TFm"}}) {
         QAction* action = main.findChild<QAction*>(QString::fromLatin1(o.action));
         ASSERT_TRUE(action->isEnabled()) << o.action;
         QTimer::singleShot(0, &main, [&] {
