@@ -100,10 +100,22 @@ QPushButton* Button(const QString& name, const QString& caption, const QString& 
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     if (!hint.isEmpty()) button->setToolTip(hint);
+    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')).trimmed());
     // Return in an edit must not press a button behind the person's back.
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
+}
+
+QLabel* Paragraph(const QString& text, QWidget* parent, bool bold) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    if (bold) {
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
+    return label;
 }
 
 QPushButton* LinkButton(const QString& name, const QString& caption, QWidget* parent) {

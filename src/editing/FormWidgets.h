@@ -30,7 +30,10 @@ QLabel* Heading(const QString& name, const QString& text, QWidget* parent);
 // A right-aligned value that a results fill writes; "N/A" until then.
 QLabel* ResultLabel(const QString& name, QWidget* parent);
 
+// A button named for screen readers by its caption; Return in an edit never presses it.
 QPushButton* Button(const QString& name, const QString& caption, const QString& hint, QWidget* parent);
+// A wrapping text in the window's own font, bold on request; no style sheet role.
+QLabel* Paragraph(const QString& text, QWidget* parent, bool bold = false);
 // A button that looks like a hyperlink.
 QPushButton* LinkButton(const QString& name, const QString& caption, QWidget* parent);
 

@@ -1,5 +1,6 @@
 #include "shell/AutoUpdateSelectionDialog.h"
 
+#include "editing/FormWidgets.h"
 #include "settings/Session.h"
 #include "shell/LinkLabel.h"
 #include "shell/Pictures.h"
@@ -14,17 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel* Text(const QString& text, QWidget* parent, bool bold = false) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    return label;
-}
 
 QLabel* Picture(const QString& name, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -79,12 +69,13 @@ AutoUpdateSelectionDialog::AutoUpdateSelectionDialog(Session& session, QWidget* 
     auto* topText = new QVBoxLayout;
     topText->setSpacing(8);
     topText->addWidget(softwareTitle);
-    topText->addWidget(Text(QStringLiteral("This software has a built-in automatic update function that can "
-                                           "automatically notify you when a new update becomes available for "
-                                           "download."),
-                            top));
     topText->addWidget(
-        Text(QStringLiteral("Please make your selection then click on the close button."), top));
+        FormUi::Paragraph(QStringLiteral("This software has a built-in automatic update function that can "
+                                         "automatically notify you when a new update becomes available for "
+                                         "download."),
+                          top));
+    topText->addWidget(
+        FormUi::Paragraph(QStringLiteral("Please make your selection then click on the close button."), top));
     topText->addSpacing(4);
     topText->addWidget(r1_);
     topText->addWidget(r2_);
@@ -99,12 +90,12 @@ AutoUpdateSelectionDialog::AutoUpdateSelectionDialog(Session& session, QWidget* 
     QFrame* info = Panel(QStringLiteral("pnlInformation"), QStringLiteral("#e6f1fb"), this);
     auto* noteText = new QVBoxLayout;
     noteText->setSpacing(4);
-    noteText->addWidget(Text(QStringLiteral("Important Note:"), info, true));
-    noteText->addWidget(
-        Text(QStringLiteral("In order for the automatic update notification to work properly you "
-                            "must grant this software access to the internet when using any type "
-                            "of firewall or internet security software."),
-             info));
+    noteText->addWidget(FormUi::Paragraph(QStringLiteral("Important Note:"), info, true));
+    noteText->addWidget(FormUi::Paragraph(
+        QStringLiteral("In order for the automatic update notification to work properly you "
+                       "must grant this software access to the internet when using any type "
+                       "of firewall or internet security software."),
+        info));
     auto* note = new QHBoxLayout;
     note->setSpacing(14);
     note->addWidget(Picture(QStringLiteral("firewall"), info), 0, Qt::AlignTop);
@@ -112,11 +103,12 @@ AutoUpdateSelectionDialog::AutoUpdateSelectionDialog(Session& session, QWidget* 
 
     auto* manualText = new QVBoxLayout;
     manualText->setSpacing(4);
-    manualText->addWidget(Text(QStringLiteral("How to check for automatic updates manually:"), info, true));
     manualText->addWidget(
-        Text(QStringLiteral("Select \"Check for updates\" located under the help menu in the main "
-                            "window."),
-             info));
+        FormUi::Paragraph(QStringLiteral("How to check for automatic updates manually:"), info, true));
+    manualText->addWidget(FormUi::Paragraph(
+        QStringLiteral("Select \"Check for updates\" located under the help menu in the main "
+                       "window."),
+        info));
     auto* manual = new QHBoxLayout;
     manual->setSpacing(14);
     manual->addWidget(Picture(QStringLiteral("manual"), info), 0, Qt::AlignTop);

@@ -1,5 +1,6 @@
 #include "shell/CompanyLogoDialog.h"
 
+#include "editing/FormWidgets.h"
 #include "settings/Session.h"
 
 #include <QFileInfo>
@@ -12,15 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* Button(const QString& name, const QString& caption, const QString& hint, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    button->setAutoDefault(false);
-    return button;
-}
 
 const QString kInvalidLogo = QStringLiteral("Invalid graphic format, company logo not loaded !");
 
@@ -42,11 +34,11 @@ CompanyLogoDialog::CompanyLogoDialog(Session& session, QWidget* parent) : QDialo
     lg1_->setAccessibleName(QStringLiteral("Company Logo"));
 
     QPushButton* ok =
-        Button(QStringLiteral("SpeedButton1"), QStringLiteral("&Ok"), QStringLiteral("Accept"), this);
-    QPushButton* cancel = Button(QStringLiteral("SpeedButton2"), QStringLiteral("&Cancel"),
-                                 QStringLiteral("Press here to cancel"), this);
-    QPushButton* select = Button(QStringLiteral("SpeedButton3"), QStringLiteral("&Select File"),
-                                 QStringLiteral("Select graphics file"), this);
+        FormUi::Button(QStringLiteral("SpeedButton1"), QStringLiteral("&Ok"), QStringLiteral("Accept"), this);
+    QPushButton* cancel = FormUi::Button(QStringLiteral("SpeedButton2"), QStringLiteral("&Cancel"),
+                                         QStringLiteral("Press here to cancel"), this);
+    QPushButton* select = FormUi::Button(QStringLiteral("SpeedButton3"), QStringLiteral("&Select File"),
+                                         QStringLiteral("Select graphics file"), this);
     connect(ok, &QPushButton::clicked, this, &CompanyLogoDialog::SpeedButton1Click);
     connect(cancel, &QPushButton::clicked, this, &CompanyLogoDialog::SpeedButton2Click);
     connect(select, &QPushButton::clicked, this, &CompanyLogoDialog::SpeedButton3Click);

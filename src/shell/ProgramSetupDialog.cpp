@@ -1,6 +1,7 @@
 #include "shell/ProgramSetupDialog.h"
 
 #include "editing/FormHelpers.h"
+#include "editing/FormWidgets.h"
 #include "engine/EnergyModel.h"
 #include "engine/FlowControlCurves.h"
 #include "settings/ProgramSetupSettings.h"
@@ -74,30 +75,12 @@ W* Named(W* widget, const QString& name, const QString& hint = {}, const QString
     return widget;
 }
 
-QPushButton* Button(const QString& name, const QString& caption, const QString& hint, QWidget* parent) {
-    auto* button = Named(new QPushButton(caption, parent), name, hint, Plain(caption));
-    // Enter in an edit must not confirm the dialog.
-    button->setAutoDefault(false);
-    return button;
-}
-
 QRadioButton* Radio(const QString& name, const QString& caption, QWidget* parent) {
     return Named(new QRadioButton(caption, parent), name, {}, Plain(caption));
 }
 
 QCheckBox* Check(const QString& name, const QString& caption, const QString& hint, QWidget* parent) {
     return Named(new QCheckBox(caption, parent), name, hint, Plain(caption));
-}
-
-QLabel* Text(const QString& text, QWidget* parent, bool bold = false) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    return label;
 }
 
 QLabel* Title(const QString& text, QWidget* parent) {
@@ -203,12 +186,12 @@ void ProgramSetupDialog::FormCreate() {
 
     auto* bar = Named(new QWidget(this), QStringLiteral("Panel1"));
     bar->setFixedHeight(48);
-    goBack_ = Button(QStringLiteral("GoBack_Button"), QStringLiteral("&Go Back"),
-                     QStringLiteral("Go back one page"), bar);
-    next_ = Button(QStringLiteral("NextButton"), QStringLiteral("&Next Page"),
-                   QStringLiteral("Go to next page"), bar);
-    ok_ = Button(QStringLiteral("SelectBtn"), QStringLiteral("&Ok"), {}, bar);
-    cancel_ = Button(QStringLiteral("Cancel_Button"), QStringLiteral("&Cancel"), {}, bar);
+    goBack_ = FormUi::Button(QStringLiteral("GoBack_Button"), QStringLiteral("&Go Back"),
+                             QStringLiteral("Go back one page"), bar);
+    next_ = FormUi::Button(QStringLiteral("NextButton"), QStringLiteral("&Next Page"),
+                           QStringLiteral("Go to next page"), bar);
+    ok_ = FormUi::Button(QStringLiteral("SelectBtn"), QStringLiteral("&Ok"), {}, bar);
+    cancel_ = FormUi::Button(QStringLiteral("Cancel_Button"), QStringLiteral("&Cancel"), {}, bar);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->addWidget(goBack_);
     barLayout->addWidget(next_);
@@ -318,8 +301,9 @@ QWidget* ProgramSetupDialog::BuildPreferences() {
 
     auto* layout = new QGridLayout(page);
     layout->addWidget(
-        Text(QStringLiteral("Power Units and Currency can only be changed when there is no active project."),
-             page, true),
+        FormUi::Paragraph(
+            QStringLiteral("Power Units and Currency can only be changed when there is no active project."),
+            page, true),
         0, 0, 1, 2);
     layout->addWidget(currency_, 1, 0);
     layout->addWidget(units_, 2, 0);
@@ -347,13 +331,13 @@ QLineEdit* ProgramSetupDialog::CurveEdit(int type, int point, QWidget* parent) {
 QWidget* ProgramSetupDialog::BuildEfficiencySetup() {
     auto* page = Named(new QWidget, QStringLiteral("ctsEfficiencySetup"));
     auto* grid = new QGridLayout;
-    grid->addWidget(Text(QStringLiteral("Flow"), page, true), 0, 0);
-    driveCaption_ = Text(QString(), page, true);
+    grid->addWidget(FormUi::Paragraph(QStringLiteral("Flow"), page, true), 0, 0);
+    driveCaption_ = FormUi::Paragraph(QString(), page, true);
     driveCaption_->setObjectName(QStringLiteral("lblVfd"));
     grid->addWidget(driveCaption_, 0, 1);
-    grid->addWidget(Text(QStringLiteral("Outlet Damper"), page, true), 0, 3);
-    grid->addWidget(Text(QStringLiteral("Inlet Vane"), page, true), 0, 4);
-    grid->addWidget(Text(QStringLiteral("Throttling Valve"), page, true), 0, 5);
+    grid->addWidget(FormUi::Paragraph(QStringLiteral("Outlet Damper"), page, true), 0, 3);
+    grid->addWidget(FormUi::Paragraph(QStringLiteral("Inlet Vane"), page, true), 0, 4);
+    grid->addWidget(FormUi::Paragraph(QStringLiteral("Throttling Valve"), page, true), 0, 5);
     for (int point = 1; point <= kCurvePoints; ++point) {
         const int row = point;
         grid->addWidget(new QLabel(QStringLiteral("%1%").arg(CurvePointFlow(point)), page), row, 0);
@@ -369,8 +353,8 @@ QWidget* ProgramSetupDialog::BuildEfficiencySetup() {
         grid->addWidget(CurveEdit(mtInletVane, point, page), row, 4);
         grid->addWidget(CurveEdit(mtThrottlingValve, point, page), row, 5);
     }
-    QPushButton* reset = Button(QStringLiteral("bibEffcSetp_Rset"), QStringLiteral("&Reset"),
-                                QStringLiteral("Reset efficiency values to default."), page);
+    QPushButton* reset = FormUi::Button(QStringLiteral("bibEffcSetp_Rset"), QStringLiteral("&Reset"),
+                                        QStringLiteral("Reset efficiency values to default."), page);
     connect(reset, &QPushButton::clicked, this, &ProgramSetupDialog::bibEffcSetp_RsetClick);
 
     auto* layout = new QVBoxLayout(page);
@@ -404,8 +388,8 @@ QWidget* ProgramSetupDialog::BuildCustomEfficiency() {
                                   QStringLiteral("Selected"),
                                   QStringLiteral("Click here to select custom control method"), panel);
         select->setVisible(false);
-        grid->addWidget(Text(QStringLiteral("Flow"), panel, true), 1, 0);
-        grid->addWidget(Text(QStringLiteral("Efficiency"), panel, true), 1, 1);
+        grid->addWidget(FormUi::Paragraph(QStringLiteral("Flow"), panel, true), 1, 0);
+        grid->addWidget(FormUi::Paragraph(QStringLiteral("Efficiency"), panel, true), 1, 1);
         for (int point = 1; point <= kCurvePoints; ++point) {
             grid->addWidget(new QLabel(QStringLiteral("%1%").arg(CurvePointFlow(point)), panel), point + 1,
                             0);
@@ -415,8 +399,8 @@ QWidget* ProgramSetupDialog::BuildCustomEfficiency() {
         (first ? cust1Select_ : cust2Select_) = select;
         panels->addWidget(panel);
     }
-    QPushButton* reset = Button(QStringLiteral("bibCustEffc_Rset"), QStringLiteral("&Reset"),
-                                QStringLiteral("Reset custom efficiency values to default."), page);
+    QPushButton* reset = FormUi::Button(QStringLiteral("bibCustEffc_Rset"), QStringLiteral("&Reset"),
+                                        QStringLiteral("Reset custom efficiency values to default."), page);
     connect(reset, &QPushButton::clicked, this, &ProgramSetupDialog::bibCustEffc_RsetClick);
 
     auto* layout = new QVBoxLayout(page);
@@ -457,22 +441,23 @@ QWidget* ProgramSetupDialog::BuildCarbonFootprint() {
     unitLine->addStretch();
     grid->addWidget(unitBox, 0, 2, 2, 1);
 
-    QPushButton* reset = Button(QStringLiteral("bibCrbnFtpr_Rset"), QStringLiteral("&Reset"),
-                                QStringLiteral("Reset carbon footprint values to default."), page);
+    QPushButton* reset = FormUi::Button(QStringLiteral("bibCrbnFtpr_Rset"), QStringLiteral("&Reset"),
+                                        QStringLiteral("Reset carbon footprint values to default."), page);
     connect(reset, &QPushButton::clicked, this, &ProgramSetupDialog::bibCrbnFtpr_RsetClick);
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Title(QStringLiteral("Carbon Footprint Calculation"), page));
-    layout->addWidget(Text(QStringLiteral("Carbon emissions"), page, true));
-    layout->addWidget(Text(
+    layout->addWidget(FormUi::Paragraph(QStringLiteral("Carbon emissions"), page, true));
+    layout->addWidget(FormUi::Paragraph(
         QStringLiteral("Calculate Carbon Dioxide (CO2) savings based on electricity produced from:"), page));
     layout->addLayout(grid);
-    layout->addWidget(Text(QStringLiteral("Important Notes: "), page, true));
+    layout->addWidget(FormUi::Paragraph(QStringLiteral("Important Notes: "), page, true));
+    layout->addWidget(FormUi::Paragraph(
+        QStringLiteral(
+            "Carbon emissions default conversion data is based on fuel type in Lbs of CO2 for USA."),
+        page));
     layout->addWidget(
-        Text(QStringLiteral(
-                 "Carbon emissions default conversion data is based on fuel type in Lbs of CO2 for USA."),
-             page));
-    layout->addWidget(Text(QStringLiteral("Weight unit based on selection in preferences."), page));
+        FormUi::Paragraph(QStringLiteral("Weight unit based on selection in preferences."), page));
     layout->addWidget(reset, 0, Qt::AlignRight);
     layout->addStretch();
     return page;
@@ -501,10 +486,11 @@ QWidget* ProgramSetupDialog::BuildReportLayout() {
                       QStringLiteral("Filename to your logo"));
     logoFileN_->setMaxLength(int(kMaxLogoFileName));
     logoLabel->setBuddy(logoFileN_);
-    QPushButton* view = Button(QStringLiteral("BitBtn1"), QStringLiteral("&View / Select Company Logo"),
-                               QStringLiteral("View / Select company logo"), logoPanel);
-    QPushButton* clear =
-        Button(QStringLiteral("BitBtn2"), QStringLiteral("&Clear"), QStringLiteral("Clear logo"), logoPanel);
+    QPushButton* view =
+        FormUi::Button(QStringLiteral("BitBtn1"), QStringLiteral("&View / Select Company Logo"),
+                       QStringLiteral("View / Select company logo"), logoPanel);
+    QPushButton* clear = FormUi::Button(QStringLiteral("BitBtn2"), QStringLiteral("&Clear"),
+                                        QStringLiteral("Clear logo"), logoPanel);
     connect(view, &QPushButton::clicked, this, &ProgramSetupDialog::VIEVLogo);
     connect(clear, &QPushButton::clicked, this, &ProgramSetupDialog::ClearButtonClick);
     auto* logoLayout = new QGridLayout(logoPanel);
@@ -529,7 +515,7 @@ QWidget* ProgramSetupDialog::BuildReportLayout() {
 
     auto* layout = new QGridLayout(page);
     layout->addLayout(pictures, 0, 0);
-    layout->addWidget(Text(QStringLiteral("#3: Indicates customer information."), page), 1, 0);
+    layout->addWidget(FormUi::Paragraph(QStringLiteral("#3: Indicates customer information."), page), 1, 0);
     layout->addWidget(logoPreview_, 2, 0, 2, 1);
     layout->addWidget(companyLabel, 0, 1);
     layout->addWidget(companyInfo_, 1, 1);
