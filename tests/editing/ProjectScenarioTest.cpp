@@ -7,6 +7,7 @@
 #include "settings/Session.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
+#include "support/ToolOutput.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -199,10 +199,7 @@ TEST_F(ProjectScenario, ANewPumpProjectSavedAndOpenedAgainShowsTheSameFigures) {
 
     for (const auto& [name, text] : entered) EXPECT_EQ(reopened[name], text) << name.toStdString();
 
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     for (const char* label : {"Tot_Present_Kw3", "Tot_Kw_System3", "Tot_Kw_Saved3", "Present_Kw", "Kw_Saved",
                               "Tot_Energy_Saved_Year1", "Net_Cash_Flow_Year5", "PaybackLabel02"}) {
         const QString figure = reopened[QString::fromLatin1(label)];
@@ -292,10 +289,7 @@ TEST_F(ProjectScenario, AProjectOfSeveralSystemsKeepsItsSystemsInTheirOrder) {
     EXPECT_EQ(session->Project.System(1)->SystemName(), "Exhaust Fan");
     EXPECT_EQ(session->Project.System(2)->SystemName(), "Supply Fan");
 
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     int last = -1;
     for (const char* name : {"Exhaust Fan", "Supply Fan", "Chiller Pump", "Tower"}) {
         const int at = text.indexOf(QString::fromLatin1(name));
