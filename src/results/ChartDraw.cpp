@@ -5,7 +5,6 @@
 #include <QChart>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineF>

@@ -26,6 +26,16 @@ constexpr int kFastPngQuality = 80; // the lowest zlib level that still compress
 // Eight-bit pictures are a third of the bytes: a middle zlib level costs little on them.
 constexpr int kCompactPngQuality = 40;
 
+QByteArray Png(const QImage& image, int quality) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(quality);
+    writer.write(image);
+    return png;
+}
+
 // Millimetres on the page to the painter's coordinates.
 class Canvas {
 public:
@@ -282,16 +292,6 @@ QImage RenderReportPicture(const ReportElement& picture, double dotsPerInch) {
     return image;
 }
 
-QByteArray RenderReportPicturePng(const ReportElement& picture, double dotsPerInch) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(kFastPngQuality);
-    writer.write(RenderReportPicture(picture, dotsPerInch));
-    return png;
-}
-
 QImage RenderReportPageImage(const ReportPageLayout& page, double dotsPerInch) {
     QImage image;
     RenderReportPageImage(page, dotsPerInch, image);
@@ -357,13 +357,7 @@ QImage PaletteImage(const QImage& rgb) {
 QByteArray ExactPng(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     const QImage palette = PaletteImage(rgb);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(kFastPngQuality);
-    writer.write(palette.isNull() ? rgb : palette);
-    return png;
+    return Png(palette.isNull() ? rgb : palette, kFastPngQuality);
 }
 
 QImage ReducedPalette(const QImage& image) {
@@ -474,11 +468,5 @@ QByteArray CompactPng(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     QImage palette = PaletteImage(rgb);
     if (palette.isNull()) palette = ReducedPalette(rgb);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(kCompactPngQuality);
-    writer.write(palette.isNull() ? rgb : palette);
-    return png;
+    return Png(palette.isNull() ? rgb : palette, kCompactPngQuality);
 }

@@ -20,8 +20,6 @@ void PaintReportPage(QPainter& painter, const ReportPageLayout& page, const QRec
 QSize ReportPictureSize(const ReportElement& picture, double dotsPerInch);
 // One picture element alone on a white image at the given resolution (rich text and HTML).
 QImage RenderReportPicture(const ReportElement& picture, double dotsPerInch);
-// The same as PNG, compressed for speed: a long report embeds a thousand of them.
-QByteArray RenderReportPicturePng(const ReportElement& picture, double dotsPerInch);
 
 // A whole page as an image of the given resolution; white background, no alpha.
 QImage RenderReportPageImage(const ReportPageLayout& page, double dotsPerInch);
