@@ -21,7 +21,7 @@
 #include <gif_lib.h>
 #include <tiffio.h>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <array>
 #include <cmath>
@@ -150,11 +150,53 @@ ExportResult WriteSingleFile(const QString& path, const std::function<OutputStat
 
 // ---- pictures ------------------------------------------------------------------------------
 
-bool WriteQtImage(const QImage& image, QIODevice& device, const char* format) {
-    QImageWriter writer(&device, format);
-    if (qstrcmp(format, "jpeg") == 0) writer.setQuality(kJpegQuality);
-    // The BMP writer takes 32-bit pixels as they are and writes 24-bit ones.
+bool WriteJpeg(const QImage& image, QIODevice& device) {
+    QImageWriter writer(&device, "jpeg");
+    writer.setQuality(kJpegQuality);
     return writer.write(image);
+}
+
+void PutLittleEndian(uchar*& at, quint32 value, int bytes) {
+    for (int i = 0; i < bytes; ++i, value >>= 8) *at++ = uchar(value & 0xff);
+}
+
+// A 24-bit bottom-up BMP with the header Qt's own writer gives, built in one buffer: a page is
+// megabytes, and Qt's writer hands them to the device a line at a time through a growing buffer.
+void EncodeBmp(const QImage& rgb32, QByteArray& out) {
+    constexpr quint32 kHeaderBytes = 14 + 40;
+    const int width = rgb32.width();
+    const int height = rgb32.height();
+    const quint32 rowBytes = ((quint32(width) * 24 + 31) / 32) * 4;
+    const quint32 pixelBytes = rowBytes * quint32(height);
+    out.resize(qsizetype(kHeaderBytes + pixelBytes));
+    auto* at = reinterpret_cast<uchar*>(out.data());
+    *at++ = 'B';
+    *at++ = 'M';
+    PutLittleEndian(at, kHeaderBytes + pixelBytes, 4);
+    PutLittleEndian(at, 0, 4);
+    PutLittleEndian(at, kHeaderBytes, 4);
+    PutLittleEndian(at, 40, 4);
+    PutLittleEndian(at, quint32(width), 4);
+    PutLittleEndian(at, quint32(height), 4);
+    PutLittleEndian(at, 1, 2);
+    PutLittleEndian(at, 24, 2);
+    PutLittleEndian(at, 0, 4); // no compression
+    PutLittleEndian(at, pixelBytes, 4);
+    PutLittleEndian(at, quint32(rgb32.dotsPerMeterX() ? rgb32.dotsPerMeterX() : 2834), 4);
+    PutLittleEndian(at, quint32(rgb32.dotsPerMeterY() ? rgb32.dotsPerMeterY() : 2834), 4);
+    PutLittleEndian(at, 0, 4);
+    PutLittleEndian(at, 0, 4);
+    for (int y = height - 1; y >= 0; --y) {
+        const auto* in = reinterpret_cast<const QRgb*>(rgb32.constScanLine(y));
+        uchar* row = at;
+        for (int x = 0; x < width; ++x, row += 3) {
+            row[0] = uchar(qBlue(in[x]));
+            row[1] = uchar(qGreen(in[x]));
+            row[2] = uchar(qRed(in[x]));
+        }
+        std::memset(row, 0, size_t(at + rowBytes - row));
+        at += rowBytes;
+    }
 }
 
 TIFF* OpenTiff(QIODevice& device);
@@ -168,12 +210,21 @@ struct TiffPage {
 };
 
 constexpr int kTiffRowsPerStrip = 64;
-constexpr int kTiffDeflateLevel = 3;
+// libdeflate's middle level: a sixth smaller than zlib's fast levels at their speed; the higher
+// levels gain a few per cent for several times the time.
+constexpr int kTiffDeflateLevel = 6;
+
+struct DeflateCompressor {
+    libdeflate_compressor* Compressor = libdeflate_alloc_compressor(kTiffDeflateLevel);
+    ~DeflateCompressor() { libdeflate_free_compressor(Compressor); }
+};
 
 TiffPage CompressTiffPage(const ReportPageLayout& layout, double dpi) {
-    // Every worker keeps its page and its buffers from one page to the next.
+    // Every worker keeps its page, its buffers and its compressor from one page to the next.
     thread_local QImage page;
     thread_local QByteArray rows;
+    thread_local DeflateCompressor deflate;
+    if (!deflate.Compressor) return {};
     RenderReportPageImage(layout, dpi, page);
     const int width = page.width();
     TiffPage out{width, page.height(), {}};
@@ -181,16 +232,20 @@ TiffPage CompressTiffPage(const ReportPageLayout& layout, double dpi) {
     for (int top = 0; top < out.Height; top += kTiffRowsPerStrip) {
         const int height = std::min(kTiffRowsPerStrip, out.Height - top);
         rows.resize(rowBytes * height);
-        // Qt's own conversion to three bytes a pixel, a strip at a time.
-        const QImage band = page.copy(0, top, width, height).convertToFormat(QImage::Format_RGB888);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(rows.data() + rowBytes * y, band.constScanLine(y), size_t(rowBytes));
-        uLongf size = compressBound(uLong(rows.size()));
-        QByteArray strip(qsizetype(size), Qt::Uninitialized);
-        if (compress2(reinterpret_cast<Bytef*>(strip.data()), &size,
-                      reinterpret_cast<const Bytef*>(rows.constData()), uLong(rows.size()),
-                      kTiffDeflateLevel) != Z_OK)
-            return {};
+        for (int y = 0; y < height; ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(page.constScanLine(top + y));
+            auto* to = reinterpret_cast<uchar*>(rows.data() + rowBytes * y);
+            for (int x = 0; x < width; ++x, to += 3) {
+                to[0] = uchar(qRed(in[x]));
+                to[1] = uchar(qGreen(in[x]));
+                to[2] = uchar(qBlue(in[x]));
+            }
+        }
+        QByteArray strip(qsizetype(libdeflate_zlib_compress_bound(deflate.Compressor, size_t(rows.size()))),
+                         Qt::Uninitialized);
+        const size_t size = libdeflate_zlib_compress(deflate.Compressor, rows.constData(),
+                                                     size_t(rows.size()), strip.data(), size_t(strip.size()));
+        if (size == 0) return {};
         strip.truncate(qsizetype(size));
         out.Strips.push_back(std::move(strip));
     }
@@ -311,23 +366,19 @@ ExportResult WritePageFiles(const ReportDocument& document, const ExportRequest&
             if (index < 0 || index >= files.size())
                 return QStringLiteral("no file for page %1").arg(layout.Number);
             thread_local QImage page;
+            thread_local QByteArray bytes;
             RenderReportPageImage(layout, dpi, page);
-            QBuffer buffer;
-            buffer.open(QIODevice::WriteOnly);
-            bool encoded = false;
-            switch (format) {
-            case ExportFormat::Gif:
-                encoded = WriteGif(page, buffer);
-                break;
-            case ExportFormat::Bmp:
-                encoded = WriteQtImage(page, buffer, "bmp");
-                break;
-            default:
-                encoded = WriteQtImage(page, buffer, "jpeg");
-                break;
+            bool encoded = true;
+            if (format == ExportFormat::Bmp) {
+                EncodeBmp(page, bytes);
+            } else {
+                bytes.clear();
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                encoded = format == ExportFormat::Gif ? WriteGif(page, buffer) : WriteJpeg(page, buffer);
             }
             QString error;
-            if (!encoded || !WritePageFile(files[index], buffer.data(), error))
+            if (!encoded || !WritePageFile(files[index], bytes, error))
                 return error.isEmpty() ? QStringLiteral("cannot write %1").arg(files[index]) : error;
             const std::lock_guard lock(mutex);
             written << files[index];

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -83,20 +84,18 @@ public:
         if (singleLine) {
             // Measuring costs memory with the text's length: no line shows more than this anyway.
             if (shown.size() > kMostLineCharacters) shown = shown.left(kMostLineCharacters) + QChar(0x2026);
-            QFontMetricsF metrics(font, p_.device());
-            const double width = metrics.horizontalAdvance(shown);
+            const double width = Width(shown, font);
             if (width > box.width()) {
                 const bool figure =
                     std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.isDigit(); });
                 const double fit = box.width() / width;
                 const double shrink = figure ? fit : std::max(kShrinkLimit, fit);
                 font = Font(points * shrink, bold, italic);
-                metrics = QFontMetricsF(font, p_.device());
                 // Font sizes step; what is still a hair too wide is drawn without clipping.
                 if (figure)
                     flags |= Qt::TextDontClip;
                 else
-                    shown = metrics.elidedText(shown, Qt::ElideRight, box.width());
+                    shown = QFontMetricsF(font, p_.device()).elidedText(shown, Qt::ElideRight, box.width());
             }
         } else {
             flags |= Qt::TextWordWrap;
@@ -107,6 +106,33 @@ public:
     }
 
 private:
+    // The labels, headings and footers of a report come back on every page in the same font: each
+    // is measured once per thread and resolution.
+    double Width(const QString& text, const QFont& font) const {
+        struct Key {
+            QString Text;
+            double Points;
+            int Dpi;
+            bool Bold;
+            bool Italic;
+            bool operator==(const Key&) const = default;
+        };
+        struct KeyHash {
+            size_t operator()(const Key& k) const {
+                return qHash(k.Text) ^ (std::hash<double>()(k.Points) * 31) ^ size_t(k.Dpi) * 131 ^
+                       (k.Bold ? 0x9e3779b9u : 0) ^ (k.Italic ? 0x7f4a7c15u : 0);
+            }
+        };
+        constexpr size_t kMostRemembered = 20000; // far more than a report's repeated texts
+        thread_local std::unordered_map<Key, double, KeyHash> widths;
+        Key key{text, font.pointSizeF(), dpi_, font.bold(), font.italic()};
+        if (const auto found = widths.find(key); found != widths.end()) return found->second;
+        if (widths.size() >= kMostRemembered) widths.clear();
+        const double width = QFontMetricsF(font, p_.device()).horizontalAdvance(text);
+        widths.emplace(std::move(key), width);
+        return width;
+    }
+
     QPainter& p_;
     QPointF origin_;
     double scale_;

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -766,6 +767,16 @@ TEST_F(ReportExport, PicturesOnePerPageAndTiffAsOneFile) {
                 EXPECT_EQ(page.pixelColor(5, 5), QColor(Qt::white)) << c.name; // the paper stays white
                 ASSERT_LT(size_t(pages), expected.size());
                 const QImage got = page.convertToFormat(QImage::Format_RGB32);
+                if (c.format == ExportFormat::Bmp) {
+                    // Byte for byte what Qt's own writer makes, so every reader sees a plain BMP.
+                    QByteArray plain;
+                    QBuffer buffer(&plain);
+                    buffer.open(QIODevice::WriteOnly);
+                    ASSERT_TRUE(QImageWriter(&buffer, "bmp").write(expected[size_t(pages)]));
+                    QFile file(r.Files[i]);
+                    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                    EXPECT_TRUE(file.readAll() == plain) << c.name << " page " << pages + 1;
+                }
                 if (c.meanDifference == 0)
                     EXPECT_TRUE(got == expected[size_t(pages)]) << c.name << " page " << pages + 1;
                 else
