@@ -345,7 +345,7 @@ TEST(Package, ControlDataDependsOnThePackageOfEveryLibraryTheProgramsLink) {
     QTemporaryDir root;
     ASSERT_EQ(Tool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, root.path()}).ExitCode, 0);
     static const QRegularExpression needed(QStringLiteral("^\\s*NEEDED\\s+(\\S+)$"));
-    int libraries = 0;
+    QSet<QString> libraries;
     for (const char* program : {"usr/bin/vantoro", "usr/bin/vantoro-cli"}) {
         const ToolRun dump =
             Tool(QStringLiteral("objdump"),
@@ -353,23 +353,26 @@ TEST(Package, ControlDataDependsOnThePackageOfEveryLibraryTheProgramsLink) {
         ASSERT_EQ(dump.ExitCode, 0) << dump.Err.toStdString();
         for (const QString& line : dump.Out.split(QLatin1Char('\n'))) {
             const QRegularExpressionMatch m = needed.match(line);
-            if (!m.hasMatch()) continue;
-            ++libraries;
-            const QString library = m.captured(1);
-            SCOPED_TRACE(std::string(program) + " needs " + library.toStdString());
-            // "libqt6core6:amd64: /usr/lib/x86_64-linux-gnu/libQt6Core.so.6"
-            const ToolRun owner =
-                Tool(QStringLiteral("dpkg"), {QStringLiteral("-S"), QStringLiteral("*/") + library});
-            ASSERT_EQ(owner.ExitCode, 0) << owner.Err.toStdString();
-            bool listed = false;
-            for (const QString& found : owner.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-                listed = listed || depends.contains(
-                                       found.section(QLatin1Char(':'), 0, 0).section(QLatin1Char(','), 0, 0));
-            EXPECT_TRUE(listed) << owner.Out.toStdString() << " not in "
-                                << control.value(QStringLiteral("Depends")).toStdString();
+            if (m.hasMatch()) libraries.insert(m.captured(1));
         }
     }
-    EXPECT_GT(libraries, 5);
+    ASSERT_GT(libraries.size(), 5);
+
+    // Who installed each library here: "libqt6core6:amd64: /usr/lib/x86_64-linux-gnu/libQt6Core.so.6";
+    // a library no package owns fails too, as it would on another machine.
+    QStringList patterns;
+    for (const QString& library : libraries) patterns << QStringLiteral("*/") + library;
+    const ToolRun owners = Tool(QStringLiteral("dpkg"), QStringList{QStringLiteral("-S")} + patterns);
+    EXPECT_EQ(owners.ExitCode, 0) << owners.Err.toStdString();
+    QSet<QString> listed;
+    for (const QString& line : owners.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString library = QFileInfo(line.section(QStringLiteral(": "), -1)).fileName();
+        for (const QString& owner : line.section(QStringLiteral(": "), 0, 0).split(QStringLiteral(", ")))
+            if (depends.contains(owner.section(QLatin1Char(':'), 0, 0))) listed.insert(library);
+    }
+    for (const QString& library : libraries)
+        EXPECT_TRUE(listed.contains(library)) << library.toStdString() << " comes from no package of "
+                                              << control.value(QStringLiteral("Depends")).toStdString();
 }
 
 TEST(Package, HoldsTheInstalledTreeUnderUsr) {
