@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure bench sanitize clean
+.PHONY: run test build deps configure bench sanitize clean package
 
 deps:
 	./scripts/install-deps
@@ -19,6 +19,10 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package of what `cmake --install` puts under /usr, in $(BUILD_DIR): vantoro_VERSION_ARCH.deb.
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 bench: build
 	for b in $(BUILD_DIR)/bench/vantoro_*bench; do $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done

@@ -2,6 +2,7 @@
 #include "results/ReportMail.h"
 #include "settings/Session.h"
 #include "settings/SettingsStore.h"
+#include "shell/HelpWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/QtServices.h"
 #include "shell/ShellTexts.h"
@@ -17,6 +18,8 @@
 
 int main(int argc, char** argv) {
     VantoroApplication app(argc, argv);
+    // Ties the windows to the installed desktop entry (its name and icon on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantoro"));
     const StartupOptions options = ParseStartupArguments(app.arguments().mid(1));
     if (!options.Error.isEmpty()) {
         std::fprintf(stderr, "vantoro: %s\n", options.Error.toLocal8Bit().constData());
@@ -37,7 +40,11 @@ int main(int argc, char** argv) {
     }
     session.Settings.ProgramFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     QtFileDialogService fileDialogs;
-    QtDesktopService desktop(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help")));
+    // Help pages beside the program (a copy that travels as a folder) or where the installation
+    // put them; without either, the pages built into the program.
+    QtDesktopService desktop(
+        FindHelpFolder(QCoreApplication::applicationDirPath(),
+                       {QStringLiteral("help"), QStringLiteral(VANTORO_HELP_FROM_PROGRAM)}));
     // The report reaches the mail program through xdg-email.
     XdgMailDesktopService desktopWithMail(desktop);
     session.SetFileDialogs(&fileDialogs);

@@ -39,6 +39,15 @@ QUrl HelpPageUrl(const QString& topic, const QString& helpFolder) {
     return {};
 }
 
+QString FindHelpFolder(const QString& programFolder, const QStringList& folders) {
+    const QDir program(programFolder);
+    for (const QString& folder : folders) {
+        const QFileInfo dir(program.absoluteFilePath(folder));
+        if (dir.isDir()) return QDir::cleanPath(dir.absoluteFilePath());
+    }
+    return {};
+}
+
 HelpWindow::HelpWindow(const QString& helpFolder, QWidget* parent)
     : QWidget(parent, Qt::Window), helpFolder_(helpFolder) {
     setObjectName(QStringLiteral("HelpWindow"));

@@ -32,6 +32,11 @@ TEST(StartupArguments, AllWordsMakeOneFileAndSettingsAreTakenOut) {
          "",
          false},
         {{"/home/a/x.KRVLEProj"}, "/home/a/x.KRVLEProj", "", false},
+        // A file manager passes the path as one word, blanks and all.
+        {{"/home/a/My  Projects/Boiler feed.KRVLEProj"},
+         "/home/a/My  Projects/Boiler feed.KRVLEProj",
+         "",
+         false},
         {{"--settings", "/tmp/s.ini", "a", "b"}, "a b", "/tmp/s.ini", false},
         {{"a", "--settings=/tmp/s.ini"}, "a", "/tmp/s.ini", false},
         {{"--settings"}, "", "", true},
