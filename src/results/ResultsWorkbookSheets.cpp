@@ -11,7 +11,6 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <string>
 
 namespace {
 
@@ -33,7 +32,9 @@ SheetCell Number(double value, CellFormat format) {
 SheetCell Input(float value) {
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return Number(std::stod(std::string(text, end)), F::General);
+    double typed = value;
+    std::from_chars(text, end, typed); // never the C library's strtod, which follows the locale
+    return Number(typed, F::General);
 }
 
 SheetCell Text(const QString& text) {

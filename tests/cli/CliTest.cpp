@@ -469,6 +469,7 @@ CliRun RunCliWith(const QStringList& args, const std::map<QString, QString>& env
 // A German locale (',' as decimal mark) compiled into `folder`, for LOCPATH: the machine need not
 // have it installed.
 std::map<QString, QString> GermanLocale(const QString& folder) {
+    EXPECT_TRUE(QDir().mkpath(folder));
     RunTool(QStringLiteral("localedef"),
             {"-i", "de_DE", "-f", "UTF-8", QDir(folder).filePath("de_DE.UTF-8")});
     EXPECT_TRUE(QFileInfo(QDir(folder).filePath("de_DE.UTF-8")).isDir());

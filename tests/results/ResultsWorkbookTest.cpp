@@ -100,7 +100,9 @@ void ExpectSameAsOffice(const ResultsSheet& sheet, const std::vector<CsvRecord>&
                 EXPECT_TRUE(Near(read, cell.Number)) << where << " vs " << cell.Number;
             } else {
                 EXPECT_EQ(field.Text, cell.Text) << where;
-                if (!cell.Text.isEmpty()) EXPECT_TRUE(field.Quoted) << where;
+                if (!cell.Text.isEmpty()) {
+                    EXPECT_TRUE(field.Quoted) << where;
+                }
             }
         }
     }
@@ -161,8 +163,12 @@ TEST_F(ResultsWorkbook, EachColumnHoldsTheFigureItsHeaderNames) {
             const int k = int(sheets.Systems.Rows[r][0].Number);
             const SheetCell& cell = sheets.Systems.Rows[r][size_t(column)];
             ASSERT_TRUE(cell.IsNumber) << c.header.toStdString();
-            EXPECT_EQ(cell.Number, c.figure(*session_.Project.System(k)))
-                << c.header.toStdString() << " k " << k;
+            const double figure = c.figure(*session_.Project.System(k));
+            // An input is single precision, written as the decimal it was typed as.
+            if (c.header.startsWith(Q("Motor power")))
+                EXPECT_EQ(float(cell.Number), float(figure)) << k;
+            else
+                EXPECT_EQ(cell.Number, figure) << c.header.toStdString() << " k " << k;
         }
     }
     // An input keeps the decimal that was typed, not its single-precision neighbour.
@@ -206,7 +212,7 @@ TEST_F(ResultsWorkbook, CsvIsRfc4180WithPointsWhateverTheLocale) {
     Open("three_systems.KRVLEProj");
     // A user with "," as decimal mark and "." between thousands.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    session_.Separators = Parameters::NumberSeparators{',', '.'};
+    session_.Separators = Parameters::NumberSeparators{",", "."};
     const QString name = Q("Zuluft \"Halle 2\", Nord\r\nzweite Zeile");
     session_.Project.System(1)->SetSystemName(name.toStdString());
     const ResultsSheets sheets = BuildResultsSheets(session_);
