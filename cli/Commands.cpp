@@ -5,6 +5,7 @@
 #include "results/ReportContent.h"
 #include "results/ReportExport.h"
 #include "results/ReportOptions.h"
+#include "results/ResultsWorkbook.h"
 #include "results/SystemTexts.h"
 
 #include "engine/EnergyModel.h"
@@ -43,6 +44,14 @@ const char* const kUsage =
     "  vantoro-cli results FILE --labels [--settings PATH]\n"
     "      Prints the results page's labels of every system, in the systems tree's order,\n"
     "      and the project's labels, as one JSON document (label name -> text as shown).\n"
+    "  vantoro-cli results FILE --xlsx OUT [--settings PATH]\n"
+    "      Writes the results as an Excel workbook to OUT: a sheet of systems (every input\n"
+    "      and result), one of duty points and one of the project totals with the five-year\n"
+    "      cash flow; numbers as numbers, units in the headers. An existing file is replaced.\n"
+    "      The file written goes to stdout.\n"
+    "  vantoro-cli results FILE --csv [--settings PATH]\n"
+    "      Prints the systems sheet as CSV (RFC 4180: CR LF line ends, '.' as decimal mark\n"
+    "      whatever the locale, numbers to full precision).\n"
     "  vantoro-cli report FILE --out PATH [--format pdf|rtf|html|gif|bmp|jpg|tif]\n"
     "              [--summary | --full [--no-system-data] [--no-charts] [--graphs 1,2,...]]\n"
     "      Writes the energy savings report of FILE to PATH (default: PDF, the full report\n"
@@ -69,6 +78,8 @@ struct Options {
     bool hasSettings = false;
     bool json = false;
     bool labels = false;
+    bool csv = false;
+    QString xlsx; // results --xlsx OUT
     bool help = false;
     // report
     QString out;
@@ -166,6 +177,10 @@ bool ParseArgs(const QStringList& args, Options& o, QString& error) {
             o.json = true;
         } else if (a == QLatin1String("--labels") && o.command == QLatin1String("results")) {
             o.labels = true;
+        } else if (a == QLatin1String("--csv") && o.command == QLatin1String("results")) {
+            o.csv = true;
+        } else if (a == QLatin1String("--xlsx") && o.command == QLatin1String("results")) {
+            if (!TakeValue(args, i, o.xlsx, error)) return false;
         } else if (o.command == QLatin1String("report") && a == QLatin1String("--out")) {
             if (!TakeValue(args, i, o.out, error)) return false;
         } else if (o.command == QLatin1String("report") && a == QLatin1String("--format")) {
@@ -205,8 +220,9 @@ bool ParseArgs(const QStringList& args, Options& o, QString& error) {
         error = QStringLiteral("no project file given");
         return false;
     }
-    if (o.command == QLatin1String("results") && o.json == o.labels) {
-        error = QStringLiteral("results needs either --json or --labels");
+    if (o.command == QLatin1String("results") &&
+        int(o.json) + int(o.labels) + int(o.csv) + int(!o.xlsx.isEmpty()) != 1) {
+        error = QStringLiteral("results needs one of --json, --labels, --csv or --xlsx OUT");
         return false;
     }
     if (o.command == QLatin1String("report")) return CheckReportOptions(o, error);
@@ -404,11 +420,8 @@ std::string ResultsJson(Session& session) {
     using namespace Energy;
     ProjectAnalysis& p = session.Project;
     const int count = p.SystemCount();
-    // Each system as the desktop calculates it when shown: with the project's utility values.
-    for (int k = 1; k <= count; ++k) {
-        ApplyProjectUtilityValues(session, k);
-        p.ReloadSystem(k);
-    }
+    // The same calculation as the workbook's, so their figures agree.
+    CalculateProjectResults(session);
 
     JsonWriter w;
     w.BeginObject();
@@ -584,6 +597,17 @@ int WriteReport(Session& session, const Options& o) {
     return kExitOk;
 }
 
+int WriteWorkbook(Session& session, const QString& out) {
+    const QString path = QFileInfo(out).absoluteFilePath();
+    QString error;
+    if (!WriteResultsWorkbook(BuildResultsSheets(session), path, error)) {
+        PrintLine(stderr, QStringLiteral("vantoro-cli: ") + error);
+        return kExitFailed;
+    }
+    PrintLine(stdout, path);
+    return kExitOk;
+}
+
 } // namespace
 
 int RunCli(const QStringList& args) {
@@ -607,6 +631,12 @@ int RunCli(const QStringList& args) {
     }
     if (!Open(*session, messages, o.file)) return kExitFailed;
     if (o.command == QLatin1String("report")) return WriteReport(*session, o);
+    if (o.command == QLatin1String("results") && !o.xlsx.isEmpty()) return WriteWorkbook(*session, o.xlsx);
+    if (o.command == QLatin1String("results") && o.csv) {
+        const QByteArray csv = SheetCsv(BuildResultsSheets(*session).Systems);
+        std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
+        return kExitOk;
+    }
     if (o.command == QLatin1String("results")) {
         const std::string json = o.labels ? LabelsJson(*session) : ResultsJson(*session);
         std::fwrite(json.data(), 1, json.size(), stdout);

@@ -4,6 +4,9 @@
 #include "editing/ProjectFormInterface.h"
 #include "files/ProjectFile.h"
 #include "files/ProjectFileOpen.h"
+#include "results/ReportExport.h"
+#include "results/ReportRun.h"
+#include "results/ResultsWorkbook.h"
 #include "settings/ProgramSetupSettings.h"
 #include "settings/Session.h"
 #include "shell/AboutBox.h"
@@ -147,6 +150,13 @@ void MainWindow::BuildMenus() {
               &MainWindow::SaveAsClick);
     AddAction(file, QStringLiteral("btnSave"), QStringLiteral("&Save Project"), QKeySequence(Qt::Key_F2),
               &MainWindow::btnSaveClick);
+    file->addSeparator();
+    exportResultsAction_ = AddAction(file, QStringLiteral("ExportResults"), QStringLiteral("Export Results…"),
+                                     {}, &MainWindow::ExportResultsClick);
+    exportResultsAction_->setEnabled(false);
+    // The project form starts and ends projects too: the item follows when the menu opens.
+    connect(file, &QMenu::aboutToShow, this,
+            [this] { exportResultsAction_->setEnabled(session_.ProjectActive); });
     file->addSeparator();
     AddAction(file, QStringLiteral("CloseProject"), QStringLiteral("Close Project"), {},
               &MainWindow::CloseProjectClick);
@@ -428,6 +438,7 @@ void MainWindow::QuitClick() {
 
 void MainWindow::Update_Status_Panels() {
     const bool active = session_.ProjectActive;
+    exportResultsAction_->setEnabled(active);
     statusPanel3_->setText(active ? QStringLiteral("Active") : QStringLiteral("Not Active"));
     SetTextColour(statusPanel3_, active ? QColor(Qt::red) : QColor(Qt::black));
 
@@ -640,6 +651,34 @@ void MainWindow::ProgramSetupClick() {
     Load_OPT(session_);
     programSetup_();
     Update_Status_Panels();
+}
+
+// The results as an Excel workbook, for the spreadsheet that follows an estimate.
+void MainWindow::ExportResultsClick() {
+    if (!session_.ProjectActive) {
+        session_.Messages().Show(MessageKind::Information, kNoProjectActive);
+        return;
+    }
+    if (session_.SystemCount() == 0) {
+        session_.Messages().Show(MessageKind::Information, kNoSystemsMessage);
+        return;
+    }
+    QString file = session_.FileDialogs().SaveFile(
+        QStringLiteral("Export Results"), exportFolder_.isEmpty() ? saveFolder_ : exportFolder_,
+        QtNameFilter(ResultsWorkbookFilter()), ResultsWorkbookName(session_));
+    if (file.isEmpty()) return;
+    if (FileExtension(file).compare(QStringLiteral(".xlsx"), Qt::CaseInsensitive) != 0)
+        file += QStringLiteral(".xlsx");
+    if (QFileInfo::exists(file) && session_.Messages().Show(MessageKind::Confirmation, kOverwriteQuestion,
+                                                            MessageButtons::YesNo) != MessageResult::Yes)
+        return;
+    QString error;
+    if (!WriteResultsWorkbook(BuildResultsSheets(session_), file, error)) {
+        session_.Messages().Show(MessageKind::Error, QStringLiteral("The results could not be exported: ") +
+                                                         error + QLatin1Char('.'));
+        return;
+    }
+    exportFolder_ = QFileInfo(file).absolutePath();
 }
 
 // ---- Folders and recent files ---------------------------------------------------------------

@@ -64,6 +64,7 @@ public:
     void btnSaveClick();
     void SaveAsClick();
     void CloseProjectClick();
+    void ExportResultsClick();
     void ProgramSetupClick();
     void HISClick(int n); // recent file 1..4
     void QuitClick();
@@ -124,6 +125,7 @@ private:
     ExecutableFinder findExecutable_;
     QString commandLineFile_;
     QString openFolder_, saveFolder_;
+    QString exportFolder_; // where the last workbook went, for this run
     bool shown_ = false;
 
     QWidget* image2_ = nullptr;
@@ -134,6 +136,7 @@ private:
     QLabel* statusPanel4_ = nullptr;
     std::array<QAction*, 4> his_{};
     QAction* programSetupAction_ = nullptr;
+    QAction* exportResultsAction_ = nullptr;
     QAction* formulasEnglishAction_ = nullptr;
     QAction* formulasMetricAction_ = nullptr;
     std::function<void()> formulasEnglish_, formulasMetric_;

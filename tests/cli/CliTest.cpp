@@ -9,7 +9,10 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
+#include "support/CsvReader.h"
+#include "support/ToolOutput.h"
 #include "support/WorkedExampleKeys.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -446,6 +450,176 @@ TEST_F(Cli, ReportErrorsAreOneLine) {
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_TRUE(none.err.contains("vantoro-cli: Project does not contain any systems."))
         << none.err.toStdString();
+}
+
+// ---- results as CSV and as a workbook -----------------------------------------------------
+
+// The command with more of the environment set.
+CliRun RunCliWith(const QStringList& args, const std::map<QString, QString>& env) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : env) environment.insert(name, value);
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.start(QStringLiteral(VANTORO_CLI), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// A German locale (',' as decimal mark) compiled into `folder`, for LOCPATH: the machine need not
+// have it installed.
+std::map<QString, QString> GermanLocale(const QString& folder) {
+    EXPECT_TRUE(QDir().mkpath(folder));
+    RunTool(QStringLiteral("localedef"),
+            {"-i", "de_DE", "-f", "UTF-8", QDir(folder).filePath("de_DE.UTF-8")});
+    EXPECT_TRUE(QFileInfo(QDir(folder).filePath("de_DE.UTF-8")).isDir());
+    return {{"LOCPATH", folder}, {"LC_ALL", "de_DE.UTF-8"}, {"LANG", "de_DE.UTF-8"}};
+}
+
+// The records of a CSV with the column of each header.
+struct CsvTable {
+    std::vector<CsvRecord> records;
+    std::map<QString, size_t> columns;
+    const CsvField& At(size_t row, const QString& header) const {
+        const auto c = columns.find(header);
+        EXPECT_NE(c, columns.end()) << header.toStdString();
+        static const CsvField none;
+        return c == columns.end() ? none : records[row][c->second];
+    }
+};
+
+std::optional<CsvTable> ReadTable(const QByteArray& bytes, const QByteArray& lineEnd = "\r\n") {
+    const auto records = ReadCsv(bytes, lineEnd);
+    if (!records || records->empty()) return std::nullopt;
+    CsvTable table{*records, {}};
+    for (size_t c = 0; c < table.records[0].size(); ++c) table.columns[table.records[0][c].Text] = c;
+    return table;
+}
+
+double NumberOf(const CsvField& field) {
+    bool ok = false;
+    const double value = field.Text.toDouble(&ok);
+    EXPECT_TRUE(ok && !field.Quoted) << "not a number: " << field.Text.toStdString();
+    return value;
+}
+
+TEST_F(Cli, ResultsCsvHasTheFiguresOfTheJsonInAnyLocale) {
+    QStringList fan = FanProjectLines();
+    fan[fan.indexOf("APP=Supply fan")] = "APP=Supply \"fan\", hall 2";
+    const std::map<QString, QString> german = GermanLocale(dir.filePath("locales"));
+    for (const QString& file :
+         {Write("fan.KRVLEProj", fan), QStringLiteral(VANTORO_TEST_DATA_DIR "/three_systems.KRVLEProj")}) {
+        SCOPED_TRACE(file.toStdString());
+        const CliRun json = RunCli({"results", file, "--json", "--settings", Settings()});
+        ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+        const std::optional<QJsonObject> doc = JsonObject(json.out);
+        ASSERT_TRUE(doc);
+        const CliRun csv = RunCliWith({"results", file, "--csv", "--settings", Settings()}, german);
+        ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+        EXPECT_TRUE(csv.err.isEmpty()) << csv.err.toStdString();
+        const std::optional<CsvTable> table = ReadTable(csv.out.toUtf8());
+        ASSERT_TRUE(table) << csv.out.left(400).toStdString();
+
+        const QJsonArray systems = (*doc)["systems"].toArray();
+        ASSERT_EQ(table->records.size(), size_t(systems.size()) + 1);
+        const QString money = (*doc)["currencySymbol"].toString();
+        const bool kw = (*doc)["metricPower"].toBool();
+        for (size_t row = 1; row < table->records.size(); ++row) {
+            const int k = int(NumberOf(table->At(row, "No.")));
+            const QJsonObject system = systems[k - 1].toObject();
+            ASSERT_EQ(system["index"].toInt(), k);
+            const QJsonObject inputs = system["inputs"].toObject();
+            const QJsonArray columns = system["columns"].toArray();
+            const QJsonObject present = columns[2].toObject(), drive = columns[0].toObject();
+            const double quantity = inputs["Quantity"].toDouble();
+            EXPECT_EQ(table->At(row, "System").Text, system["displayName"].toString());
+            EXPECT_EQ(NumberOf(table->At(row, "Quantity")), quantity);
+            // Inputs are single precision: the same float.
+            EXPECT_EQ(float(NumberOf(table->At(row, kw ? "Motor power (kW)" : "Motor power (HP)"))),
+                      float(inputs[kw ? "MotorKw" : "MotorHp"].toDouble()));
+            EXPECT_EQ(float(NumberOf(table->At(row, "Utility rate (" + money + "/kWh)"))),
+                      float(inputs["UtilityRate"].toDouble()));
+            // Results to the last digit.
+            EXPECT_EQ(NumberOf(table->At(row, "Operating hours (h/year)")), system["annualHours"].toDouble());
+            EXPECT_EQ(NumberOf(table->At(row, "Present energy (kWh/year)")),
+                      present["annualEnergy"].toDouble());
+            EXPECT_EQ(NumberOf(table->At(row, "Drive energy (kWh/year)")), drive["annualEnergy"].toDouble());
+            EXPECT_EQ(NumberOf(table->At(row, "Energy cost saved (" + money + "/year)")),
+                      present["costSavings"].toDouble());
+            EXPECT_EQ(NumberOf(table->At(row, "Total saved (" + money + "/year)")),
+                      present["totalSavings"].toDouble());
+            EXPECT_EQ(NumberOf(table->At(row, "Net cash flow 5 years, all units (" + money + ")")),
+                      present["byYear"]["net"][6].toDouble() * quantity);
+            if (present["payback"].toString() == "inf")
+                EXPECT_EQ(table->At(row, "Payback (years)").Text, "Never");
+            else
+                EXPECT_EQ(NumberOf(table->At(row, "Payback (years)")), present["payback"].toDouble());
+        }
+    }
+}
+
+TEST_F(Cli, ResultsWorkbookHoldsTheCsvFiguresAsNumbers) {
+    const QString project = QStringLiteral(VANTORO_TEST_DATA_DIR "/three_systems.KRVLEProj");
+    const QString out = dir.filePath("results.xlsx");
+    const CliRun written = RunCli({"results", project, "--xlsx", out, "--settings", Settings()});
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_EQ(written.out, out + "\n");
+    EXPECT_TRUE(written.err.isEmpty()) << written.err.toStdString();
+    const CliRun csv = RunCli({"results", project, "--csv", "--settings", Settings()});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+    const std::optional<CsvTable> expected = ReadTable(csv.out.toUtf8());
+    ASSERT_TRUE(expected);
+
+    // The systems sheet as a spreadsheet reads it: raw values, every text cell in quotes.
+    const QString profile = QUrl::fromLocalFile(dir.filePath("office-profile")).toString();
+    RunTool("soffice", {"-env:UserInstallation=" + profile, "--headless", "--convert-to",
+                        "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true,false,false,false,-1",
+                        "--outdir", dir.filePath("office"), out});
+    QFile sheet(dir.filePath("office/results-Systems.csv"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    QByteArray bytes = sheet.readAll();
+    if (!bytes.endsWith('\n')) bytes += '\n';
+    const std::optional<CsvTable> office = ReadTable(bytes, "\n");
+    ASSERT_TRUE(office);
+    ASSERT_EQ(office->records.size(), expected->records.size());
+    for (size_t r = 0; r < expected->records.size(); ++r) {
+        ASSERT_EQ(office->records[r].size(), expected->records[r].size()) << r;
+        for (size_t c = 0; c < expected->records[r].size(); ++c) {
+            const CsvField& want = expected->records[r][c];
+            const CsvField& got = office->records[r][c];
+            bool number = false;
+            const double value = want.Text.toDouble(&number);
+            if (number && r > 0) {
+                const double read = NumberOf(got); // a spreadsheet keeps 15 digits
+                EXPECT_LE(std::fabs(read - value), 1e-13 * std::max(1.0, std::fabs(value))) << r << "," << c;
+            } else {
+                EXPECT_EQ(got.Text, want.Text) << r << "," << c;
+            }
+        }
+    }
+    // The other two sheets are there.
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("office/results-Duty Points.csv")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("office/results-Project.csv")));
+}
+
+TEST_F(Cli, ResultsWorkbookErrorsAreOneLineAndLeaveNoFile) {
+    const QString project = Write("fan.KRVLEProj", FanProjectLines());
+    for (const QStringList& options : std::vector<QStringList>{{"--xlsx"},
+                                                               {"--csv", "--json"},
+                                                               {"--xlsx", dir.filePath("a.xlsx"), "--csv"},
+                                                               {"--csv", "--labels"}}) {
+        const CliRun r = RunCli(QStringList{"results", project, "--settings", Settings()} + options);
+        EXPECT_EQ(r.exitCode, 2) << options.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith("vantoro-cli: ")) << r.err.toStdString();
+    }
+    const QString out = dir.filePath("missing/r.xlsx");
+    const CliRun r = RunCli({"results", project, "--xlsx", out, "--settings", Settings()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith("vantoro-cli: cannot write " + out + ": ")) << r.err.toStdString();
+    EXPECT_EQ(r.err.count('\n'), 1);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("a.xlsx")));
 }
 
 } // namespace
