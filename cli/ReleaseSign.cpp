@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.size() == 2 && args[0] == QLatin1String("keygen")) {
-        if (QFileInfo::exists(args[1])) return Fail(QStringLiteral("%1 exists; it is not replaced").arg(args[1]));
+        if (QFileInfo::exists(args[1]))
+            return Fail(QStringLiteral("%1 exists; it is not replaced").arg(args[1]));
         const KeyPair pair = GenerateKeyPair();
         QFile file(args[1]);
         if (pair.SecretKey.isEmpty() || !file.open(QIODevice::WriteOnly) ||
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
         info.Date = args[4];
         info.Url = QUrl(args[5]);
         info.Size = QFileInfo(args[2]).size();
-        if (!IsVersion(info.Version)) return Fail(QStringLiteral("%1 is not a version number").arg(info.Version));
+        if (!IsVersion(info.Version))
+            return Fail(QStringLiteral("%1 is not a version number").arg(info.Version));
         if (!FileSha256(args[2], info.Sha256) || info.Size <= 0)
             return Fail(QStringLiteral("%1 cannot be read").arg(args[2]));
         if (!SignUpdateInfo(info, secret)) return Fail(QStringLiteral("%1 is not a secret key").arg(args[1]));

@@ -31,8 +31,8 @@ int RunUpdateCheck(const QStringList& args) {
         }
     }
     // Read only: a password left in the settings is used where it is, and nothing is written.
-    std::unique_ptr<ISettingsStore> base = hasSettings ? std::make_unique<QtSettingsStore>(settingsPath)
-                                                       : std::make_unique<QtSettingsStore>();
+    std::unique_ptr<ISettingsStore> base =
+        hasSettings ? std::make_unique<QtSettingsStore>(settingsPath) : std::make_unique<QtSettingsStore>();
     OverlaySettingsStore store(std::move(base));
     SettingsRegistry reg(&store);
     Updates::KeychainSecretStore secrets;
@@ -44,10 +44,12 @@ int RunUpdateCheck(const QStringList& args) {
     const Updates::CheckResult r = client.CheckAndWait();
     if (r.failure != Updates::Failure::None) {
         QString text = QStringLiteral("vantoro-cli: ") + r.Text();
-        if (r.failure != Updates::Failure::Malformed && !r.detail.isEmpty()) text += QStringLiteral(" (%1)").arg(r.detail);
+        if (r.failure != Updates::Failure::Malformed && !r.detail.isEmpty())
+            text += QStringLiteral(" (%1)").arg(r.detail);
         PrintLine(stderr, text);
         return 1;
     }
-    PrintLine(stdout, r.newer ? QStringLiteral("update available %1").arg(r.info.Version) : QStringLiteral("no update"));
+    PrintLine(stdout, r.newer ? QStringLiteral("update available %1").arg(r.info.Version)
+                              : QStringLiteral("no update"));
     return 0;
 }

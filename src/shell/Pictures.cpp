@@ -219,7 +219,8 @@ QPixmap SplashPicture() {
     small.setPixelSize(12);
     p.setFont(small);
     p.setPen(QColor(0xcf, 0xe3, 0xf5));
-    p.drawText(QRectF(30, 300, 453, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Version ") + Shell::ProgramVersion());
+    p.drawText(QRectF(30, 300, 453, 24), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Version ") + Shell::ProgramVersion());
     p.drawText(QRectF(30, 300, 453, 24), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Korvale"));
     return pixmap;
 }

@@ -42,7 +42,8 @@ ProxyDialog::ProxyDialog(Session& session, Updates::ISecretStore* secrets, QWidg
     port_ = Edit(QStringLiteral("ProxyPortNumber"), 5, this);
     port_->setText(QStringLiteral("8100"));
     // Pasted text obeys the same rule as typed keys.
-    port_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), port_));
+    port_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), port_));
     port_->installEventFilter(this);
     user_ = Edit(QStringLiteral("ProxyUsername"), 60, this);
     password_ = Edit(QStringLiteral("ProxyPassword"), 60, this);
@@ -61,7 +62,8 @@ ProxyDialog::ProxyDialog(Session& session, Updates::ISecretStore* secrets, QWidg
     row(QStringLiteral("Password:"), password_);
 
     QPushButton* ok = FormUi::Button(QStringLiteral("CtrlOK"), QStringLiteral("&Accept"), QString(), this);
-    QPushButton* cancel = FormUi::Button(QStringLiteral("Cancel"), QStringLiteral("&Cancel"), QString(), this);
+    QPushButton* cancel =
+        FormUi::Button(QStringLiteral("Cancel"), QStringLiteral("&Cancel"), QString(), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &ProxyDialog::CtrlOKClick);
     connect(cancel, &QPushButton::clicked, this, &ProxyDialog::CancelClick);

@@ -16,7 +16,8 @@ NetworkUpdateChecker::NetworkUpdateChecker(Session& session, QObject* parent)
     connect(&client_, &Updates::UpdateClient::checkFinished, this, [this](const Updates::CheckResult& r) {
         if (manualPending_) ManualCheckFinished(r);
     });
-    connect(&client_, &Updates::UpdateClient::downloadFinished, this, &NetworkUpdateChecker::DownloadFinished);
+    connect(&client_, &Updates::UpdateClient::downloadFinished, this,
+            &NetworkUpdateChecker::DownloadFinished);
     connect(&client_, &Updates::UpdateClient::downloadProgress, this, [this](qint64 received, qint64 total) {
         if (progress_ && total > 0) progress_->setValue(int(received * 1000 / total));
     });
@@ -84,9 +85,9 @@ void NetworkUpdateChecker::ManualCheckFinished(const Updates::CheckResult& r) {
 }
 
 void NetworkUpdateChecker::ShowProgress(const Updates::UpdateInfo& info) {
-    auto* progress = new QProgressDialog(
-        QStringLiteral("Downloading version %1 of Korvale Vantoro...").arg(info.Version), QStringLiteral("&Cancel"),
-        0, 1000, window_);
+    auto* progress =
+        new QProgressDialog(QStringLiteral("Downloading version %1 of Korvale Vantoro...").arg(info.Version),
+                            QStringLiteral("&Cancel"), 0, 1000, window_);
     progress->setObjectName(QStringLiteral("UpdateDownload"));
     progress->setWindowTitle(QStringLiteral("Automatic Update"));
     progress->setAccessibleName(QStringLiteral("Update download"));
@@ -112,7 +113,8 @@ void NetworkUpdateChecker::DownloadFinished(const Updates::DownloadResult& r) {
             QStringLiteral("The update was downloaded and checked:\n%1\n\nYes opens it with the program your "
                            "desktop uses for this kind of file; No shows it in its folder.")
                 .arg(QDir::toNativeSeparators(r.path));
-        const MessageResult answer = messages.Show(MessageKind::Confirmation, offer, MessageButtons::YesNoCancel);
+        const MessageResult answer =
+            messages.Show(MessageKind::Confirmation, offer, MessageButtons::YesNoCancel);
         // Handed to the desktop, never run by the program itself.
         if (answer == MessageResult::Yes)
             session_.Desktop().OpenUrl(QUrl::fromLocalFile(r.path).toString());

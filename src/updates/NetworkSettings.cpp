@@ -41,8 +41,8 @@ bool CredentialsAllowed(const QUrl& url) {
 
 QNetworkProxy TransferProxy(const ProxySettings& settings) {
     if (settings.Use) {
-        return QNetworkProxy(QNetworkProxy::HttpProxy, settings.Address, quint16(qBound(0, settings.Port, 65535)),
-                             settings.User, settings.Password);
+        return QNetworkProxy(QNetworkProxy::HttpProxy, settings.Address,
+                             quint16(qBound(0, settings.Port, 65535)), settings.User, settings.Password);
     }
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     return QNetworkProxy(QNetworkProxy::DefaultProxy);

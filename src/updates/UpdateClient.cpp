@@ -33,7 +33,8 @@ QString FailureText(Failure failure, const QString& detail) {
     case Failure::ProxyUnreachable:
         return QStringLiteral("The proxy server could not be reached. Please check the proxy settings.");
     case Failure::Malformed:
-        return QStringLiteral("The update information from the update server could not be read: %1.").arg(detail);
+        return QStringLiteral("The update information from the update server could not be read: %1.")
+            .arg(detail);
     case Failure::Cancelled:
         return QStringLiteral("The download was cancelled.");
     case Failure::Other:
@@ -85,8 +86,8 @@ Failure FailureOf(QNetworkReply::NetworkError error) {
 // answer the proxy made itself carries no Via header: every answer it passes on from a server must.
 Failure FailureOf(const QNetworkReply& reply, const QNetworkProxy& proxy) {
     const Failure failure = FailureOf(reply.error());
-    if (failure == Failure::ServerRefused && proxy.type() == QNetworkProxy::HttpProxy && !proxy.user().isEmpty() &&
-        !reply.hasRawHeader("Via"))
+    if (failure == Failure::ServerRefused && proxy.type() == QNetworkProxy::HttpProxy &&
+        !proxy.user().isEmpty() && !reply.hasRawHeader("Via"))
         return Failure::ProxyAuthentication;
     return failure;
 }
@@ -138,7 +139,8 @@ QNetworkRequest UpdateClient::Request(const QUrl& url) const {
         const QByteArray pair = (server_.User + QLatin1Char(':') + server_.Password).toUtf8();
         request.setRawHeader("Authorization", "Basic " + pair.toBase64());
         // The credentials must not follow a redirection to another server.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::SameOriginRedirectPolicy);
     }
     return request;
 }
@@ -173,7 +175,8 @@ void UpdateClient::FinishCheck() {
         result.failure = Failure::Malformed;
     } else if (!IsVersion(currentVersion_)) {
         result.failure = Failure::Other;
-        result.detail = QStringLiteral("the program's version \"%1\" is not a version number").arg(currentVersion_);
+        result.detail =
+            QStringLiteral("the program's version \"%1\" is not a version number").arg(currentVersion_);
     } else {
         result.newer = CompareVersions(result.info.Version, currentVersion_) > 0;
         result.signedByMaker = VerifyUpdateInfo(result.info, publicKey_);
@@ -235,11 +238,13 @@ void UpdateClient::StartDownload(const UpdateInfo& info, const QString& folder) 
     Download& d = *download_;
     d.info = info;
     d.folder = folder;
-    d.file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(PackageFileName(info) + QStringLiteral(".XXXXXX.part")));
+    d.file = std::make_unique<QTemporaryFile>(
+        QDir(folder).filePath(PackageFileName(info) + QStringLiteral(".XXXXXX.part")));
     if (!QDir().mkpath(folder) || !d.file->open()) {
         DownloadResult result;
         result.failure = Failure::Other;
-        result.detail = QStringLiteral("the folder %1 cannot be written").arg(QDir::toNativeSeparators(folder));
+        result.detail =
+            QStringLiteral("the folder %1 cannot be written").arg(QDir::toNativeSeparators(folder));
         EndDownload(result);
         return;
     }
@@ -282,8 +287,10 @@ void UpdateClient::FinishDownload() {
         // What the reply still holds after its last readyRead.
         const QByteArray rest = reply->readAll();
         d.received += rest.size();
-        if (d.received > d.info.Size) d.tooLarge = true;
-        else if (d.file->write(rest) != rest.size()) d.writeFailed = true;
+        if (d.received > d.info.Size)
+            d.tooLarge = true;
+        else if (d.file->write(rest) != rest.size())
+            d.writeFailed = true;
     }
     if (d.cancelled) {
         result.failure = Failure::Cancelled;
@@ -310,7 +317,8 @@ void UpdateClient::FinishDownload() {
             } else {
                 QFile::remove(d.file->fileName());
                 result.failure = Failure::Other;
-                result.detail = QStringLiteral("the file %1 could not be written").arg(QDir::toNativeSeparators(target));
+                result.detail =
+                    QStringLiteral("the file %1 could not be written").arg(QDir::toNativeSeparators(target));
             }
         }
     }

@@ -38,9 +38,9 @@ QString FailureText(Failure failure, const QString& detail);
 
 struct CheckResult {
     Failure failure = Failure::None;
-    QString detail;     // the network's or the parser's own words
-    UpdateInfo info;    // when failure is None
-    bool newer = false; // info.Version is newer than the running program
+    QString detail;             // the network's or the parser's own words
+    UpdateInfo info;            // when failure is None
+    bool newer = false;         // info.Version is newer than the running program
     bool signedByMaker = false; // the information's signature holds for the client's public key
     QString Text() const { return FailureText(failure, detail); }
 };

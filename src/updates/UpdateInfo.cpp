@@ -8,9 +8,9 @@ namespace Updates {
 
 namespace {
 
-const QStringList kRequired = {QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("date"),
-                               QStringLiteral("url"),    QStringLiteral("size"),    QStringLiteral("sha256"),
-                               QStringLiteral("signature")};
+const QStringList kRequired = {
+    QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("date"),     QStringLiteral("url"),
+    QStringLiteral("size"),   QStringLiteral("sha256"),  QStringLiteral("signature")};
 
 // Exactly `bytes` bytes written as lower- or upper-case hexadecimal digits.
 bool ParseHex(const QString& text, int bytes, QByteArray& out) {

@@ -10,11 +10,11 @@
 namespace Updates {
 
 struct UpdateInfo {
-    QString Version;   // dotted whole numbers, "1.10.0"
-    QString Date;      // shown to the person, not compared
-    QUrl Url;          // the package, resolved against the information file's address
-    qint64 Size = 0;   // bytes
-    QByteArray Sha256; // 32 bytes
+    QString Version;      // dotted whole numbers, "1.10.0"
+    QString Date;         // shown to the person, not compared
+    QUrl Url;             // the package, resolved against the information file's address
+    qint64 Size = 0;      // bytes
+    QByteArray Sha256;    // 32 bytes
     QByteArray Signature; // 64 bytes, Ed25519 over SignedMessage()
 };
 

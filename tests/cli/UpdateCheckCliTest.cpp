@@ -47,7 +47,8 @@ protected:
     CliRun Cli(const QStringList& args) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) env.remove(QString::fromLatin1(name));
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+            env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("HOME"), dir.path()); // no user settings of the machine
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
         p.setProcessEnvironment(env);
@@ -56,8 +57,8 @@ protected:
         QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
         p.start(QStringLiteral(VANTORO_CLI), QStringList{QStringLiteral("update-check")} + args);
         loop.exec();
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
     CliRun Check() { return Cli({QStringLiteral("--settings"), Ini()}); }
 
@@ -109,7 +110,8 @@ TEST_F(UpdateCheckCli, GoesThroughTheConfiguredProxyAndWritesNothing) {
     CliRun r = Check();
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "update available 2.0\n");
-    EXPECT_TRUE(proxy.Log().contains(QStringLiteral("GET ") + server.Url(QStringLiteral("/update/KORVALE/KRVLVNT.inf"))));
+    EXPECT_TRUE(proxy.Log().contains(QStringLiteral("GET ") +
+                                     server.Url(QStringLiteral("/update/KORVALE/KRVLVNT.inf"))));
     ASSERT_EQ(server.Requests().size(), 1);
     EXPECT_TRUE(server.Requests()[0].headers.value("via").contains("tinyproxy"));
 

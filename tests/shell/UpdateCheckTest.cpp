@@ -58,13 +58,17 @@ protected:
         dialog = std::make_unique<ProxyDialog>(*session, &secrets);
         dialog->SetProxyTarget([this](const QNetworkProxy& p) { transferred.push_back(p); });
     }
-    QLineEdit* Edit(const char* name) const { return dialog->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    QLineEdit* Edit(const char* name) const {
+        return dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
     QCheckBox* Use() const { return dialog->findChild<QCheckBox*>(QStringLiteral("UseProxy")); }
     void Leave(QWidget* w) {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(w, &out);
     }
-    QString Stored(const char* name) const { return store->Value(QStringLiteral("PROXY"), QString::fromLatin1(name)); }
+    QString Stored(const char* name) const {
+        return store->Value(QStringLiteral("PROXY"), QString::fromLatin1(name));
+    }
     void Fill(bool use) {
         Use()->setChecked(use);
         Edit("ProxyAddress")->setText(QStringLiteral("proxy.example"));
@@ -229,7 +233,8 @@ protected:
         checker.SetProxy(TransferProxy(ProxySettings{}));
         checker.SetStartDelay(0);
         checker.SetDownloadFolder(downloads.path());
-        store->Write(QStringLiteral("UPDATE"), QStringLiteral("URL"), server.Url(QString::fromLatin1(kInfoPath)));
+        store->Write(QStringLiteral("UPDATE"), QStringLiteral("URL"),
+                     server.Url(QString::fromLatin1(kInfoPath)));
     }
 
     void Publish(const QString& version, const KeyPair& signer) {
@@ -284,7 +289,8 @@ TEST_F(UpdateCheck, EachAnswerOfTheServerHasItsOwnMessage) {
 
     server.Serve(kInfoPath, {200, "<html>moved</html>"});
     check();
-    EXPECT_TRUE(texts.back().startsWith(QStringLiteral("The update information from the update server could not be read")));
+    EXPECT_TRUE(texts.back().startsWith(
+        QStringLiteral("The update information from the update server could not be read")));
 
     Publish(QStringLiteral("1.10.0"), GenerateKeyPair());
     check();
@@ -312,7 +318,8 @@ TEST_F(UpdateCheck, ANewerVersionIsDownloadedCheckedAndOfferedNeverRun) {
     });
     ManualCheck();
     ASSERT_EQ(messages.Messages().size(), 2u) << messages.LastText().toStdString();
-    EXPECT_TRUE(messages.Messages()[0].text.startsWith(QStringLiteral("Version 1.10.0 of Korvale Vantoro (03/01/2027)")));
+    EXPECT_TRUE(messages.Messages()[0].text.startsWith(
+        QStringLiteral("Version 1.10.0 of Korvale Vantoro (03/01/2027)")));
     EXPECT_EQ(messages.Messages()[0].buttons, MessageButtons::YesNo);
     EXPECT_TRUE(progressShown);
     EXPECT_EQ(Downloads(), QStringList{"KorvaleVantoro-1.10.0.tar.gz"});

@@ -77,7 +77,8 @@ private:
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
             if (colon > 0)
-                request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+                request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                       lines[i].mid(colon + 1).trimmed());
         }
         requests_.append(request);
         // A proxy may pass the absolute form on.
@@ -89,7 +90,9 @@ private:
             request.headers.value("authorization") != "Basic " + answer.requiredAuthorization.toBase64())
             answer = TestHttpAnswer{401, "who are you?\n"};
         QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " " +
-                          (answer.status == 200 ? "OK" : answer.status == 401 ? "Unauthorized" : "Not Found") +
+                          (answer.status == 200   ? "OK"
+                           : answer.status == 401 ? "Unauthorized"
+                                                  : "Not Found") +
                           "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
                           "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
         if (answer.status == 401) head += "WWW-Authenticate: Basic realm=\"updates\"\r\n";

@@ -17,8 +17,8 @@ public:
 
     // Empty when it runs, otherwise why not.
     QString Start(const QString& user, const QString& password) {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("tinyproxy"),
-                                                               {QStringLiteral("/usr/bin"), QStringLiteral("/usr/sbin")});
+        const QString program = QStandardPaths::findExecutable(
+            QStringLiteral("tinyproxy"), {QStringLiteral("/usr/bin"), QStringLiteral("/usr/sbin")});
         if (program.isEmpty()) return QStringLiteral("tinyproxy is not installed (scripts/install-deps)");
         {
             QTcpServer probe;

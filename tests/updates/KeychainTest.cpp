@@ -66,7 +66,8 @@ TEST_F(Keychain, StoresReadsBackAndReplacesThePassword) {
     Open();
     EXPECT_EQ(proxies->Load(true).Password, "second secret");
     QString value, error;
-    ASSERT_EQ(secrets.Read(ProxySettingsStore::kPasswordKey, value, error), SecretResult::Ok) << error.toStdString();
+    ASSERT_EQ(secrets.Read(ProxySettingsStore::kPasswordKey, value, error), SecretResult::Ok)
+        << error.toStdString();
     EXPECT_EQ(value, "second secret");
 
     const QByteArray ini = IniText();

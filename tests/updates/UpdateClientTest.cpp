@@ -1,7 +1,7 @@
 // The update client against a real HTTP server on this machine, directly and through tinyproxy.
+#include "updates/UpdateClient.h"
 #include "support/TestHttpServer.h"
 #include "support/TinyProxy.h"
-#include "updates/UpdateClient.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -24,7 +24,8 @@ class UpdateClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The system's configuration must not send the test's requests anywhere else.
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        for (const char* name :
+             {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
             qunsetenv(name);
         ASSERT_TRUE(server.Start()) << "this machine's host name must resolve to a loopback address";
         ASSERT_TRUE(folder.isValid());
@@ -92,7 +93,8 @@ TEST_P(ServedVersion, IsNewerOnlyWhenItsNumberIsHigher) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ServedVersion,
-                         ::testing::Values(VersionCase{"Newer", "1.10.0", true}, VersionCase{"Same", "1.0", false},
+                         ::testing::Values(VersionCase{"Newer", "1.10.0", true},
+                                           VersionCase{"Same", "1.0", false},
                                            VersionCase{"Older", "0.99.9", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -126,7 +128,8 @@ TEST_F(UpdateClientTest, EachFailureHasItsOwnText) {
     ASSERT_TRUE(closed.listen(server.Address(), 0));
     const quint16 port = closed.serverPort();
     closed.close();
-    client.SetServer({QUrl(QStringLiteral("http://%1:%2/x.inf").arg(TestHttpServer::HostName()).arg(port)), {}, {}});
+    client.SetServer(
+        {QUrl(QStringLiteral("http://%1:%2/x.inf").arg(TestHttpServer::HostName()).arg(port)), {}, {}});
     check(Failure::HostUnreachable);
 
     EXPECT_EQ(texts.size(), 5u);
@@ -146,9 +149,10 @@ TEST_F(UpdateClientTest, SendsTheServerCredentialsOnlyWhereTheyAreSafe) {
         const char* url;
         bool allowed;
     };
-    for (const Case& c : {Case{"https://updates.example/KRVLVNT.inf", true}, Case{"http://updates.example/KRVLVNT.inf", false},
-                          Case{"http://127.0.0.1:8080/a", true}, Case{"http://localhost/a", true},
-                          Case{"http://[::1]/a", true}, Case{"http://192.0.2.7/a", false}})
+    for (const Case& c :
+         {Case{"https://updates.example/KRVLVNT.inf", true},
+          Case{"http://updates.example/KRVLVNT.inf", false}, Case{"http://127.0.0.1:8080/a", true},
+          Case{"http://localhost/a", true}, Case{"http://[::1]/a", true}, Case{"http://192.0.2.7/a", false}})
         EXPECT_EQ(CredentialsAllowed(QUrl(QString::fromUtf8(c.url))), c.allowed) << c.url;
     EXPECT_TRUE(CredentialsAllowed(QUrl(server.Url(QStringLiteral("/a")))));
 }
@@ -169,7 +173,8 @@ TEST_F(UpdateClientTest, AVerifiedDownloadIsKeptUnderItsOwnName) {
     // A second download does not replace the first.
     const DownloadResult again = Download(checked.info);
     ASSERT_TRUE(again.Verified());
-    EXPECT_EQ(FolderFiles(), (QStringList{"KorvaleVantoro-1.10.0.tar (2).gz", "KorvaleVantoro-1.10.0.tar.gz"}));
+    EXPECT_EQ(FolderFiles(),
+              (QStringList{"KorvaleVantoro-1.10.0.tar (2).gz", "KorvaleVantoro-1.10.0.tar.gz"}));
     (void)info;
 }
 
@@ -183,7 +188,8 @@ class RefusedDownload : public UpdateClientTest, public ::testing::WithParamInte
 
 TEST_P(RefusedDownload, IsDeletedAndSaysWhy) {
     const KeyPair stranger = GenerateKeyPair();
-    const UpdateInfo info = Publish(QStringLiteral("1.10.0"), [&](UpdateInfo& i) { GetParam().edit(i, stranger); });
+    const UpdateInfo info =
+        Publish(QStringLiteral("1.10.0"), [&](UpdateInfo& i) { GetParam().edit(i, stranger); });
     const CheckResult checked = client.CheckAndWait();
     ASSERT_EQ(checked.failure, Failure::None) << checked.Text().toStdString();
     const DownloadResult r = Download(checked.info);
@@ -197,19 +203,19 @@ TEST_P(RefusedDownload, IsDeletedAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedDownload,
-    ::testing::Values(Refusal{"LargerThanAnnounced", [](UpdateInfo& i, const KeyPair&) { i.Size -= 100; },
-                              PackageCheck::SizeMismatch},
-                      Refusal{"SmallerThanAnnounced", [](UpdateInfo& i, const KeyPair&) { i.Size += 1; },
-                              PackageCheck::SizeMismatch},
-                      Refusal{"OtherChecksum",
-                              [](UpdateInfo& i, const KeyPair&) { i.Sha256 = Sha256("something else"); },
-                              PackageCheck::HashMismatch},
-                      Refusal{"SignedByAStranger",
-                              [](UpdateInfo& i, const KeyPair& stranger) { SignUpdateInfo(i, stranger.SecretKey); },
-                              PackageCheck::BadSignature},
-                      Refusal{"SignatureOfAnotherVersion",
-                              [](UpdateInfo& i, const KeyPair&) { i.Version = QStringLiteral("9.0"); },
-                              PackageCheck::BadSignature}),
+    ::testing::Values(
+        Refusal{"LargerThanAnnounced", [](UpdateInfo& i, const KeyPair&) { i.Size -= 100; },
+                PackageCheck::SizeMismatch},
+        Refusal{"SmallerThanAnnounced", [](UpdateInfo& i, const KeyPair&) { i.Size += 1; },
+                PackageCheck::SizeMismatch},
+        Refusal{"OtherChecksum", [](UpdateInfo& i, const KeyPair&) { i.Sha256 = Sha256("something else"); },
+                PackageCheck::HashMismatch},
+        Refusal{"SignedByAStranger",
+                [](UpdateInfo& i, const KeyPair& stranger) { SignUpdateInfo(i, stranger.SecretKey); },
+                PackageCheck::BadSignature},
+        Refusal{"SignatureOfAnotherVersion",
+                [](UpdateInfo& i, const KeyPair&) { i.Version = QStringLiteral("9.0"); },
+                PackageCheck::BadSignature}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateClientTest, ACancelledDownloadLeavesNothing) {
@@ -255,7 +261,8 @@ TEST_F(ThroughProxy, EveryRequestGoesThroughTheProxy) {
     EXPECT_TRUE(r.Verified()) << r.Text().toStdString();
 
     const QString log = proxy.Log();
-    EXPECT_TRUE(log.contains(QStringLiteral("GET ") + server.Url(QString::fromLatin1(kInfoPath)))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("GET ") + server.Url(QString::fromLatin1(kInfoPath))))
+        << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("GET ") + server.Url(QString::fromLatin1(kPackagePath))));
     ASSERT_FALSE(server.Requests().isEmpty());
     for (const TestHttpRequest& request : server.Requests())

@@ -1,6 +1,6 @@
 // The information file: what is read, what is refused, how versions compare, what the signature covers.
-#include "updates/PackageSignature.h"
 #include "updates/UpdateInfo.h"
+#include "updates/PackageSignature.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,17 @@ const QByteArray kSha(64, 'a');
 const QByteArray kSignature(128, '0');
 
 QByteArray File(const QByteArray& changed = {}, const QByteArray& removed = {}) {
-    QList<QByteArray> lines = {"format=1",        "version=1.10.0", "date=03/01/2027", "url=KorvaleVantoro-1.10.0.tar.gz",
-                               "size=1234",       "sha256=" + kSha, "signature=" + kSignature};
+    QList<QByteArray> lines = {
+        "format=1",  "version=1.10.0", "date=03/01/2027",        "url=KorvaleVantoro-1.10.0.tar.gz",
+        "size=1234", "sha256=" + kSha, "signature=" + kSignature};
     QByteArray text = "# comment\r\n\r\n";
     for (const QByteArray& l : lines) {
         const QByteArray name = l.left(l.indexOf('='));
         if (name == removed) continue;
-        if (!changed.isEmpty() && changed.startsWith(name + '=')) text += changed + "\r\n";
-        else text += l + "\r\n";
+        if (!changed.isEmpty() && changed.startsWith(name + '='))
+            text += changed + "\r\n";
+        else
+            text += l + "\r\n";
     }
     return text;
 }
@@ -78,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"FileAddress", File("url=file:///etc/passwd"), "not a web address"},
                       Malformed{"Twice", File() + "version=9.9\n", "\"version\" is given twice"},
                       Malformed{"Binary", QByteArray("format=1\0", 9), "not text"},
-                      Malformed{"TooLarge", File() + "# " + QByteArray(kMaxInfoFileSize, 'x'), "larger than"}),
+                      Malformed{"TooLarge", File() + "# " + QByteArray(kMaxInfoFileSize, 'x'),
+                                "larger than"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct VersionPair {
@@ -96,10 +100,12 @@ TEST_P(VersionOrder, ComparesAsNumbersBothWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VersionOrder,
-                         ::testing::Values(VersionPair{"1.10.0", "1.9.9", 1}, VersionPair{"1.00.00", "1.0", 0},
-                                           VersionPair{"1.00.01", "1.00.00", 1}, VersionPair{"2", "1.99.99", 1},
-                                           VersionPair{"1.0.0.1", "1.0", 1}, VersionPair{"0.99", "1.00.00", -1},
-                                           VersionPair{"10.0", "9.10", 1}, VersionPair{"1.000000010", "1.9", 1}));
+                         ::testing::Values(VersionPair{"1.10.0", "1.9.9", 1},
+                                           VersionPair{"1.00.00", "1.0", 0},
+                                           VersionPair{"1.00.01", "1.00.00", 1},
+                                           VersionPair{"2", "1.99.99", 1}, VersionPair{"1.0.0.1", "1.0", 1},
+                                           VersionPair{"0.99", "1.00.00", -1}, VersionPair{"10.0", "9.10", 1},
+                                           VersionPair{"1.000000010", "1.9", 1}));
 
 TEST(UpdateInfo, KnowsVersionNumbers) {
     for (const char* good : {"1", "1.00.00", "2.10.3", "123456789.0"})
