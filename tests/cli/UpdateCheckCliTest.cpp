@@ -125,4 +125,40 @@ TEST_F(UpdateCheckCli, GoesThroughTheConfiguredProxyAndWritesNothing) {
     EXPECT_EQ(ini.readAll(), before);
 }
 
+// The maker's signing tool: its key pair and its information file are what the program accepts.
+TEST(ReleaseSign, SignsAnInformationFileTheProgramAccepts) {
+    QTemporaryDir dir;
+    const QString key = dir.filePath(QStringLiteral("release.key"));
+    auto run = [](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(VANTORO_RELEASE_SIGN), args);
+        p.waitForFinished();
+        return std::make_pair(p.exitCode(), p.readAllStandardOutput());
+    };
+    const auto [made, publicHex] = run({QStringLiteral("keygen"), key});
+    ASSERT_EQ(made, 0);
+    const QByteArray publicKey = QByteArray::fromHex(publicHex.trimmed());
+    ASSERT_EQ(publicKey.size(), 32);
+    EXPECT_EQ(QFile(key).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(run({QStringLiteral("keygen"), key}).first, 1); // an existing key is never replaced
+
+    const QString package = dir.filePath(QStringLiteral("KorvaleVantoro-1.10.0.tar.gz"));
+    QFile out(package);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("the package");
+    out.close();
+    const QString url = QStringLiteral("https://updates.example/update/KORVALE/KorvaleVantoro-1.10.0.tar.gz");
+    const auto [signedOk, text] = run(
+        {QStringLiteral("sign"), key, package, QStringLiteral("1.10.0"), QStringLiteral("03/01/2027"), url});
+    ASSERT_EQ(signedOk, 0);
+    UpdateInfo info;
+    QString error;
+    ASSERT_TRUE(ParseUpdateInfo(text, QUrl(url), info, error)) << error.toStdString();
+    EXPECT_EQ(info.Size, 11);
+    EXPECT_EQ(info.Url.toString(), url);
+    EXPECT_EQ(VerifyPackage(package, info, publicKey), PackageCheck::Verified);
+    EXPECT_EQ(VerifyPackage(package, info, ReleasePublicKey()), PackageCheck::BadSignature);
+}
+
 } // namespace

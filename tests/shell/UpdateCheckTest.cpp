@@ -5,6 +5,7 @@
 #include "shell/ProgramSetupDialog.h"
 #include "shell/ProxyDialog.h"
 #include "support/TestHttpServer.h"
+#include "support/TinyProxy.h"
 #include "updates/NetworkSettings.h"
 #include "updates/PackageSignature.h"
 
@@ -304,6 +305,20 @@ TEST_F(UpdateCheck, EachAnswerOfTheServerHasItsOwnMessage) {
                  QStringLiteral("http://%1:%2/x.inf").arg(TestHttpServer::HostName()).arg(port));
     check();
     EXPECT_EQ(texts.back(), FailureText(Failure::HostUnreachable, {}));
+
+    TinyProxy proxy;
+    const QString error = proxy.Start(QStringLiteral("alice"), QStringLiteral("s3cret"));
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    store->Write(QStringLiteral("UPDATE"), QStringLiteral("URL"), server.Url(QString::fromLatin1(kInfoPath)));
+    ProxySettings wrong;
+    wrong.Use = true;
+    wrong.Address = QStringLiteral("127.0.0.1");
+    wrong.Port = proxy.Port();
+    wrong.User = QStringLiteral("alice");
+    wrong.Password = QStringLiteral("guess");
+    checker.SetProxy(TransferProxy(wrong));
+    check();
+    EXPECT_EQ(texts.back(), FailureText(Failure::ProxyAuthentication, {}));
     EXPECT_EQ(std::set<QString>(texts.begin(), texts.end()).size(), texts.size());
     EXPECT_EQ(Downloads(), QStringList());
 }
