@@ -135,7 +135,11 @@ QNetworkRequest UpdateClient::Request(const QUrl& url) const {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QStringLiteral("KorvaleVantoro/%1").arg(ProgramVersion()).toLatin1());
-    if (!server_.User.isEmpty() && CredentialsAllowed(url)) {
+    // The shared access belongs to the update server alone: a package kept elsewhere gets none.
+    const bool sameServer = url.scheme() == server_.Url.scheme() &&
+                            url.host().compare(server_.Url.host(), Qt::CaseInsensitive) == 0 &&
+                            url.port() == server_.Url.port();
+    if (!server_.User.isEmpty() && sameServer && CredentialsAllowed(url)) {
         const QByteArray pair = (server_.User + QLatin1Char(':') + server_.Password).toUtf8();
         request.setRawHeader("Authorization", "Basic " + pair.toBase64());
         // The credentials must not follow a redirection to another server.

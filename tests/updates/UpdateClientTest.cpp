@@ -144,6 +144,20 @@ TEST_F(UpdateClientTest, SendsTheServerCredentialsOnlyWhereTheyAreSafe) {
     const CheckResult r = client.CheckAndWait();
     EXPECT_EQ(r.failure, Failure::None) << r.Text().toStdString();
     EXPECT_TRUE(r.newer);
+    ASSERT_EQ(server.Requests().size(), 1);
+    EXPECT_TRUE(server.Requests()[0].headers.contains("authorization"));
+
+    // A package on another server does not get the update server's access.
+    TestHttpServer other;
+    ASSERT_TRUE(other.Start());
+    other.Serve(kPackagePath, {200, package});
+    UpdateInfo elsewhere = r.info;
+    elsewhere.Url = QUrl(other.Url(QString::fromLatin1(kPackagePath)));
+    EXPECT_TRUE(Download(elsewhere).Verified());
+    ASSERT_EQ(other.Requests().size(), 1);
+    EXPECT_FALSE(other.Requests()[0].headers.contains("authorization"));
+    EXPECT_TRUE(Download(r.info).Verified()); // the update server's own package does
+    EXPECT_TRUE(server.Requests().last().headers.contains("authorization"));
 
     struct Case {
         const char* url;
