@@ -49,6 +49,10 @@ void SettingsRegistry::WriteString(const QString& group, const QString& name, co
     if (store_) store_->Write(group, name, value);
 }
 
+bool SettingsRegistry::Remove(const QString& group, const QString& name) {
+    return store_ && store_->Remove(group, name);
+}
+
 void SettingsRegistry::WriteInteger(const QString& group, const QString& name, int value) {
     WriteString(group, name, QString::number(value));
 }

@@ -34,6 +34,8 @@ public:
     void WriteBool(const QString& group, const QString& name, bool value);
     void WriteInteger(const QString& group, const QString& name, int value);
     void WriteString(const QString& group, const QString& name, const QString& value);
+    // False when the store could not delete the value.
+    bool Remove(const QString& group, const QString& name);
 
     // An on/off preference of the group PROGRAM ("L1" .. "L50", the first-run mark).
     bool ReadProgramFlag(const QString& name, bool defaultValue) const {

@@ -15,6 +15,11 @@ bool MemorySettingsStore::Write(const QString& group, const QString& name, const
     return true;
 }
 
+bool MemorySettingsStore::Remove(const QString& group, const QString& name) {
+    values_.remove(Key(group, name));
+    return true;
+}
+
 bool MemorySettingsStore::Contains(const QString& group, const QString& name) const {
     return values_.contains(Key(group, name));
 }
@@ -78,6 +83,12 @@ bool QtSettingsStore::Read(const QString& group, const QString& name, QString& v
 bool QtSettingsStore::Write(const QString& group, const QString& name, const QString& value) {
     QSettings& s = *impl_->settings;
     s.setValue(group + QChar('/') + name, value);
+    return s.status() == QSettings::NoError;
+}
+
+bool QtSettingsStore::Remove(const QString& group, const QString& name) {
+    QSettings& s = *impl_->settings;
+    s.remove(group + QChar('/') + name);
     return s.status() == QSettings::NoError;
 }
 

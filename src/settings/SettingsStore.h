@@ -14,6 +14,12 @@ public:
     virtual bool Read(const QString& group, const QString& name, QString& value) = 0;
     // False when the value could not be stored.
     virtual bool Write(const QString& group, const QString& name, const QString& value) = 0;
+    // Deletes the value; false when it could not be deleted (a store that cannot forget).
+    virtual bool Remove(const QString& group, const QString& name) {
+        (void)group;
+        (void)name;
+        return false;
+    }
     // Makes the written values durable; false when that failed.
     virtual bool Flush() { return true; }
 };
@@ -23,6 +29,7 @@ class MemorySettingsStore : public ISettingsStore {
 public:
     bool Read(const QString& group, const QString& name, QString& value) override;
     bool Write(const QString& group, const QString& name, const QString& value) override;
+    bool Remove(const QString& group, const QString& name) override;
     bool Contains(const QString& group, const QString& name) const;
     QString Value(const QString& group, const QString& name) const;
     int Count() const { return int(values_.size()); }
@@ -57,6 +64,7 @@ public:
     ~QtSettingsStore() override;
     bool Read(const QString& group, const QString& name, QString& value) override;
     bool Write(const QString& group, const QString& name, const QString& value) override;
+    bool Remove(const QString& group, const QString& name) override;
     bool Flush() override;
     QString Location() const;
 

@@ -324,6 +324,7 @@ void MainWindow::FormShow() {
         session_.RecentFiles[n] = reg.ReadString(kHistory, QStringLiteral("H%1").arg(n + 1), QString());
 
     Load_OPT2(session_);
+    if (loadProxy_) loadProxy_();
 
     if (!commandLineFile_.isEmpty() && QFileInfo(commandLineFile_).isFile() && !settings.FirstRun) {
         Open_Project_File(commandLineFile_);

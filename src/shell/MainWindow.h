@@ -47,6 +47,8 @@ public:
     void SetFormulaCalculators(std::function<void()> english, std::function<void()> metric);
     // The proxy settings window offered by the first-run question.
     void SetProxyWindow(std::function<void()> show) { showProxy_ = std::move(show); }
+    // Loads the proxy settings at show, after the program settings.
+    void SetProxySettingsLoader(std::function<void()> load) { loadProxy_ = std::move(load); }
     void SetDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
     void SetExecutableFinder(ExecutableFinder find) { findExecutable_ = std::move(find); }
     // The command-line arguments joined by single blanks.
@@ -121,6 +123,7 @@ private:
     QPointer<SplashScreen> splash_;
     std::function<void()> programSetup_;
     std::function<void()> showProxy_;
+    std::function<void()> loadProxy_;
     DialogRunner runDialog_;
     ExecutableFinder findExecutable_;
     QString commandLineFile_;

@@ -1,5 +1,7 @@
 #include "shell/Pictures.h"
 
+#include "shell/ShellTexts.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -217,7 +219,8 @@ QPixmap SplashPicture() {
     small.setPixelSize(12);
     p.setFont(small);
     p.setPen(QColor(0xcf, 0xe3, 0xf5));
-    p.drawText(QRectF(30, 300, 453, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Version 1.00.00"));
+    p.drawText(QRectF(30, 300, 453, 24), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Version ") + Shell::ProgramVersion());
     p.drawText(QRectF(30, 300, 453, 24), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Korvale"));
     return pixmap;
 }

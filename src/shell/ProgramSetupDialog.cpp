@@ -236,9 +236,12 @@ QWidget* ProgramSetupDialog::BuildPreferences() {
     url_ = new LinkLabel(session_, QStringLiteral("Use Proxy Server"), page);
     url_->setObjectName(QStringLiteral("Url"));
     url_->setAccessibleName(QStringLiteral("Use Proxy Server"));
-    url_->setEnabled(false); // the proxy settings window is not offered yet
+    url_->setEnabled(false); // until the proxy settings window is given
     url_->setStyleSheet(QStringLiteral("color: #808080;"));
     url_->setCursor(Qt::ArrowCursor);
+    connect(url_, &LinkLabel::clicked, this, [this] {
+        if (showProxy_) showProxy_();
+    });
 
     currency_ = Named(new QGroupBox(QStringLiteral(" Currency "), page), QStringLiteral("Currency"));
     cur_[0] = Radio(QStringLiteral("Cur001"), QStringLiteral("\u20AC, Euro"), currency_);
@@ -531,6 +534,14 @@ QWidget* ProgramSetupDialog::BuildReportLayout() {
 
 int ProgramSetupDialog::Run(QDialog& dialog) {
     return runDialog_ ? runDialog_(dialog) : dialog.exec();
+}
+
+void ProgramSetupDialog::SetProxyWindow(std::function<void()> show) {
+    showProxy_ = std::move(show);
+    const bool offered = bool(showProxy_);
+    url_->setEnabled(offered);
+    url_->setStyleSheet(offered ? QString() : QStringLiteral("color: #808080;"));
+    url_->setCursor(offered ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 int ProgramSetupDialog::ShowModal() {

@@ -40,6 +40,8 @@ public:
 
     // The main window's command: the "Preferences" page, then shown modally.
     int ShowModal();
+    // The proxy settings window behind the link "Use Proxy Server"; until one is given the link is off.
+    void SetProxyWindow(std::function<void()> show);
     // Opened at the page with this tab text: when its tab is visible it becomes current and the
     // dialog is shown modally; otherwise nothing happens.
     bool ShowAtPage(const QString& page);
@@ -90,6 +92,7 @@ private:
 
     Session& session_;
     DialogRunner runDialog_;
+    std::function<void()> showProxy_;
     CompanyLogoDialog* logo_ = nullptr;
     std::unique_ptr<Snapshot> snapshot_; // taken when shown, until the dialog closes
     bool co2InKg_ = false;               // the CO2 edits show kg per kWh

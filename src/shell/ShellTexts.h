@@ -2,6 +2,8 @@
 
 // Names and addresses the shell shows in more than one window.
 
+#include "updates/ProgramVersion.h"
+
 #include <QString>
 
 namespace Shell {
@@ -10,7 +12,7 @@ inline QString ProgramTitle() {
     return QStringLiteral("Korvale Vantoro");
 }
 inline QString ProgramVersion() {
-    return QStringLiteral("1.00.00");
+    return Updates::ProgramVersion();
 }
 // The maker's web site: the link's caption and its target.
 inline QString WebCaption() {

@@ -7,6 +7,7 @@
 #include "shell/FormulaCalculatorDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramSetupDialog.h"
+#include "shell/ProxyDialog.h"
 #include "shell/UpdateCheck.h"
 
 StartupOptions ParseStartupArguments(const QStringList& arguments) {
@@ -56,12 +57,14 @@ bool VantoroApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 ShellForms::ShellForms(Session& session) {
-    updates_ = std::make_unique<NoUpdateChecker>(session.Messages());
+    secrets_ = std::make_unique<Updates::KeychainSecretStore>();
+    updates_ = std::make_unique<NetworkUpdateChecker>(session);
     form1_ = std::make_unique<MainWindow>(session);
     aboutBox_ = new AboutBox(session, form1_.get());
     multip_ = new ProgramSetupDialog(session, form1_.get());
     fanForm_ = new ProjectForm(session, form1_.get());
     appSel2_ = new ApplicationSelectionDialog(session, form1_.get());
+    proxy_ = new ProxyDialog(session, secrets_.get(), form1_.get());
     fm_ = new FormulaCalculatorDialog(session, Formulas::UnitSystem::English, form1_.get());
     fm2_ = new FormulaCalculatorDialog(session, Formulas::UnitSystem::Metric, form1_.get());
 
@@ -70,6 +73,13 @@ ShellForms::ShellForms(Session& session) {
     main.SetProjectForm(fanForm_);
     main.SetAppSel2(appSel2_);
     main.SetUpdateChecker(updates_.get());
+    updates_->SetWindow(&main);
+    NetworkUpdateChecker* updates = updates_.get();
+    ProxyDialog* proxy = proxy_;
+    proxy->SetProxyTarget([updates](const QNetworkProxy& p) { updates->SetProxy(p); });
+    main.SetProxySettingsLoader([proxy] { proxy->Load_Proxy_settings(); });
+    main.SetProxyWindow([proxy] { proxy->ShowModal(); });
+    multip_->SetProxyWindow([proxy] { proxy->ShowModal(); });
     fanForm_->OnProjectNameChanged = [&main] { main.Update_Status_Panels(); };
     fanForm_->OnSaveProject = [&main] { main.btnSaveClick(); };
     fanForm_->OnSaveProjectAs = [&main] { main.SaveAsClick(); };

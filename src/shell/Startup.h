@@ -11,7 +11,11 @@
 #include <functional>
 #include <memory>
 
-class IUpdateChecker;
+class NetworkUpdateChecker;
+class ProxyDialog;
+namespace Updates {
+class ISecretStore;
+}
 class MessageService;
 class Session;
 class AboutBox;
@@ -79,14 +83,18 @@ public:
     ProgramSetupDialog& Multip() { return *multip_; }
     FormulaCalculatorDialog& Fm() { return *fm_; }
     FormulaCalculatorDialog& Fm2() { return *fm2_; }
+    ProxyDialog& Proxy() { return *proxy_; }
+    NetworkUpdateChecker& UpdateChecker() { return *updates_; }
 
 private:
-    std::unique_ptr<IUpdateChecker> updates_;
+    std::unique_ptr<Updates::ISecretStore> secrets_;
+    std::unique_ptr<NetworkUpdateChecker> updates_;
     std::unique_ptr<MainWindow> form1_;
     AboutBox* aboutBox_ = nullptr;                  // owned by the main window
     ProgramSetupDialog* multip_ = nullptr;          // owned by the main window
     ProjectForm* fanForm_ = nullptr;                // owned by the main window
     ApplicationSelectionDialog* appSel2_ = nullptr; // owned by the main window
+    ProxyDialog* proxy_ = nullptr;                  // owned by the main window
     FormulaCalculatorDialog* fm_ = nullptr;         // owned by the main window
     FormulaCalculatorDialog* fm2_ = nullptr;        // owned by the main window
 };

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QStringList>
+
+// `vantoro-cli update-check [--settings PATH]`: the update check without the window, through the
+// configured proxy; returns the exit code.
+int RunUpdateCheck(const QStringList& args);

@@ -1,0 +1,116 @@
+#pragma once
+
+// A small HTTP/1.1 server inside the test: serves fixed answers by path on a loopback port of this
+// machine and records every request it was sent.
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QList>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+struct TestHttpAnswer {
+    TestHttpAnswer(int s = 200, QByteArray b = {}) : status(s), body(std::move(b)) {}
+    int status = 200;
+    QByteArray body;
+    // Sends only this many bytes of the body and then closes (a lost connection), or with `stall` keeps
+    // the connection open without sending more.
+    qint64 cutAfter = -1;
+    bool stall = false;
+    QByteArray requiredAuthorization; // "user:password"; other requests get 401
+};
+
+struct TestHttpRequest {
+    QByteArray method, target;
+    QHash<QByteArray, QByteArray> headers; // names in lower case
+};
+
+class TestHttpServer : public QObject {
+public:
+    // Listens on the address this machine's own host name resolves to; that must be a loopback
+    // address (see HostName()).
+    bool Start() {
+        const QHostInfo info = QHostInfo::fromName(HostName());
+        for (const QHostAddress& a : info.addresses()) {
+            if (a.isLoopback() && a.protocol() == QAbstractSocket::IPv4Protocol) {
+                address_ = a;
+                break;
+            }
+        }
+        if (address_.isNull()) return false;
+        connect(&server_, &QTcpServer::newConnection, this, [this] { Accept(); });
+        return server_.listen(address_, 0);
+    }
+    static QString HostName() { return QHostInfo::localHostName(); }
+    QHostAddress Address() const { return address_; }
+    quint16 Port() const { return server_.serverPort(); }
+    // The server named by host name: a proxy in between sees a name, not a loopback address.
+    QString Url(const QString& path) const {
+        return QStringLiteral("http://%1:%2%3").arg(HostName()).arg(Port()).arg(path);
+    }
+    void Serve(const QByteArray& path, const TestHttpAnswer& answer) { answers_[path] = answer; }
+    const QList<TestHttpRequest>& Requests() const { return requests_; }
+    void ClearRequests() { requests_.clear(); }
+
+private:
+    void Accept() {
+        while (QTcpSocket* socket = server_.nextPendingConnection()) {
+            socket->setParent(this);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+    void Read(QTcpSocket* socket) {
+        QByteArray& buffer = buffers_[socket];
+        buffer += socket->readAll();
+        const qsizetype end = buffer.indexOf("\r\n\r\n");
+        if (end < 0) return;
+        const QList<QByteArray> lines = buffer.left(end).split('\n');
+        buffers_.remove(socket);
+        TestHttpRequest request;
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.method = first.value(0);
+        request.target = first.value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon > 0)
+                request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                       lines[i].mid(colon + 1).trimmed());
+        }
+        requests_.append(request);
+        // A proxy may pass the absolute form on.
+        QByteArray path = request.target;
+        if (path.startsWith("http://")) path = path.mid(path.indexOf('/', 7));
+        const auto it = answers_.constFind(path);
+        TestHttpAnswer answer = it == answers_.constEnd() ? TestHttpAnswer{404, "not here\n"} : *it;
+        if (!answer.requiredAuthorization.isEmpty() &&
+            request.headers.value("authorization") != "Basic " + answer.requiredAuthorization.toBase64())
+            answer = TestHttpAnswer{401, "who are you?\n"};
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " " +
+                          (answer.status == 200   ? "OK"
+                           : answer.status == 401 ? "Unauthorized"
+                                                  : "Not Found") +
+                          "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+                          "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
+        if (answer.status == 401) head += "WWW-Authenticate: Basic realm=\"updates\"\r\n";
+        socket->write(head + "\r\n");
+        if (answer.cutAfter >= 0) {
+            socket->write(answer.body.left(answer.cutAfter));
+            if (answer.stall) return;
+            socket->flush();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(answer.body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer server_;
+    QHostAddress address_;
+    QHash<QByteArray, TestHttpAnswer> answers_;
+    QHash<QTcpSocket*, QByteArray> buffers_;
+    QList<TestHttpRequest> requests_;
+};
