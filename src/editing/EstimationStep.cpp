@@ -225,6 +225,8 @@ QWidget* EstimationStep::BuildEstimationOverview(QWidget* parent) {
     FormUi::SectionBody(payback)->addWidget(overviewChartView_, 1);
     layout->addWidget(payback, 1);
     layout->addWidget(system);
+    // Tab reads the page as it is laid out: the payback chart before the system's buttons below it.
+    QWidget::setTabOrder(bitBtn3_, overviewChartView_);
     return panel;
 }
 

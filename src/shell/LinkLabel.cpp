@@ -2,7 +2,17 @@
 
 #include "settings/Session.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+
+bool OpenLink(Session& session, const QString& url) {
+    if (session.Desktop().OpenUrl(url)) return true;
+    session.Messages().Show(MessageKind::Warning,
+                            QStringLiteral("The link could not be opened in a web browser.\r"
+                                           "Its address is: ") +
+                                url);
+    return false;
+}
 
 LinkLabel::LinkLabel(Session& session, const QString& caption, QWidget* parent)
     : QLabel(caption, parent), session_(session), normalColor_(Qt::blue) {
@@ -11,6 +21,8 @@ LinkLabel::LinkLabel(Session& session, const QString& caption, QWidget* parent)
     setFont(f);
     SetTextColor(normalColor_);
     setCursor(Qt::PointingHandCursor);
+    // Reachable with Tab like any other control.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void LinkLabel::SetTextColor(const QColor& color) {
@@ -35,8 +47,24 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
         QLabel::mouseReleaseEvent(event);
         return;
     }
+    Activate();
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        Activate();
+        break;
+    default:
+        QLabel::keyPressEvent(event);
+    }
+}
+
+void LinkLabel::Activate() {
     if (!URL.isEmpty())
-        session_.Desktop().OpenUrl(URL);
+        OpenLink(session_, URL);
     else
         emit clicked();
 }
