@@ -155,6 +155,7 @@ QWidget* DutyCycleGroup::BuildGroup(QWidget* parent) {
     chartColumn->setSpacing(6);
     dutyChart_ = new QChartView(group);
     dutyChart_->setObjectName(QStringLiteral("DutyChart"));
+    dutyChart_->setAccessibleName(QStringLiteral("Duty cycle chart"));
     dutyChart_->setRenderHint(QPainter::Antialiasing);
     dutyChart_->setMinimumSize(200, 200);
     dutyChart_->setBackgroundBrush(Qt::white);

@@ -218,6 +218,7 @@ QWidget* EstimationStep::BuildEstimationOverview(QWidget* parent) {
     QFrame* payback = FormUi::Section(QStringLiteral("pnlStp4_Over_Payb"), QStringLiteral("Payback"), panel);
     overviewChartView_ = new QChartView(payback);
     overviewChartView_->setObjectName(QStringLiteral("chtStp4_Over_Payb"));
+    overviewChartView_->setAccessibleName(QStringLiteral("Payback chart"));
     overviewChartView_->setRenderHint(QPainter::Antialiasing);
     overviewChartView_->setMinimumHeight(200);
     overviewChartView_->setFrameShape(QFrame::NoFrame);

@@ -64,13 +64,20 @@ bool IsCaption(const QLabel* label) {
            label->text().trimmed().endsWith(QLatin1Char(':'));
 }
 
-// The first control of a layout item, looking into nested layouts.
-QWidget* FirstWidget(QLayoutItem* item) {
-    if (!item) return nullptr;
-    if (QWidget* w = item->widget()) return w;
+// The first control of a layout item, looking into nested layouts past labels such as a currency
+// symbol or a bracket; none when another caption comes first.
+QWidget* FirstControl(QLayoutItem* item, bool* stop) {
+    if (!item || *stop) return nullptr;
+    if (QWidget* w = item->widget()) {
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            *stop = IsCaption(label) || label->buddy();
+            return nullptr;
+        }
+        return w;
+    }
     if (QLayout* inner = item->layout())
-        for (int i = 0; i < inner->count(); ++i)
-            if (QWidget* w = FirstWidget(inner->itemAt(i))) return w;
+        for (int i = 0; i < inner->count() && !*stop; ++i)
+            if (QWidget* w = FirstControl(inner->itemAt(i), stop)) return w;
     return nullptr;
 }
 
@@ -97,15 +104,23 @@ void PairCaptions(QLayout* layout) {
             if (!caption || !IsCaption(caption)) continue;
             int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
             grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
-            Pair(caption, FirstWidget(grid->itemAtPosition(row, column + columnSpan)));
+            bool stop = false;
+            for (int c = column + columnSpan; c < grid->columnCount() && !stop; ++c)
+                if (QWidget* control = FirstControl(grid->itemAtPosition(row, c), &stop)) {
+                    Pair(caption, control);
+                    break;
+                }
         }
     } else if (qobject_cast<QBoxLayout*>(layout)) {
         for (int i = 0; i + 1 < layout->count(); ++i) {
             auto* caption = qobject_cast<QLabel*>(layout->itemAt(i)->widget());
             if (!caption || !IsCaption(caption)) continue;
-            int next = i + 1;
-            while (next < layout->count() && layout->itemAt(next)->spacerItem()) ++next;
-            if (next < layout->count()) Pair(caption, FirstWidget(layout->itemAt(next)));
+            bool stop = false;
+            for (int next = i + 1; next < layout->count() && !stop; ++next)
+                if (QWidget* control = FirstControl(layout->itemAt(next), &stop)) {
+                    Pair(caption, control);
+                    break;
+                }
         }
     }
 }

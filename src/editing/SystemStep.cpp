@@ -118,6 +118,8 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
     fanFlowControl_ = List(QStringLiteral("FanFlowControl"), flowLine);
     pumpFlowControl_ = List(QStringLiteral("PumpFlowControl"), flowLine);
     for (QComboBox* list : {fanFlowControl_, pumpFlowControl_}) {
+        // One caption for the list the application shows.
+        list->setAccessibleName(QStringLiteral("Flow Control"));
         list->setMinimumWidth(180);
         flowLayout->addWidget(list);
     }
@@ -236,6 +238,7 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
         l->addWidget(edits_.NewParamEdit(92, line));
         incentiveUnit_ = List(QStringLiteral("cboStp3_EditSyst_UtilMotrPowrRebt_Unit"), line);
         incentiveUnit_->setMinimumWidth(100);
+        incentiveUnit_->setAccessibleName(QStringLiteral("Utility incentive unit"));
         l->addWidget(incentiveUnit_);
         l->addStretch(1);
         FormUi::SectionBody(incentive)->addWidget(line);

@@ -85,8 +85,8 @@ protected:
                  t.session->Settings.ShowIntroScreen = true;
                  t.StartProject();
                  t.Check(QStringLiteral("introduction"));
-             t.session->Settings.ShowIntroScreen = false;
-             t.Click("BitBtn22");
+                 t.session->Settings.ShowIntroScreen = false;
+                 t.Click("BitBtn22");
              }},
             {"single-system steps of each application",
              [](Accessibility& t) {
@@ -95,15 +95,18 @@ protected:
                      const QString app = QStringLiteral("application %1, ").arg(application);
                      for (int step = 1; step <= 5; ++step) {
                          t.ClickTab(step);
+                         ASSERT_TRUE(t.Shown("PageControl1"));
                          t.Check(app + QString::fromStdString(t.Page()));
                      }
                      t.form->CloseForm();
                  }
              }},
-            {"single-system graphs",
+            {"single-system calculation and graphs",
              [](Accessibility& t) {
                  t.StartProject();
                  t.ClickTab(4);
+                 t.Click("BitBtn12");
+                 t.Check(QStringLiteral("system calculation"));
                  t.Click("PowerRequiredGraph");
                  t.CheckPages("GraphControl", QStringLiteral("graphs"));
                  t.Click("BitBtn5");
@@ -112,20 +115,19 @@ protected:
              [](Accessibility& t) {
                  t.StartMultiProject();
                  auto* tree = t.Find<QTreeWidget>("tvwSystems");
-             // The project, its first category and that category's first system, found anew after
-             // each click.
-             const auto node = [tree](int depth) {
-                 QTreeWidgetItem* item = tree->topLevelItem(0);
-                 for (int d = 0; d < depth && item; ++d) item = item->child(0);
-                 return item;
-             };
-             for (int depth = 0; depth < 3; ++depth) {
-                 ASSERT_NE(node(depth), nullptr) << depth << " " << t.session->SystemCount() << " "
-                                                 << t.messages.LastText().toStdString() << " " << t.Page();
-                 t.ClickNode(node(depth));
-                 t.Check(QStringLiteral("overview at level %1").arg(depth));
-             }
-             t.Click("Add");
+                 // The project, its first category and that category's first system, found anew after
+                 // each click.
+                 const auto node = [tree](int depth) {
+                     QTreeWidgetItem* item = tree->topLevelItem(0);
+                     for (int d = 0; d < depth && item; ++d) item = item->child(0);
+                     return item;
+                 };
+                 for (int depth = 0; depth < 3; ++depth) {
+                     ASSERT_NE(node(depth), nullptr) << depth << " " << t.messages.LastText().toStdString();
+                     t.ClickNode(node(depth));
+                     t.Check(QStringLiteral("overview at level %1").arg(depth));
+                 }
+                 t.Click("Add");
                  t.Check(QStringLiteral("adding a system"));
                  t.Click("AddSystemGoBack");
                  t.ClickNode(node(2));
@@ -136,6 +138,9 @@ protected:
                  t.Check(QStringLiteral("multi-system Step4"));
                  t.ClickTab(5);
                  t.Check(QStringLiteral("multi-system Step5"));
+                 t.ClickTab(4);
+                 t.Click("BitBtn14");
+                 t.Check(QStringLiteral("project payback graph"));
              }},
         };
         return views;
@@ -157,8 +162,8 @@ TEST_P(AccessibleViews, EveryReachableControlHasANameAndItsHintAsDescription) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(ProjectForm, AccessibleViews, ::testing::Range(size_t(0), AccessibleViews::ViewCount()),
-                         [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(ProjectForm, AccessibleViews,
+                         ::testing::Range(size_t(0), AccessibleViews::ViewCount()), [](const auto& info) {
                              std::string name;
                              for (char c : std::string(AccessibleViews::ViewName(info.param)))
                                  if (std::isalnum(static_cast<unsigned char>(c))) name += c;

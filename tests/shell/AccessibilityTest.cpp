@@ -140,7 +140,8 @@ TEST_F(Accessibility, TheToolbarsExtensionButtonIsNamedAndTheWalkWouldSeeItUnnam
     EXPECT_TRUE(AccessibilityWalk::NamingFaults(form.get()).isEmpty());
     extension->setAccessibleName(QString());
     EXPECT_EQ(AccessibilityWalk::NamingFaults(form.get()),
-              QStringList{QStringLiteral("TForm1/EnergyEstimator/qt_toolbar_ext_button (QToolBarExtension): no name")});
+              QStringList{QStringLiteral(
+                  "TForm1/EnergyEstimator/qt_toolbar_ext_button (QToolBarExtension): no name")});
 }
 
 TEST_F(Accessibility, EveryMenuCommandHasACaption) {
