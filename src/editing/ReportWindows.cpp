@@ -72,7 +72,8 @@ void NamePreviewControls(QPrintPreviewDialog& dialog) {
             page->setAccessibleName(QStringLiteral("Page number"));
     if (auto* more = dialog.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
         more->setAccessibleName(QStringLiteral("More commands"));
-    if (auto* pages = dialog.findChild<QGraphicsView*>()) pages->setAccessibleName(QStringLiteral("Report pages"));
+    if (auto* pages = dialog.findChild<QGraphicsView*>())
+        pages->setAccessibleName(QStringLiteral("Report pages"));
     FormUi::NameControls(&dialog);
 }
 

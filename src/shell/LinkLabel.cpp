@@ -31,15 +31,32 @@ void LinkLabel::SetTextColor(const QColor& color) {
     setPalette(p);
 }
 
+// The hover colour under the mouse and, so that the keyboard's place shows, while it has focus.
+void LinkLabel::Highlight(bool on) {
+    if (on == highlighted_) return;
+    if (on) normalColor_ = palette().color(QPalette::WindowText);
+    SetTextColor(on ? HoverColor : normalColor_);
+    highlighted_ = on;
+}
+
 void LinkLabel::enterEvent(QEnterEvent* event) {
-    normalColor_ = palette().color(QPalette::WindowText);
-    SetTextColor(HoverColor);
+    Highlight(true);
     QLabel::enterEvent(event);
 }
 
 void LinkLabel::leaveEvent(QEvent* event) {
-    SetTextColor(normalColor_);
+    Highlight(hasFocus());
     QLabel::leaveEvent(event);
+}
+
+void LinkLabel::focusInEvent(QFocusEvent* event) {
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) Highlight(true);
+    QLabel::focusInEvent(event);
+}
+
+void LinkLabel::focusOutEvent(QFocusEvent* event) {
+    Highlight(underMouse());
+    QLabel::focusOutEvent(event);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {

@@ -30,11 +30,15 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Activate();
+    void Highlight(bool on);
     void SetTextColor(const QColor& color);
 
     Session& session_;
     QColor normalColor_;
+    bool highlighted_ = false;
 };
