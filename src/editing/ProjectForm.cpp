@@ -463,8 +463,7 @@ void ProjectForm::FormShow() {
         multi ? QStringLiteral("Define System(s) / Project Overview") : QStringLiteral("Define System");
     pageControl1_->setTabText(0, QStringLiteral("Step 1. ") + title1);
     pageControl1_->setTabText(2, QStringLiteral("Step 3. ") + title3);
-    for (int i = 0; i < pageControl1_->count(); ++i)
-        pageControl1_->setTabToolTip(i, pageControl1_->tabText(i));
+    for (int i = 0; i < pageControl1_->count(); ++i) pageControl1_->setTabToolTip(i, pageControl1_->tabText(i));
     customer_->SetTitle(title1);
     step1Label_->setText(title1);
     step3Label_->setText(title3);
@@ -667,8 +666,7 @@ void ProjectForm::ConnectSteps() {
     connect(overview_, &ProjectOverview::systemSelected, this,
             [this](int k) { system_->Calculate_Single_System(k, 0); });
     connect(overview_, &ProjectOverview::applicationSelected, system_, &SystemStep::Set_Application_Type);
-    connect(overview_, &ProjectOverview::selectionRefreshed, estimation_,
-            &EstimationStep::FillDefinedSystems);
+    connect(overview_, &ProjectOverview::selectionRefreshed, estimation_, &EstimationStep::FillDefinedSystems);
     connect(customer_, &CustomerStep::programSetupRequested, this, &ProjectForm::OpenProgramSetup);
     connect(estimation_, &EstimationStep::programSetupRequested, this, &ProjectForm::OpenProgramSetup);
     connect(report_, &ReportStep::programSetupRequested, this, &ProjectForm::OpenProgramSetup);
