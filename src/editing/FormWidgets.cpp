@@ -129,8 +129,13 @@ void PairCaptions(QLayout* layout) {
 
 void NameControls(QWidget* window) {
     for (QLayout* layout : window->findChildren<QLayout*>()) PairCaptions(layout);
-    auto* follower = window->findChild<HintFollower*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!follower) follower = new HintFollower(window);
+    // One follower per window, found again by its name (it has no meta-object of its own).
+    const QString followerName = QStringLiteral("HintFollower");
+    QObject* follower = window->findChild<QObject*>(followerName, Qt::FindDirectChildrenOnly);
+    if (!follower) {
+        follower = new HintFollower(window);
+        follower->setObjectName(followerName);
+    }
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (auto* bar = qobject_cast<QTabBar*>(w))
             if (auto* pages = qobject_cast<QTabWidget*>(bar->parentWidget()))

@@ -6,9 +6,12 @@
 #include "support/WorkedExample.h"
 
 #include "editing/EmailReportDialog.h"
+#include "editing/FormWidgets.h"
 #include "editing/ReportWindows.h"
 #include "results/ReportOptions.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QScreen>
@@ -238,3 +241,58 @@ TEST_F(ReportAccessibility, EveryControlOfTheEmailDialogHasAName) {
 }
 
 } // namespace
+
+// ---- how a window's controls get their names ------------------------------------------------
+
+TEST(NameControls, ACaptionNamesTheControlAfterItInItsLineAndHintsBecomeDescriptions) {
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    const auto edit = [&window](const char* name) {
+        auto* e = new QLineEdit(&window);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    // Row 0: caption, currency symbol, edit. Row 1: caption, then a line of "(" edit ")" edit.
+    grid->addWidget(FormUi::Caption(QString(), QStringLiteral("Drive Cost:"), &window), 0, 0);
+    grid->addWidget(FormUi::Unit(QString(), QStringLiteral("$"), &window), 0, 1);
+    grid->addWidget(edit("cost"), 0, 2);
+    grid->addWidget(FormUi::Caption(QString(), QStringLiteral("Telephone:"), &window), 1, 0);
+    auto* line = new QHBoxLayout;
+    line->addWidget(FormUi::Label(QString(), QStringLiteral("("), &window));
+    line->addWidget(edit("area"));
+    line->addWidget(FormUi::Label(QString(), QStringLiteral(")"), &window));
+    line->addWidget(edit("number"));
+    grid->addLayout(line, 1, 1, 1, 2);
+    // Row 2: a caption before a named control and a button with a caption of its own.
+    grid->addWidget(FormUi::Caption(QString(), QStringLiteral("Zip:"), &window), 2, 0);
+    QLineEdit* zip = edit("zip");
+    zip->setAccessibleName(QStringLiteral("Postal code"));
+    zip->setToolTip(QStringLiteral("Five digits"));
+    grid->addWidget(zip, 2, 1);
+    grid->addWidget(FormUi::Caption(QString(), QStringLiteral("Logo:"), &window), 3, 0);
+    QPushButton* button = FormUi::Button(QStringLiteral("pick"), QStringLiteral("&Select"), {}, &window);
+    grid->addWidget(button, 3, 1);
+
+    FormUi::NameControls(&window);
+    window.show();
+
+    const auto name = [&window](const char* object) {
+        QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(object));
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(name("cost"), QStringLiteral("Drive Cost:"));
+    EXPECT_EQ(name("area"), QStringLiteral("Telephone:"));
+    EXPECT_TRUE(name("number").isEmpty()); // only the first control of the line; the walk finds it
+    EXPECT_EQ(name("zip"), QStringLiteral("Postal code"));
+    EXPECT_EQ(name("pick"), QStringLiteral("Select"));
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Zip:") || label->text() == QStringLiteral("Logo:"))
+            EXPECT_EQ(label->buddy(), nullptr) << label->text().toStdString();
+
+    // The hint is the description, also after it changes.
+    EXPECT_EQ(zip->accessibleDescription(), QStringLiteral("Five digits"));
+    zip->setToolTip(QStringLiteral("Five or nine digits"));
+    EXPECT_EQ(zip->accessibleDescription(), QStringLiteral("Five or nine digits"));
+    EXPECT_EQ(AccessibilityWalk::NamingFaults(&window),
+              QStringList{QStringLiteral("QWidget/number (QLineEdit): no name")});
+}
