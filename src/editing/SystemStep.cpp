@@ -117,9 +117,9 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
         systemLine(QStringLiteral("pnlStp3_EditSyst_FlowType"), QStringLiteral("Flow Control:"));
     fanFlowControl_ = List(QStringLiteral("FanFlowControl"), flowLine);
     pumpFlowControl_ = List(QStringLiteral("PumpFlowControl"), flowLine);
+    flowCaption_ = flowLine->findChild<QLabel*>();
+    flowCaption_->setBuddy(fanFlowControl_);
     for (QComboBox* list : {fanFlowControl_, pumpFlowControl_}) {
-        // One caption for the list the application shows.
-        list->setAccessibleName(QStringLiteral("Flow Control"));
         list->setMinimumWidth(180);
         flowLayout->addWidget(list);
     }
@@ -717,4 +717,10 @@ void SystemStep::Calculate_Single_System(int k, int) {
         ApplyProjectUtilityValues(session_, k);
     }
     emit systemCalculated(k);
+}
+
+void SystemStep::ShowApplicationLayout(int value) {
+    showApplicationLayout_.Show(value);
+    // A screen reader reads a list's caption from the label that names it: the one list shown.
+    flowCaption_->setBuddy(value == 3 ? pumpFlowControl_ : fanFlowControl_);
 }
