@@ -1,5 +1,6 @@
 #include "editing/ApplicationSelectionDialog.h"
 
+#include "editing/FormWidgets.h"
 #include "settings/Session.h"
 
 #include <QComboBox>
@@ -146,6 +147,8 @@ ApplicationSelectionDialog::ApplicationSelectionDialog(Session& session, QWidget
 
     FormCreate();
     setFixedSize(620, 330);
+    // Every control is announced by its caption, and its hint is its description.
+    FormUi::NameControls(this);
 }
 
 void ApplicationSelectionDialog::FormCreate() {

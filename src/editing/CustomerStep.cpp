@@ -107,6 +107,7 @@ QWidget* CustomerStep::BuildPage(QWidget* parent) {
         line->addWidget(field(QStringLiteral("CityFor"), 45, Keys::Text, &d.City), 1);
         line->addWidget(FormUi::Label(QString(), QStringLiteral(","), panel12_));
         QLineEdit* state = field(QStringLiteral("StateFor"), 2, Keys::Text, &d.StateCode);
+        state->setAccessibleName(QStringLiteral("State"));
         state->setFixedWidth(44);
         line->addWidget(state);
         line->addSpacing(10);
@@ -125,10 +126,12 @@ QWidget* CustomerStep::BuildPage(QWidget* parent) {
         line->addWidget(FormUi::Label(QString(), QStringLiteral("("), panel12_));
         QLineEdit* area = field(QStringLiteral("AreaCodeFor"), 3, Keys::Digits, &d.TelArea);
         area->setFixedWidth(48);
+        area->setAccessibleName(QStringLiteral("Telephone area code"));
         line->addWidget(area);
         line->addWidget(FormUi::Label(QString(), QStringLiteral(")"), panel12_));
         QLineEdit* tel = field(QStringLiteral("TelFor"), 25, Keys::Phone, &d.TelNumber);
         tel->setFixedWidth(200);
+        tel->setAccessibleName(QStringLiteral("Telephone number"));
         line->addWidget(tel);
         line->addStretch(1);
         row(7, QStringLiteral("Telephone:"), line);

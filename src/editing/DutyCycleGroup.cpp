@@ -102,6 +102,8 @@ QWidget* DutyCycleGroup::BuildGroup(QWidget* parent) {
         label->setEditable(true);
         label->setFixedWidth(kPointLabelWidth);
         label->setToolTip(QStringLiteral("Name of this operating point"));
+        // A row of the table has no caption of its own: the names tell the row and the column.
+        label->setAccessibleName(QStringLiteral("Point %1 name").arg(i));
         InstallKeyFilter(label, KeyFilter::Mode::Refuse, LabelRefusedKeys());
         table->addWidget(label, i, 0);
         QLabel* wetBulb = FormUi::Label(QStringLiteral("lblStp3_EditSyst_WetBulbTemp%1").arg(i),
@@ -112,6 +114,7 @@ QWidget* DutyCycleGroup::BuildGroup(QWidget* parent) {
         auto* alt = new QCheckBox(group);
         alt->setObjectName(QStringLiteral("Peak%1").arg(110 - 10 * i));
         alt->setToolTip(QStringLiteral("Check to select off-peak/alternate rate"));
+        alt->setAccessibleName(QStringLiteral("Point %1 alternate rate").arg(i));
         table->addWidget(alt, i, 2, Qt::AlignCenter);
 
         QWidget* flowTime =
@@ -121,6 +124,7 @@ QWidget* DutyCycleGroup::BuildGroup(QWidget* parent) {
         ft->setSpacing(4);
         ParameterEdit* flow = edits_.NewParamEdit(25 + i, flowTime, kDutyEditWidth);
         flow->setToolTip(QStringLiteral("Enter flow rate in percentage"));
+        flow->setAccessibleName(QStringLiteral("Point %1 flow").arg(i));
         ft->addWidget(flow);
         QLabel* flowUnit = FormUi::Unit(QString(), QStringLiteral("%"), flowTime);
         flowUnit->setFixedWidth(kPercentWidth);
@@ -128,6 +132,7 @@ QWidget* DutyCycleGroup::BuildGroup(QWidget* parent) {
         ft->addSpacing(4);
         ParameterEdit* time = edits_.NewParamEdit(15 + i, flowTime, kDutyEditWidth);
         time->setToolTip(QStringLiteral("Enter duty cycle percentage, total 100%"));
+        time->setAccessibleName(QStringLiteral("Point %1 time").arg(i));
         ft->addWidget(time);
         ft->addWidget(FormUi::Unit(QString(), QStringLiteral("%"), flowTime));
         ft->addStretch(1);
@@ -150,6 +155,7 @@ QWidget* DutyCycleGroup::BuildGroup(QWidget* parent) {
     chartColumn->setSpacing(6);
     dutyChart_ = new QChartView(group);
     dutyChart_->setObjectName(QStringLiteral("DutyChart"));
+    dutyChart_->setAccessibleName(QStringLiteral("Duty cycle chart"));
     dutyChart_->setRenderHint(QPainter::Antialiasing);
     dutyChart_->setMinimumSize(200, 200);
     dutyChart_->setBackgroundBrush(Qt::white);

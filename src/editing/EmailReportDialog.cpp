@@ -1,5 +1,6 @@
 #include "editing/EmailReportDialog.h"
 
+#include "editing/FormWidgets.h"
 #include "results/ReportRun.h"
 
 #include <QGridLayout>
@@ -92,6 +93,8 @@ EmailReportDialog::EmailReportDialog(ReportRunner& run, QWidget* parent) : QDial
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(fields);
     layout->addLayout(buttons);
+    // Every control is announced by its caption, and its hint is its description.
+    FormUi::NameControls(this);
 }
 
 void EmailReportDialog::setVisible(bool visible) {

@@ -218,6 +218,7 @@ QWidget* EstimationStep::BuildEstimationOverview(QWidget* parent) {
     QFrame* payback = FormUi::Section(QStringLiteral("pnlStp4_Over_Payb"), QStringLiteral("Payback"), panel);
     overviewChartView_ = new QChartView(payback);
     overviewChartView_->setObjectName(QStringLiteral("chtStp4_Over_Payb"));
+    overviewChartView_->setAccessibleName(QStringLiteral("Payback chart"));
     overviewChartView_->setRenderHint(QPainter::Antialiasing);
     overviewChartView_->setMinimumHeight(200);
     overviewChartView_->setFrameShape(QFrame::NoFrame);
@@ -225,6 +226,8 @@ QWidget* EstimationStep::BuildEstimationOverview(QWidget* parent) {
     FormUi::SectionBody(payback)->addWidget(overviewChartView_, 1);
     layout->addWidget(payback, 1);
     layout->addWidget(system);
+    // Tab reads the page as it is laid out: the payback chart before the system's buttons below it.
+    QWidget::setTabOrder(bitBtn3_, overviewChartView_);
     return panel;
 }
 

@@ -2,15 +2,23 @@
 
 #include "results/ChartDraw.h"
 
+#include <QAbstractButton>
+#include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
+#include <QGridLayout>
 #include <QIcon>
 #include <QLegend>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace FormUi {
 
@@ -34,7 +42,109 @@ protected:
         p.fillRect(rect(), g);
     }
 };
+// Keeps a control's accessible description equal to its hint when the hint changes later.
+class HintFollower : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ToolTipChange)
+            if (auto* w = qobject_cast<QWidget*>(watched)) w->setAccessibleDescription(w->toolTip());
+        return false;
+    }
+};
+
+bool IsCaption(const QLabel* label) {
+    if (label->buddy()) return false;
+    // Punctuation between two fields names neither.
+    const QString text = label->text();
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); })) return false;
+    return label->property("role").toString() == QLatin1String("caption") ||
+           label->text().trimmed().endsWith(QLatin1Char(':'));
+}
+
+// The first control of a layout item, looking into nested layouts past labels such as a currency
+// symbol or a bracket; none when another caption comes first.
+QWidget* FirstControl(QLayoutItem* item, bool* stop) {
+    if (!item || *stop) return nullptr;
+    if (QWidget* w = item->widget()) {
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            *stop = IsCaption(label) || label->buddy();
+            return nullptr;
+        }
+        return w;
+    }
+    if (QLayout* inner = item->layout())
+        for (int i = 0; i < inner->count() && !*stop; ++i)
+            if (QWidget* w = FirstControl(inner->itemAt(i), stop)) return w;
+    return nullptr;
+}
+
+// A control that Qt would announce without a name: no accessible name and no caption of its own.
+bool NeedsCaption(const QWidget* w) {
+    if (!w || w->focusPolicy() == Qt::NoFocus || !w->accessibleName().isEmpty()) return false;
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return QString(button->text()).remove(QLatin1Char('&')).trimmed().isEmpty();
+    return !qobject_cast<const QLabel*>(w);
+}
+
+void Pair(QLabel* caption, QWidget* control) {
+    if (!NeedsCaption(control)) return;
+    caption->setBuddy(control);
+    // A screen reader finds a buddy among the control's siblings only.
+    if (caption->parentWidget() != control->parentWidget())
+        control->setAccessibleName(caption->text().remove(QLatin1Char('&')).trimmed());
+}
+
+void PairCaptions(QLayout* layout) {
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        for (int i = 0; i < grid->count(); ++i) {
+            auto* caption = qobject_cast<QLabel*>(grid->itemAt(i)->widget());
+            if (!caption || !IsCaption(caption)) continue;
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            bool stop = false;
+            for (int c = column + columnSpan; c < grid->columnCount() && !stop; ++c)
+                if (QWidget* control = FirstControl(grid->itemAtPosition(row, c), &stop)) {
+                    Pair(caption, control);
+                    break;
+                }
+        }
+    } else if (qobject_cast<QBoxLayout*>(layout)) {
+        for (int i = 0; i + 1 < layout->count(); ++i) {
+            auto* caption = qobject_cast<QLabel*>(layout->itemAt(i)->widget());
+            if (!caption || !IsCaption(caption)) continue;
+            bool stop = false;
+            for (int next = i + 1; next < layout->count() && !stop; ++next)
+                if (QWidget* control = FirstControl(layout->itemAt(next), &stop)) {
+                    Pair(caption, control);
+                    break;
+                }
+        }
+    }
+}
+
 } // namespace
+
+void NameControls(QWidget* window) {
+    for (QLayout* layout : window->findChildren<QLayout*>()) PairCaptions(layout);
+    // One follower per window, found again by its name (it has no meta-object of its own).
+    const QString followerName = QStringLiteral("HintFollower");
+    QObject* follower = window->findChild<QObject*>(followerName, Qt::FindDirectChildrenOnly);
+    if (!follower) {
+        follower = new HintFollower(window);
+        follower->setObjectName(followerName);
+    }
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (auto* bar = qobject_cast<QTabBar*>(w))
+            if (auto* pages = qobject_cast<QTabWidget*>(bar->parentWidget()))
+                if (bar->accessibleName().isEmpty()) bar->setAccessibleName(pages->accessibleName());
+        if (w->focusPolicy() == Qt::NoFocus || !w->accessibleDescription().isEmpty()) continue;
+        if (!w->toolTip().isEmpty()) w->setAccessibleDescription(w->toolTip());
+        w->installEventFilter(follower);
+    }
+}
 
 QString StyleSheet() {
     return QStringLiteral(R"(

@@ -51,6 +51,13 @@ QLabel* WhiteLabel(const QString& name, const QString& text, QWidget* parent, do
 // The view shows the chart of the data; a chart without series stays blank.
 void ShowChart(QChartView* view, const ChartData& data);
 
+// Readies a built window for screen readers. A caption (a label of the "caption" role, or one ending
+// in ":") becomes the buddy of the control that follows it in its line, if that control has no name
+// of its own, so that it is announced by the caption as shown; a page control's tab bar takes the
+// page control's name; and the hint of every control a person can reach is its accessible
+// description, also after the hint changes. Safe to call again after controls are added.
+void NameControls(QWidget* window);
+
 // Pictograms of the report outputs, drawn so that no picture file is needed.
 enum class Pictogram { Preview, Print, Export, Email };
 QIcon PictogramIcon(Pictogram kind, int size);

@@ -83,6 +83,7 @@ QWidget* GraphViews::BuildSystemPanel(QWidget* parent) {
         QWidget* page = FormUi::Panel(QString::fromLatin1(g.page), graphControl_);
         auto* pageLayout = new QVBoxLayout(page);
         QChartView* view = ChartView(QString::fromLatin1(g.chart), page);
+        view->setAccessibleName(QString::fromLatin1(g.caption) + QStringLiteral(" chart"));
         pageLayout->addWidget(view, 1);
         auto* options = new QHBoxLayout;
         options->addWidget(FormUi::Label(QString(), QStringLiteral("Show values:"), page));
@@ -133,6 +134,7 @@ QWidget* GraphViews::BuildProjectPanel(QWidget* parent) {
     QWidget* page = FormUi::Panel(QStringLiteral("tasGrph_Proj_Payb"), graphControl2_);
     auto* pageLayout = new QVBoxLayout(page);
     projectChartView_ = ChartView(QStringLiteral("PaybackChart2"), page);
+    projectChartView_->setAccessibleName(QStringLiteral("Project payback chart"));
     pageLayout->addWidget(projectChartView_, 1);
     auto* options = new QHBoxLayout;
     options->addWidget(FormUi::Label(QString(), QStringLiteral("X-axis Max:"), page));

@@ -46,6 +46,8 @@ ProjectForm::ProjectForm(Session& session, QWidget* parent)
         else
             HelpButtonClick();
     });
+    // Every control is announced by its caption, and its hint is its description.
+    FormUi::NameControls(this);
 }
 
 ProjectForm::~ProjectForm() {

@@ -55,6 +55,8 @@ QToolButton* Picture(const QString& name, FormUi::Pictogram kind, const QString&
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(hint);
+    // A picture only: the hint names it, as the link beside it.
+    button->setAccessibleName(hint);
     return button;
 }
 

@@ -1,19 +1,25 @@
 #include "editing/ReportWindows.h"
 
 #include "editing/EmailReportDialog.h"
+#include "editing/FormWidgets.h"
 
 #include "results/ReportRun.h"
 
 #include "settings/Session.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScreen>
+#include <QToolButton>
 
 #include <memory>
 
@@ -57,6 +63,20 @@ private:
     QPointer<QProgressDialog> dialog_;
 };
 
+// Qt's preview leaves its zoom list and page number without names for a screen reader.
+void NamePreviewControls(QPrintPreviewDialog& dialog) {
+    for (QComboBox* zoom : dialog.findChildren<QComboBox*>())
+        if (zoom->accessibleName().isEmpty()) zoom->setAccessibleName(QStringLiteral("Zoom"));
+    for (QLineEdit* page : dialog.findChildren<QLineEdit*>())
+        if (page->accessibleName().isEmpty() && !qobject_cast<QComboBox*>(page->parentWidget()))
+            page->setAccessibleName(QStringLiteral("Page number"));
+    if (auto* more = dialog.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More commands"));
+    if (auto* pages = dialog.findChild<QGraphicsView*>())
+        pages->setAccessibleName(QStringLiteral("Report pages"));
+    FormUi::NameControls(&dialog);
+}
+
 class DesktopReportWindows : public ReportWindows {
 public:
     explicit DesktopReportWindows(QWidget* parent) : parent_(parent) {}
@@ -92,7 +112,16 @@ public:
                 ok = false;
             }
         });
-        dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+        // Most of the screen, centred, also where no window manager maximises it; pages as wide as
+        // the window.
+        if (const QScreen* screen = parent_ ? parent_->screen() : QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            QRect frame(QPoint(), available.size() * 0.85);
+            frame.moveCenter(available.center());
+            dialog.setGeometry(frame);
+        }
+        if (auto* pages = dialog.findChild<QPrintPreviewWidget*>()) pages->fitToWidth();
+        NamePreviewControls(dialog);
         RunReportDialog(dialog);
         return ok;
     }

@@ -117,6 +117,8 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
         systemLine(QStringLiteral("pnlStp3_EditSyst_FlowType"), QStringLiteral("Flow Control:"));
     fanFlowControl_ = List(QStringLiteral("FanFlowControl"), flowLine);
     pumpFlowControl_ = List(QStringLiteral("PumpFlowControl"), flowLine);
+    flowCaption_ = flowLine->findChild<QLabel*>();
+    flowCaption_->setBuddy(fanFlowControl_);
     for (QComboBox* list : {fanFlowControl_, pumpFlowControl_}) {
         list->setMinimumWidth(180);
         flowLayout->addWidget(list);
@@ -236,6 +238,7 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
         l->addWidget(edits_.NewParamEdit(92, line));
         incentiveUnit_ = List(QStringLiteral("cboStp3_EditSyst_UtilMotrPowrRebt_Unit"), line);
         incentiveUnit_->setMinimumWidth(100);
+        incentiveUnit_->setAccessibleName(QStringLiteral("Utility incentive unit"));
         l->addWidget(incentiveUnit_);
         l->addStretch(1);
         FormUi::SectionBody(incentive)->addWidget(line);
@@ -714,4 +717,10 @@ void SystemStep::Calculate_Single_System(int k, int) {
         ApplyProjectUtilityValues(session_, k);
     }
     emit systemCalculated(k);
+}
+
+void SystemStep::ShowApplicationLayout(int value) {
+    showApplicationLayout_.Show(value);
+    // A screen reader reads a list's caption from the label that names it: the one list shown.
+    flowCaption_->setBuddy(value == 3 ? pumpFlowControl_ : fanFlowControl_);
 }

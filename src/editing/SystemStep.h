@@ -77,7 +77,7 @@ private:
     void IncentiveUnitChange();
     void ShowIncentiveUnit(int unit);
     void ShowHoursMode(int value) { showHoursMode_.Show(value); }
-    void ShowApplicationLayout(int value) { showApplicationLayout_.Show(value); }
+    void ShowApplicationLayout(int value);
 
     Session& session_;
     ParameterEditSet& edits_;
@@ -94,6 +94,7 @@ private:
     QComboBox* appType_ = nullptr;
     QComboBox* fanFlowControl_ = nullptr;
     QComboBox* pumpFlowControl_ = nullptr;
+    QLabel* flowCaption_ = nullptr; // names the flow control list shown
     QComboBox* voltageClass_ = nullptr;
     QLabel* minHeadExt_ = nullptr;
     QLabel* powerLabel01_ = nullptr;

@@ -110,8 +110,10 @@ bool ReportRunner::CreateMail(const QString& address, const QString& subject, co
 bool ReportRunner::Export(int exportItem) {
     ExportFormat format;
     if (!ExportFormatOfItem(exportItem, format)) return true;
-    const QString folder =
-        session_.ProjectFileName.isEmpty() ? QString() : QFileInfo(session_.ProjectFileName).absolutePath();
+    // Beside the project file; an unsaved project's report goes to the person's documents.
+    const QString folder = session_.ProjectFileName.isEmpty()
+                               ? session_.Settings.DocumentsFolder
+                               : QFileInfo(session_.ProjectFileName).absolutePath();
     const QString proposed = Report_Base_Name(session_) + QLatin1Char('.') + ExportFormatExtension(format);
     const QString path =
         session_.FileDialogs().SaveFile(kExportTitle, folder, ExportFormatFilter(format), proposed);

@@ -59,7 +59,7 @@ QString ScriptedFileDialogService::Folder(const QString& title, const QString& f
 
 bool ScriptedDesktopService::OpenUrl(const QString& url) {
     urls.push_back(url);
-    return true;
+    return urlOpens;
 }
 
 bool ScriptedDesktopService::StartProgram(const QString& program, const QStringList& arguments) {

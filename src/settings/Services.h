@@ -124,6 +124,7 @@ public:
     std::vector<std::pair<QString, QStringList>> programs;
     std::vector<Mail> mails;
     int beeps = 0;
+    bool urlOpens = true;
     bool programStarts = true;
     MailResult mailResult;
 };

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -66,6 +68,11 @@ std::string SettingsEfficiencyStore::ReadEfficiency(const std::string& name, con
 
 void SettingsEfficiencyStore::WriteEfficiency(const std::string& name, const std::string& text) {
     reg_.WriteString(QStringLiteral("EFF"), QString::fromStdString(name), QString::fromStdString(text));
+}
+
+QString PersonalDocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 Session::Session(std::unique_ptr<ISettingsStore> store, MessageService* messages)

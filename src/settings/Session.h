@@ -20,6 +20,9 @@
 
 class QTemporaryDir;
 
+// The person's documents folder, or the home folder where there is none.
+QString PersonalDocumentsFolder();
+
 // The program-wide settings variables.
 struct ProgramSettings {
     bool MetricUnits = false;
@@ -39,6 +42,8 @@ struct ProgramSettings {
     bool FirstRun = true;
     QString LogoFileName;
     QString ProgramFolder;
+    // Where file dialogs start before the person has used a folder.
+    QString DocumentsFolder = PersonalDocumentsFolder();
 };
 
 // The controls of the Program Setup dialog as plain data. The dialog window shows and edits this

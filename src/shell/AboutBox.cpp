@@ -1,5 +1,6 @@
 #include "shell/AboutBox.h"
 
+#include "editing/FormWidgets.h"
 #include "shell/LinkLabel.h"
 #include "shell/Pictures.h"
 #include "shell/ShellTexts.h"
@@ -46,6 +47,8 @@ AboutBox::AboutBox(Session& session, QWidget* parent) : QDialog(parent) {
     close->setDefault(true);
     close->setGeometry(kWidth - 112, kHeight - 44, 96, 30);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    // Every control is announced by its caption, and its hint is its description.
+    FormUi::NameControls(this);
 }
 
 void AboutBox::paintEvent(QPaintEvent*) {

@@ -136,6 +136,8 @@ AutoUpdateSelectionDialog::AutoUpdateSelectionDialog(Session& session, QWidget* 
     layout->addWidget(info);
     setFixedWidth(560);
     setFixedHeight(sizeHint().height());
+    // Every control is announced by its caption, and its hint is its description.
+    FormUi::NameControls(this);
 }
 
 void AutoUpdateSelectionDialog::SetProxyWindow(std::function<void()> show) {

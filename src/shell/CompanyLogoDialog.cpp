@@ -53,6 +53,8 @@ CompanyLogoDialog::CompanyLogoDialog(Session& session, QWidget* parent) : QDialo
     layout->addWidget(lg1_, 0, Qt::AlignHCenter);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Every control is announced by its caption, and its hint is its description.
+    FormUi::NameControls(this);
 }
 
 QImage CompanyLogoDialog::ReadLogo(const QString& path) {
@@ -111,7 +113,11 @@ void CompanyLogoDialog::reject() {
 }
 
 void CompanyLogoDialog::SpeedButton3Click() {
-    const QString folder = QFileInfo(session_.Settings.LogoFileName).absolutePath();
+    // The current logo's folder; without one the person's documents, not the working folder.
+    const QString logo = session_.Settings.LogoFileName;
+    const QString folder = !logo.isEmpty() && QFileInfo(QFileInfo(logo).absolutePath()).isDir()
+                               ? QFileInfo(logo).absolutePath()
+                               : session_.Settings.DocumentsFolder;
     const QString chosen = session_.FileDialogs().PictureFile(QStringLiteral("Select Company Logo"), folder);
     if (chosen.isEmpty()) return;
     session_.Settings.LogoFileName = chosen;

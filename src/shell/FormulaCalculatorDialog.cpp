@@ -1,6 +1,7 @@
 #include "shell/FormulaCalculatorDialog.h"
 
 #include "editing/FormHelpers.h"
+#include "editing/FormWidgets.h"
 #include "engine/ParameterRegistry.h"
 #include "formulas/Formulas.h"
 #include "settings/Session.h"
@@ -198,6 +199,8 @@ FormulaCalculatorDialog::FormulaCalculatorDialog(Session& session, UnitSystem un
                          QString::fromStdString(session_.Separators.Decimal) +
                          QString::fromStdString(session_.Separators.Thousands);
     for (Input& input : inputs_) InstallKeyFilter(input.edit, KeyFilter::Mode::AllowOnly, keys);
+    // Every control is announced by its caption, and its hint is its description.
+    FormUi::NameControls(this);
 }
 
 // The base class hides the window after the members are gone; its focus change must not reach them.

@@ -1,5 +1,6 @@
 #include "shell/HelpWindow.h"
 
+#include "editing/FormWidgets.h"
 #include "shell/ShellTexts.h"
 
 #include <QDir>
@@ -88,6 +89,8 @@ HelpWindow::HelpWindow(const QString& helpFolder, QWidget* parent)
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addLayout(buttons);
     layout->addWidget(browser_, 1);
+    // Every control is announced by its caption, and its hint is its description.
+    FormUi::NameControls(this);
 }
 
 void HelpWindow::ShowTopic(const QString& topic) {

@@ -1,12 +1,16 @@
 #pragma once
 
-// A label that reads as a web link. With a URL it opens that address when clicked; without one
-// it only reports the click.
+// A label that reads as a web link. With a URL it opens that address when clicked (or entered with
+// Return or Space from the keyboard); without one it only reports the click.
 
 #include <QColor>
 #include <QLabel>
 
 class Session;
+
+// Opens the address in the browser; where none can open it, a box says so and gives the address to
+// copy. False when it was not opened.
+bool OpenLink(Session& session, const QString& url);
 
 class LinkLabel : public QLabel {
     Q_OBJECT
@@ -25,10 +29,16 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void Activate();
+    void Highlight(bool on);
     void SetTextColor(const QColor& color);
 
     Session& session_;
     QColor normalColor_;
+    bool highlighted_ = false;
 };

@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "editing/ApplicationSelectionDialog.h"
+#include "editing/FormWidgets.h"
 #include "editing/ProjectFormInterface.h"
 #include "files/ProjectFile.h"
 #include "files/ProjectFileOpen.h"
@@ -31,6 +32,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -119,6 +121,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
 
     findExecutable_ = FindExecutableOnPath;
     FormCreate();
+    // Every control is announced by its caption, and its hint is its description.
+    FormUi::NameControls(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -215,6 +219,9 @@ void MainWindow::BuildMenus() {
             button->setObjectName(QStringLiteral("tb") + a->objectName());
             button->setMinimumWidth(104);
         }
+    // The button that shows the commands a narrow window cannot; Qt gives it no name.
+    if (auto* more = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More commands"));
 }
 
 void MainWindow::BuildStatusBar() {
@@ -316,9 +323,10 @@ void MainWindow::FormShow() {
     settings.FirstRun = reg.ReadProgramFlag(QStringLiteral("KRVLVNT_32_1"), true);
     reg.WriteString(SettingsGroups::Program, QStringLiteral("PROGRAMPATH"), settings.ProgramFolder);
     reg.WriteString(SettingsGroups::Program, QStringLiteral("PROGRAMVERSION"), Shell::ProgramVersion());
+    // The person's documents until a folder has been used; never the program's own folder.
     QString projectPath =
-        reg.ReadString(SettingsGroups::Program, QStringLiteral("PROJECTPATH"), settings.ProgramFolder);
-    if (projectPath.isEmpty() || !QFileInfo(projectPath).isDir()) projectPath = settings.ProgramFolder;
+        reg.ReadString(SettingsGroups::Program, QStringLiteral("PROJECTPATH"), settings.DocumentsFolder);
+    if (projectPath.isEmpty() || !QFileInfo(projectPath).isDir()) projectPath = settings.DocumentsFolder;
     openFolder_ = saveFolder_ = projectPath;
     for (int n = 0; n < 4; ++n)
         session_.RecentFiles[n] = reg.ReadString(kHistory, QStringLiteral("H%1").arg(n + 1), QString());
@@ -608,9 +616,8 @@ void MainWindow::SaveAsClick() {
     const QString proposed = session_.ProjectFileName.isEmpty()
                                  ? QStringLiteral("Korvale Energy Project")
                                  : QFileInfo(session_.ProjectFileName).completeBaseName();
-    const QString chosen =
-        session_.FileDialogs().SaveFile(QStringLiteral("Save Korvale Energy File File"), saveFolder_,
-                                        QtNameFilter(ProjectSaveFilter()), proposed);
+    const QString chosen = session_.FileDialogs().SaveFile(
+        QStringLiteral("Save Korvale Energy File"), saveFolder_, QtNameFilter(ProjectSaveFilter()), proposed);
     if (!chosen.isEmpty()) {
         const QString extension = FileExtension(chosen);
         if (!extension.isEmpty() && extension.toUpper() != QStringLiteral(".") + kProjectExtension.toUpper())
@@ -743,7 +750,7 @@ void MainWindow::Contents1Click() {
 }
 
 void MainWindow::btnHomePageClick() {
-    session_.Desktop().OpenUrl(Shell::WebAddress());
+    OpenLink(session_, Shell::WebAddress());
 }
 
 void MainWindow::About1Click() {

@@ -163,6 +163,8 @@ struct ProgramSetupDialog::Snapshot {
 ProgramSetupDialog::ProgramSetupDialog(Session& session, QWidget* parent)
     : QDialog(parent), session_(session) {
     FormCreate();
+    // Every control is announced by its caption, and its hint is its description.
+    FormUi::NameControls(this);
 }
 
 ProgramSetupDialog::~ProgramSetupDialog() = default;

@@ -80,6 +80,8 @@ MessageResult QtMessageService::Show(MessageKind kind, const QString& text, Mess
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setDefaultButton(first);
     box.setEscapeButton(escape);
+    // An address or a path in the text can be copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return MessageResult::Yes;

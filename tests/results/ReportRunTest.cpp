@@ -214,6 +214,14 @@ TEST_F(ReportRun, ExportProposesTheProjectsNameAndWritesTheChosenFile) {
     EXPECT_TRUE(messages_.Messages().empty());
 }
 
+TEST_F(ReportRun, AnUnsavedProjectsReportIsOfferedTheDocumentsFolder) {
+    session_.ProjectFileName.clear();
+    session_.Settings.DocumentsFolder = dir_.filePath(Q("Documents"));
+    Run(ReportMode::Export, int(ExportFormat::Rtf)); // cancelled
+    ASSERT_EQ(dialogs_.Requests().size(), 1u);
+    EXPECT_EQ(dialogs_.Requests()[0].folder, dir_.filePath(Q("Documents")));
+}
+
 TEST_F(ReportRun, AFailedOutputShowsTheModesErrorAndRestoresTheTitle) {
     dialogs_.Answer(dir_.filePath(Q("missing/folder/report.pdf")));
     Run(ReportMode::Export, int(ExportFormat::Pdf));

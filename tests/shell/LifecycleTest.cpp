@@ -196,7 +196,7 @@ TEST_F(Lifecycle, SaveAsAsksTheDialogWithTheProgramsFilterAndProposedName) {
     ASSERT_EQ(files.Requests().size(), 2u);
     const auto& first = files.Requests()[0];
     EXPECT_EQ(first.kind.toStdString(), "save");
-    EXPECT_EQ(first.title.toStdString(), "Save Korvale Energy File File");
+    EXPECT_EQ(first.title.toStdString(), "Save Korvale Energy File");
     EXPECT_EQ(first.filter.toStdString(), "Korvale Energy File Files (*.KRVLEProj)");
     EXPECT_EQ(first.proposedName.toStdString(), "Korvale Energy Project");
     EXPECT_EQ(first.folder, dir.path());

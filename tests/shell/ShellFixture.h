@@ -77,6 +77,7 @@ protected:
         session->SetFileDialogs(&files);
         session->SetDesktop(&desktop);
         session->Settings.ProgramFolder = dir.path();
+        session->Settings.DocumentsFolder = dir.path();
         projectForm = std::make_unique<RecordingProjectForm>(*session);
 
         form = std::make_unique<MainWindow>(*session);

@@ -70,10 +70,13 @@ TEST_F(Startup, ShowingTheWindowReadsAndWritesTheProgramValues) {
     EXPECT_TRUE(messages.Messages().empty());
 }
 
-TEST_F(Startup, AProjectFolderThatIsGoneFallsBackToTheProgramFolder) {
+TEST_F(Startup, AProjectFolderThatIsGoneFallsBackToTheDocumentsNotTheProgramFolder) {
+    session->Settings.ProgramFolder = Path(QStringLiteral("program"));
+    session->Settings.DocumentsFolder = Path(QStringLiteral("Documents"));
     store->Write(QStringLiteral("PROGRAM"), QStringLiteral("PROJECTPATH"), Path(QStringLiteral("gone")));
     Start();
-    EXPECT_EQ(form->OpenFolder(), dir.path());
+    EXPECT_EQ(form->OpenFolder(), Path(QStringLiteral("Documents")));
+    EXPECT_EQ(form->SaveFolder(), Path(QStringLiteral("Documents")));
 }
 
 TEST_F(Startup, AFileWordsSplitByBlanksIsOpenedWholeAfterTheFirstRun) {
