@@ -78,6 +78,7 @@ ProxyDialog::ProxyDialog(Session& session, Updates::ISecretStore* secrets, QWidg
     layout->addStretch();
     layout->addLayout(buttons);
     setFixedSize(497, 224);
+    FormUi::NameControls(this);
 }
 
 ProxyDialog::~ProxyDialog() = default;

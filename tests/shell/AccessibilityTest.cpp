@@ -9,6 +9,7 @@
 #include "shell/FormulaCalculatorDialog.h"
 #include "shell/HelpWindow.h"
 #include "shell/ProgramSetupDialog.h"
+#include "shell/ProxyDialog.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -106,6 +107,11 @@ protected:
                  HelpWindow help(QString{});
                  help.ShowTopic(QStringLiteral("HLP_CONTENTS"));
                  t.Check(help, QStringLiteral("help window"));
+             }},
+            {"proxy server",
+             [](Accessibility& t) {
+                 ProxyDialog proxy(*t.session, nullptr);
+                 t.Check(proxy, QStringLiteral("proxy server"));
              }},
             {"application selection",
              [](Accessibility& t) {
