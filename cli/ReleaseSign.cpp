@@ -1,7 +1,7 @@
 // vantoro-release-sign: makes the release key pair once and signs each release's information file.
 // The secret key stays with the maker, in a file outside the repository.
-#include "updates/PackageSignature.h"
-#include "updates/UpdateInfo.h"
+#include "network/PackageSignature.h"
+#include "network/UpdateInfo.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,7 +17,7 @@ const char* const kUsage =
     "Usage:\n"
     "  vantoro-release-sign keygen SECRET_KEY_FILE\n"
     "      writes a new secret key (64 bytes, readable by its owner only) and prints the public key\n"
-    "      in hexadecimal; that text goes into ReleasePublicKey() in src/updates/PackageSignature.cpp.\n"
+    "      in hexadecimal; that text goes into ReleasePublicKey() in src/network/PackageSignature.cpp.\n"
     "  vantoro-release-sign sign SECRET_KEY_FILE PACKAGE VERSION DATE URL\n"
     "      prints the information file (KRVLVNT.inf) for PACKAGE, published at URL.\n";
 

@@ -1,8 +1,8 @@
 #include "UpdateCheckCommand.h"
 
 #include "settings/SettingsRegistry.h"
-#include "updates/NetworkSettings.h"
-#include "updates/UpdateClient.h"
+#include "network/NetworkSettings.h"
+#include "network/UpdateClient.h"
 
 #include <cstdio>
 #include <memory>

@@ -21,24 +21,24 @@ endforeach()
 
 # The update client sits on the settings, below everything else, and serves the program and the
 # command line alike.
-file(GLOB_RECURSE updates_files "${SOURCE_DIR}/src/updates/*.h" "${SOURCE_DIR}/src/updates/*.cpp")
-foreach(f IN LISTS updates_files)
+file(GLOB_RECURSE network_files "${SOURCE_DIR}/src/network/*.h" "${SOURCE_DIR}/src/network/*.cpp")
+foreach(f IN LISTS network_files)
   file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"(files|results|formulas|editing|shell)/")
   if(hits)
     string(APPEND failures "${f}: the update client uses a layer above it: ${hits}\n")
   endif()
 endforeach()
-file(GLOB_RECURSE under_updates "${SOURCE_DIR}/src/engine/*.h" "${SOURCE_DIR}/src/engine/*.cpp"
+file(GLOB_RECURSE under_network "${SOURCE_DIR}/src/engine/*.h" "${SOURCE_DIR}/src/engine/*.cpp"
   "${SOURCE_DIR}/src/settings/*.h" "${SOURCE_DIR}/src/settings/*.cpp")
-foreach(f IN LISTS under_updates)
-  file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"updates/")
+foreach(f IN LISTS under_network)
+  file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"network/")
   if(hits)
     string(APPEND failures "${f}: the update client used below its layer: ${hits}\n")
   endif()
 endforeach()
 
 set(headless_files "")
-foreach(layer engine settings updates files results)
+foreach(layer engine settings network files results)
   file(GLOB_RECURSE layer_files "${SOURCE_DIR}/src/${layer}/*.h" "${SOURCE_DIR}/src/${layer}/*.cpp")
   list(APPEND headless_files ${layer_files})
 endforeach()

@@ -4,7 +4,7 @@
 // Setup and the first-run question show it. The password goes to the credential store, never to
 // the settings.
 
-#include "updates/NetworkSettings.h"
+#include "network/NetworkSettings.h"
 
 #include <QDialog>
 #include <QNetworkProxy>

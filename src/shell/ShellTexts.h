@@ -2,7 +2,7 @@
 
 // Names and addresses the shell shows in more than one window.
 
-#include "updates/ProgramVersion.h"
+#include "network/ProgramVersion.h"
 
 #include <QString>
 

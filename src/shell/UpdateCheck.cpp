@@ -1,7 +1,7 @@
 #include "shell/UpdateCheck.h"
 
 #include "settings/Session.h"
-#include "updates/ProgramVersion.h"
+#include "network/ProgramVersion.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -2,7 +2,7 @@
 
 // The update check as the main window sees it, and the one that asks the update server.
 
-#include "updates/UpdateClient.h"
+#include "network/UpdateClient.h"
 
 #include <QObject>
 #include <QPointer>

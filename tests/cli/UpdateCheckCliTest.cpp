@@ -2,8 +2,8 @@
 // and through tinyproxy, with the settings from an INI file that it never writes.
 #include "support/TestHttpServer.h"
 #include "support/TinyProxy.h"
-#include "updates/PackageSignature.h"
-#include "updates/UpdateClient.h"
+#include "network/PackageSignature.h"
+#include "network/UpdateClient.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -285,9 +285,11 @@ TEST(NameControls, ACaptionNamesTheControlAfterItInItsLineAndHintsBecomeDescript
     EXPECT_TRUE(name("number").isEmpty()); // only the first control of the line; the walk finds it
     EXPECT_EQ(name("zip"), QStringLiteral("Postal code"));
     EXPECT_EQ(name("pick"), QStringLiteral("Select"));
-    for (QLabel* label : window.findChildren<QLabel*>())
-        if (label->text() == QStringLiteral("Zip:") || label->text() == QStringLiteral("Logo:"))
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Zip:") || label->text() == QStringLiteral("Logo:")) {
             EXPECT_EQ(label->buddy(), nullptr) << label->text().toStdString();
+        }
+    }
 
     // The hint is the description, also after it changes.
     EXPECT_EQ(zip->accessibleDescription(), QStringLiteral("Five digits"));

@@ -151,11 +151,14 @@ TEST_F(Accessibility, TheToolbarsExtensionButtonIsNamedAndTheWalkWouldSeeItUnnam
 }
 
 TEST_F(Accessibility, EveryMenuCommandHasACaption) {
-    for (QMenu* menu : form->menuBar()->findChildren<QMenu*>())
-        for (QAction* action : menu->actions())
-            if (!action->isSeparator())
+    for (QMenu* menu : form->menuBar()->findChildren<QMenu*>()) {
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
                 EXPECT_FALSE(QString(action->text()).remove(QLatin1Char('&')).trimmed().isEmpty())
                     << menu->objectName().toStdString() << " " << action->objectName().toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

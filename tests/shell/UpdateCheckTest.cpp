@@ -6,8 +6,8 @@
 #include "shell/ProxyDialog.h"
 #include "support/TestHttpServer.h"
 #include "support/TinyProxy.h"
-#include "updates/NetworkSettings.h"
-#include "updates/PackageSignature.h"
+#include "network/NetworkSettings.h"
+#include "network/PackageSignature.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,5 +1,5 @@
 // The update client against a real HTTP server on this machine, directly and through tinyproxy.
-#include "updates/UpdateClient.h"
+#include "network/UpdateClient.h"
 #include "support/TestHttpServer.h"
 #include "support/TinyProxy.h"
 

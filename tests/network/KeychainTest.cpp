@@ -2,7 +2,7 @@
 // run-with-keyring.sh): stored, read back, replaced, moved out of an old settings file, and never
 // written to one.
 #include "settings/SettingsRegistry.h"
-#include "updates/NetworkSettings.h"
+#include "network/NetworkSettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-            << "run through tests/updates/run-with-keyring.sh";
+            << "run through tests/network/run-with-keyring.sh";
         Open();
     }
     // A fresh start of the program on the same settings file.

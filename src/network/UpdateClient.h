@@ -4,9 +4,9 @@
 // proxy it is given. A package is handed on only after size, SHA-256 and signature matched; any
 // other download is deleted. Nothing fetched is ever started.
 
-#include "updates/NetworkSettings.h"
-#include "updates/PackageSignature.h"
-#include "updates/UpdateInfo.h"
+#include "network/NetworkSettings.h"
+#include "network/PackageSignature.h"
+#include "network/UpdateInfo.h"
 
 #include <QNetworkProxy>
 #include <QObject>

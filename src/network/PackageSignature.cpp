@@ -1,4 +1,4 @@
-#include "updates/PackageSignature.h"
+#include "network/PackageSignature.h"
 
 #include <QFile>
 

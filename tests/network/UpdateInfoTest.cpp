@@ -1,6 +1,6 @@
 // The information file: what is read, what is refused, how versions compare, what the signature covers.
-#include "updates/UpdateInfo.h"
-#include "updates/PackageSignature.h"
+#include "network/UpdateInfo.h"
+#include "network/PackageSignature.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 // Ed25519 signatures and SHA-256 digests (libsodium) for the update information and its package.
 
-#include "updates/UpdateInfo.h"
+#include "network/UpdateInfo.h"
 
 #include <QByteArray>
 #include <QString>

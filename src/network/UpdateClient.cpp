@@ -1,6 +1,6 @@
-#include "updates/UpdateClient.h"
+#include "network/UpdateClient.h"
 
-#include "updates/ProgramVersion.h"
+#include "network/ProgramVersion.h"
 
 #include <QDir>
 #include <QEventLoop>

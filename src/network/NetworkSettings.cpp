@@ -1,4 +1,4 @@
-#include "updates/NetworkSettings.h"
+#include "network/NetworkSettings.h"
 
 #include <QEventLoop>
 #include <QHostAddress>

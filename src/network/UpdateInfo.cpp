@@ -1,4 +1,4 @@
-#include "updates/UpdateInfo.h"
+#include "network/UpdateInfo.h"
 
 #include <QHash>
 #include <QList>
