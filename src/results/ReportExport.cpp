@@ -1,5 +1,6 @@
 #include "results/ReportExport.h"
 
+#include "results/OutputFiles.h"
 #include "results/PagePipeline.h"
 #include "results/ReportPaint.h"
 
@@ -26,7 +27,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
 
 namespace {
@@ -336,17 +336,8 @@ bool WritePageFile(const QString& path, const QByteArray& bytes, QString& error)
         error = QStringLiteral("cannot write %1: %2").arg(path, temp.errorString());
         return false;
     }
-    // A page is readable as any file the person makes, not only by its owner as a temporary file.
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
     if (temp.write(bytes) != bytes.size() || !temp.flush()) return false;
-    std::error_code failed;
-    // Replaces an older page as one step, on Linux and on Windows alike.
-    std::filesystem::rename(std::filesystem::path(temp.fileName().toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), failed);
-    if (failed) return false;
-    temp.setAutoRemove(false);
-    return true;
+    return PutInPlace(temp, path, error);
 }
 
 // Each page is rendered and encoded off the writing thread; the files are written in page order.
@@ -483,28 +474,14 @@ QStringList ExportFileNames(const QString& path, ExportFormat format, int pageCo
     return files;
 }
 
-namespace {
-
-// Replacing a device, a FIFO or a folder with a report file is never what was meant; a link is
-// refused too rather than written through to wherever it points.
-QString TargetProblem(const QString& file) {
-    const QFileInfo info(file);
-    if (info.isSymLink()) return QStringLiteral("cannot write %1: it is a symbolic link").arg(file);
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("cannot write %1: not a regular file").arg(file);
-    return {};
-}
-
-} // namespace
-
 ExportResult ExportReport(ReportSource& source, const ExportRequest& request, MessageService& messages) {
     if (request.Path.isEmpty()) return Failed(QStringLiteral("no file name given"));
-    if (const QString problem = TargetProblem(request.Path); !problem.isEmpty()) return Failed(problem);
+    if (const QString problem = OutputTargetProblem(request.Path); !problem.isEmpty()) return Failed(problem);
     const ReportDocument document(source);
     if (document.PageCount() == 0) return Failed(QStringLiteral("the report has no pages"));
     const QStringList files = ExportFileNames(request.Path, request.Format, document.PageCount());
     for (const QString& file : files)
-        if (const QString problem = TargetProblem(file); !problem.isEmpty()) return Failed(problem);
+        if (const QString problem = OutputTargetProblem(file); !problem.isEmpty()) return Failed(problem);
     if (request.AskBeforeOverwrite) {
         bool exists = false;
         for (const QString& file : files) exists = exists || QFileInfo::exists(file);

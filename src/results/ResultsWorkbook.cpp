@@ -1,10 +1,10 @@
 // The results sheets written out: an Excel workbook through libxlsxwriter, and CSV.
 #include "results/ResultsWorkbook.h"
 
+#include "results/OutputFiles.h"
 #include "results/ResultsFiles.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryFile>
 
@@ -14,9 +14,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <map>
-#include <system_error>
 
 namespace {
 
@@ -220,16 +218,6 @@ private:
     std::map<CellFormat, lxw_format*> numbers_;
 };
 
-// Replacing a device, a FIFO or a folder with a workbook is never what was meant; a link is refused
-// rather than written through to wherever it points.
-QString TargetProblem(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isSymLink()) return QStringLiteral("cannot write %1: it is a symbolic link").arg(path);
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("cannot write %1: not a regular file").arg(path);
-    return {};
-}
-
 } // namespace
 
 bool WriteResultsWorkbook(const ResultsSheets& sheets, const QString& path, QString& error) {
@@ -237,7 +225,7 @@ bool WriteResultsWorkbook(const ResultsSheets& sheets, const QString& path, QStr
         error = QStringLiteral("no file name given");
         return false;
     }
-    error = TargetProblem(path);
+    error = OutputTargetProblem(path);
     if (!error.isEmpty()) return false;
     // Written beside its place under a name of its own, so a failure leaves the old file as it was.
     QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
@@ -258,19 +246,7 @@ bool WriteResultsWorkbook(const ResultsSheets& sheets, const QString& path, QStr
         error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(lxw_strerror(written)));
         return false;
     }
-    // Readable as any file the person makes, not only by its owner as a temporary file.
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    std::error_code failed;
-    std::filesystem::rename(std::filesystem::path(temp.fileName().toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), failed);
-    if (failed) {
-        error =
-            QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(failed.message().c_str()));
-        return false;
-    }
-    temp.setAutoRemove(false);
-    return true;
+    return PutInPlace(temp, path, error);
 }
 
 QByteArray SheetCsv(const ResultsSheet& sheet) {
