@@ -45,16 +45,8 @@ protected:
     }
 
     // A multi-system project with a fan and a pump, on Step 3.
-    void StartMultiProject() {
-        session->ProjectType = 1;
-        session->ProjectActive = true;
-        session->ProjectReopened = false;
-        session->NewProjectPending = true;
-        session->NewProjectApplication = -1;
-        session->Project.SetSystemCount(0);
-        form->ClearInfoClick();
-        form->ShowModal();
-        ClickTab(3);
+    void StartFanAndPumpProject() {
+        StartMultiProject();
         for (int application : {0, 1}) {
             Click("Add");
             Choose("AppType", application);
@@ -116,7 +108,7 @@ protected:
              }},
             {"multi-system overview, system definition, estimation and report",
              [](Accessibility& t) {
-                 t.StartMultiProject();
+                 t.StartFanAndPumpProject();
                  auto* tree = t.Find<QTreeWidget>("tvwSystems");
                  // The project, its first category and that category's first system, found anew after
                  // each click.
@@ -180,7 +172,7 @@ TEST_F(Accessibility, TabFollowsTheReadingOrderInEveryStep) {
         CheckTabOrder(QString::fromStdString(Page()));
     }
     form->CloseForm();
-    StartMultiProject();
+    StartFanAndPumpProject();
     CheckTabOrder(QStringLiteral("multi-system overview"));
     Click("Add");
     CheckTabOrder(QStringLiteral("adding a system"));

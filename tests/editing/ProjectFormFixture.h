@@ -67,6 +67,20 @@ protected:
         desktop.beeps = 0;
     }
 
+    // A new multi-system project, on Step 3.
+    void StartMultiProject() {
+        session->ProjectType = 1;
+        session->ProjectActive = true;
+        session->ProjectReopened = false;
+        session->NewProjectPending = true;
+        session->NewProjectApplication = -1;
+        session->Project.SetSystemCount(0);
+        form->ClearInfoClick();
+        form->ShowModal();
+        ClickTab(3);
+        messages.Reset();
+    }
+
     // Re-entering the active project.
     void Reenter() {
         session->ProjectReopened = true;

@@ -14,20 +14,6 @@ namespace {
 
 class ProjectOverviewTest : public ProjectFormTest {
 protected:
-    // A new multi-system project, on Step 3.
-    void StartMultiProject() {
-        session->ProjectType = 1;
-        session->ProjectActive = true;
-        session->ProjectReopened = false;
-        session->NewProjectPending = true;
-        session->NewProjectApplication = -1;
-        session->Project.SetSystemCount(0);
-        form->ClearInfoClick();
-        form->ShowModal();
-        ClickTab(3);
-        messages.Reset();
-    }
-
     // A project with the systems already in it (application, name, power), entered again.
     void OpenProject(std::initializer_list<std::tuple<int, const char*, float>> systems) {
         session->ProjectType = 1;
