@@ -1,58 +1,49 @@
 # Layering rules: the engine and the formulas are plain C++; nothing below the editing layer uses window
-# classes; the formulas stand alone between the results and the editing layers.
+# classes; the formulas stand alone between the results and the editing layers; the update client sits
+# on the settings and serves the program and the command line alike.
 set(failures "")
-foreach(layer engine formulas)
-  file(GLOB_RECURSE plain_files "${SOURCE_DIR}/src/${layer}/*.h" "${SOURCE_DIR}/src/${layer}/*.cpp")
-  foreach(f IN LISTS plain_files)
-    file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
+
+# The sources of the given layers.
+function(layer_sources out)
+  set(files "")
+  foreach(layer IN LISTS ARGN)
+    file(GLOB_RECURSE layer_files "${SOURCE_DIR}/src/${layer}/*.h" "${SOURCE_DIR}/src/${layer}/*.cpp")
+    list(APPEND files ${layer_files})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# Every line of `files` that matches `regex` is a failure, reported with `what`.
+function(forbid files regex what)
+  foreach(f IN LISTS files)
+    file(STRINGS "${f}" hits REGEX "${regex}")
     if(hits)
-      string(APPEND failures "${f}: Qt header in the ${layer}: ${hits}\n")
+      string(APPEND failures "${f}: ${what}: ${hits}\n")
     endif()
   endforeach()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+set(include "^[ \t]*#[ \t]*include[ \t]*")
+
+foreach(layer engine formulas)
+  layer_sources(plain_files ${layer})
+  forbid("${plain_files}" "${include}<Q" "Qt header in the ${layer}")
 endforeach()
 
-file(GLOB_RECURSE formulas_files "${SOURCE_DIR}/src/formulas/*.h" "${SOURCE_DIR}/src/formulas/*.cpp")
-foreach(f IN LISTS formulas_files)
-  file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"(engine|settings|files|results|editing|shell)/")
-  if(hits)
-    string(APPEND failures "${f}: the formulas use another layer: ${hits}\n")
-  endif()
-endforeach()
+layer_sources(formulas_files formulas)
+forbid("${formulas_files}" "${include}\"(engine|settings|files|results|editing|shell)/" "the formulas use another layer")
 
-# The update client sits on the settings, below everything else, and serves the program and the
-# command line alike.
-file(GLOB_RECURSE network_files "${SOURCE_DIR}/src/network/*.h" "${SOURCE_DIR}/src/network/*.cpp")
-foreach(f IN LISTS network_files)
-  file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"(files|results|formulas|editing|shell)/")
-  if(hits)
-    string(APPEND failures "${f}: the update client uses a layer above it: ${hits}\n")
-  endif()
-endforeach()
-file(GLOB_RECURSE under_network "${SOURCE_DIR}/src/engine/*.h" "${SOURCE_DIR}/src/engine/*.cpp"
-  "${SOURCE_DIR}/src/settings/*.h" "${SOURCE_DIR}/src/settings/*.cpp")
-foreach(f IN LISTS under_network)
-  file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"network/")
-  if(hits)
-    string(APPEND failures "${f}: the update client used below its layer: ${hits}\n")
-  endif()
-endforeach()
+layer_sources(network_files network)
+forbid("${network_files}" "${include}\"(files|results|formulas|editing|shell)/" "the update client uses a layer above it")
+layer_sources(under_network engine settings)
+forbid("${under_network}" "${include}\"network/" "the update client used below its layer")
 
-set(headless_files "")
-foreach(layer engine settings network files results)
-  file(GLOB_RECURSE layer_files "${SOURCE_DIR}/src/${layer}/*.h" "${SOURCE_DIR}/src/${layer}/*.cpp")
-  list(APPEND headless_files ${layer_files})
-endforeach()
-set(widget_regex "^[ \t]*#[ \t]*include[ \t]*<(QtWidgets/)?(QtWidgets|QWidget|QApplication|QMainWindow|QMessageBox|Q[A-Za-z]*Dialog|QPrintPreviewDialog)>")
-foreach(f IN LISTS headless_files)
-  file(STRINGS "${f}" hits REGEX "${widget_regex}")
-  if(hits)
-    string(APPEND failures "${f}: window header below the editing layer: ${hits}\n")
-  endif()
-  file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"formulas/")
-  if(hits)
-    string(APPEND failures "${f}: the formulas used below their layer: ${hits}\n")
-  endif()
-endforeach()
+layer_sources(headless_files engine settings network files results)
+forbid("${headless_files}"
+  "${include}<(QtWidgets/)?(QtWidgets|QWidget|QApplication|QMainWindow|QMessageBox|Q[A-Za-z]*Dialog|QPrintPreviewDialog)>"
+  "window header below the editing layer")
+forbid("${headless_files}" "${include}\"formulas/" "the formulas used below their layer")
 
 if(failures)
   message(FATAL_ERROR "Layering check failed:\n${failures}")
