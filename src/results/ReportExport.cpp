@@ -201,15 +201,15 @@ void EncodeBmp(const QImage& rgb32, QByteArray& out) {
 
 TIFF* OpenTiff(QIODevice& device);
 
-// A page of the TIFF, compressed strip by strip off the writing thread, on every core. No predictor:
-// on pages of text and charts it makes deflate's work larger, not smaller.
+// A page of the TIFF, compressed off the writing thread, on every core. One strip a page: deflate
+// then finds its matches across the whole page, a little smaller than many short strips at the same
+// speed. No predictor: on pages of text and charts it makes deflate's work larger, not smaller.
 struct TiffPage {
     int Width = 0;
     int Height = 0;
-    std::vector<QByteArray> Strips;
+    QByteArray Strip;
 };
 
-constexpr int kTiffRowsPerStrip = 64;
 // libdeflate's middle level: a sixth smaller than zlib's fast levels at their speed; the higher
 // levels gain a few per cent for several times the time.
 constexpr int kTiffDeflateLevel = 6;
@@ -229,26 +229,21 @@ TiffPage CompressTiffPage(const ReportPageLayout& layout, double dpi) {
     const int width = page.width();
     TiffPage out{width, page.height(), {}};
     const qsizetype rowBytes = qsizetype(width) * 3;
-    for (int top = 0; top < out.Height; top += kTiffRowsPerStrip) {
-        const int height = std::min(kTiffRowsPerStrip, out.Height - top);
-        rows.resize(rowBytes * height);
-        for (int y = 0; y < height; ++y) {
-            const auto* in = reinterpret_cast<const QRgb*>(page.constScanLine(top + y));
-            auto* to = reinterpret_cast<uchar*>(rows.data() + rowBytes * y);
-            for (int x = 0; x < width; ++x, to += 3) {
-                to[0] = uchar(qRed(in[x]));
-                to[1] = uchar(qGreen(in[x]));
-                to[2] = uchar(qBlue(in[x]));
-            }
+    rows.resize(rowBytes * out.Height);
+    for (int y = 0; y < out.Height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        auto* to = reinterpret_cast<uchar*>(rows.data() + rowBytes * y);
+        for (int x = 0; x < width; ++x, to += 3) {
+            to[0] = uchar(qRed(in[x]));
+            to[1] = uchar(qGreen(in[x]));
+            to[2] = uchar(qBlue(in[x]));
         }
-        QByteArray strip(qsizetype(libdeflate_zlib_compress_bound(deflate.Compressor, size_t(rows.size()))),
-                         Qt::Uninitialized);
-        const size_t size = libdeflate_zlib_compress(deflate.Compressor, rows.constData(),
-                                                     size_t(rows.size()), strip.data(), size_t(strip.size()));
-        if (size == 0) return {};
-        strip.truncate(qsizetype(size));
-        out.Strips.push_back(std::move(strip));
     }
+    out.Strip.resize(qsizetype(libdeflate_zlib_compress_bound(deflate.Compressor, size_t(rows.size()))));
+    const size_t size = libdeflate_zlib_compress(deflate.Compressor, rows.constData(), size_t(rows.size()),
+                                                 out.Strip.data(), size_t(out.Strip.size()));
+    if (size == 0) return {};
+    out.Strip.truncate(qsizetype(size));
     return out;
 }
 
@@ -264,7 +259,7 @@ OutputStatus WriteTiff(const ReportDocument& document, QIODevice& out, double dp
     const OutputStatus status = RunPagePipeline<TiffPage>(
         document, [dpi](const ReportPageLayout& layout) { return CompressTiffPage(layout, dpi); },
         [&](int i, TiffPage& page) {
-            if (page.Strips.empty()) return false;
+            if (page.Strip.isEmpty()) return false;
             TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(page.Width));
             TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(page.Height));
             TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
@@ -272,18 +267,14 @@ OutputStatus WriteTiff(const ReportDocument& document, QIODevice& out, double dp
             TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
             TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
             TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-            TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(kTiffRowsPerStrip));
+            TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(page.Height));
             TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
             TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(dpi));
             TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(dpi));
             TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
             TIFFSetField(tiff, TIFFTAG_PAGENUMBER, uint16_t(i), uint16_t(count));
             TIFFSetField(tiff, TIFFTAG_SOFTWARE, "Korvale Vantoro");
-            for (size_t strip = 0; strip < page.Strips.size(); ++strip) {
-                QByteArray& data = page.Strips[strip];
-                if (TIFFWriteRawStrip(tiff, uint32_t(strip), data.data(), tmsize_t(data.size())) < 0)
-                    return false;
-            }
+            if (TIFFWriteRawStrip(tiff, 0, page.Strip.data(), tmsize_t(page.Strip.size())) < 0) return false;
             return TIFFWriteDirectory(tiff) != 0;
         },
         progress);
