@@ -220,9 +220,11 @@ struct DeflateCompressor {
 };
 
 TiffPage CompressTiffPage(const ReportPageLayout& layout, double dpi) {
-    // Every worker keeps its page, its buffers and its compressor from one page to the next.
+    // Every worker keeps its page, its buffers and its compressor from one page to the next: fresh
+    // page-sized buffers would cost the kernel time clearing memory on every page.
     thread_local QImage page;
     thread_local QByteArray rows;
+    thread_local QByteArray deflated;
     thread_local DeflateCompressor deflate;
     if (!deflate.Compressor) return {};
     RenderReportPageImage(layout, dpi, page);
@@ -239,11 +241,11 @@ TiffPage CompressTiffPage(const ReportPageLayout& layout, double dpi) {
             to[2] = uchar(qBlue(in[x]));
         }
     }
-    out.Strip.resize(qsizetype(libdeflate_zlib_compress_bound(deflate.Compressor, size_t(rows.size()))));
+    deflated.resize(qsizetype(libdeflate_zlib_compress_bound(deflate.Compressor, size_t(rows.size()))));
     const size_t size = libdeflate_zlib_compress(deflate.Compressor, rows.constData(), size_t(rows.size()),
-                                                 out.Strip.data(), size_t(out.Strip.size()));
+                                                 deflated.data(), size_t(deflated.size()));
     if (size == 0) return {};
-    out.Strip.truncate(qsizetype(size));
+    out.Strip = QByteArray(deflated.constData(), qsizetype(size));
     return out;
 }
 
