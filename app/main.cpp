@@ -1,5 +1,5 @@
 // Korvale Vantoro, the desktop program.
-#include "results/ReportMail.h"
+#include "report/ReportMail.h"
 #include "settings/Session.h"
 #include "settings/SettingsStore.h"
 #include "shell/HelpWindow.h"

@@ -2,8 +2,8 @@
 // systems, the most a project holds, and to PDF a project of one system. Each reports the bytes
 // written (all files of a format that writes one picture per page).
 
-#include "results/ReportContent.h"
-#include "results/ReportExport.h"
+#include "report/ReportContent.h"
+#include "report/ReportExport.h"
 #include "settings/ProgramSetupSettings.h"
 #include "settings/Session.h"
 

@@ -3,9 +3,9 @@
 #include "JsonWriter.h"
 #include "UpdateCheckCommand.h"
 #include "files/ProjectFileOpen.h"
-#include "results/ReportContent.h"
-#include "results/ReportExport.h"
-#include "results/ReportOptions.h"
+#include "report/ReportContent.h"
+#include "report/ReportExport.h"
+#include "report/ReportOptions.h"
 #include "results/ResultsWorkbook.h"
 #include "results/SystemTexts.h"
 

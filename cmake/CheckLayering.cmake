@@ -1,6 +1,6 @@
 # Layering rules: the engine and the formulas are plain C++; nothing below the editing layer uses window
-# classes; the formulas stand alone between the results and the editing layers; the update client sits
-# on the settings and serves the program and the command line alike.
+# classes; the report sits on the results; the formulas stand alone between the report and the editing
+# layers; the update client sits on the settings and serves the program and the command line alike.
 set(failures "")
 
 # The sources of the given layers.
@@ -32,14 +32,18 @@ foreach(layer engine formulas)
 endforeach()
 
 layer_sources(formulas_files formulas)
-forbid("${formulas_files}" "${include}\"(engine|settings|files|results|editing|shell)/" "the formulas use another layer")
+forbid("${formulas_files}" "${include}\"(engine|settings|files|results|report|editing|shell)/" "the formulas use another layer")
 
 layer_sources(network_files network)
-forbid("${network_files}" "${include}\"(files|results|formulas|editing|shell)/" "the update client uses a layer above it")
+forbid("${network_files}" "${include}\"(files|results|report|formulas|editing|shell)/" "the update client uses a layer above it")
 layer_sources(under_network engine settings)
 forbid("${under_network}" "${include}\"network/" "the update client used below its layer")
 
-layer_sources(headless_files engine settings network files results)
+# The report sits on the results: it uses them and everything below; nothing below uses it.
+layer_sources(under_report engine settings network files results)
+forbid("${under_report}" "${include}\"report/" "the report used below its layer")
+
+layer_sources(headless_files engine settings network files results report)
 forbid("${headless_files}"
   "${include}<(QtWidgets/)?(QtWidgets|QWidget|QApplication|QMainWindow|QMessageBox|Q[A-Za-z]*Dialog|QPrintPreviewDialog)>"
   "window header below the editing layer")

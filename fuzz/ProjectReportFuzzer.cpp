@@ -5,10 +5,10 @@
 
 #include "files/ProjectFileFormat.h"
 #include "files/ProjectFileOpen.h"
-#include "results/ReportContent.h"
-#include "results/ReportDocument.h"
-#include "results/ReportOptions.h"
-#include "results/ReportPaint.h"
+#include "report/ReportContent.h"
+#include "report/ReportDocument.h"
+#include "report/ReportOptions.h"
+#include "report/ReportPaint.h"
 #include "settings/Session.h"
 #include "support/EveryResult.h"
 

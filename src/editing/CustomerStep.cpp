@@ -4,7 +4,7 @@
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
 #include "files/ProjectFileOpen.h"
-#include "results/ReportContent.h"
+#include "report/ReportContent.h"
 #include "settings/Session.h"
 
 #include <QGridLayout>

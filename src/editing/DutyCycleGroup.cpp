@@ -3,7 +3,7 @@
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
 #include "editing/ParameterEdits.h"
-#include "results/ChartDraw.h"
+#include "report/ChartDraw.h"
 #include "settings/Session.h"
 
 #include <QChart>

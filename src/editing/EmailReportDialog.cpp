@@ -1,7 +1,7 @@
 #include "editing/EmailReportDialog.h"
 
 #include "editing/FormWidgets.h"
-#include "results/ReportRun.h"
+#include "report/ReportRun.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "editing/FormWidgets.h"
 
-#include "results/ChartDraw.h"
+#include "report/ChartDraw.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

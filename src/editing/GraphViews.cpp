@@ -1,7 +1,7 @@
 #include "editing/GraphViews.h"
 
 #include "editing/FormWidgets.h"
-#include "results/ChartDraw.h"
+#include "report/ChartDraw.h"
 
 #include <QChartView>
 #include <QComboBox>

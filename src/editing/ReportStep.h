@@ -3,7 +3,7 @@
 // Step 5 of the project form: what the energy report contains, and the four ways out: preview,
 // print, export, e-mail.
 
-#include "results/ReportOptions.h"
+#include "report/ReportOptions.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 #include "editing/EmailReportDialog.h"
 #include "editing/FormWidgets.h"
 
-#include "results/ReportRun.h"
+#include "report/ReportRun.h"
 
 #include "settings/Session.h"
 

@@ -8,7 +8,7 @@
 #include "editing/EmailReportDialog.h"
 #include "editing/FormWidgets.h"
 #include "editing/ReportWindows.h"
-#include "results/ReportOptions.h"
+#include "report/ReportOptions.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,14 +1,14 @@
 // The report's windows: preview, print dialog, export with its progress window and the e-mail
 // dialog, each answered in-process through the report's dialog runner.
-#include "results/ChartTestSession.h"
+#include "support/ChartTestSession.h"
 #include "support/ToolOutput.h"
 
 #include "editing/EmailReportDialog.h"
 #include "editing/ProjectForm.h"
 #include "editing/ReportWindows.h"
 
-#include "results/ReportMail.h"
-#include "results/ReportOptions.h"
+#include "report/ReportMail.h"
+#include "report/ReportOptions.h"
 #include "results/ResultsModel.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "ChartTestSession.h"
+#include "support/ChartTestSession.h"
 
 #include <gtest/gtest.h>
 

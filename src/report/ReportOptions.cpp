@@ -1,4 +1,4 @@
-#include "results/ReportOptions.h"
+#include "report/ReportOptions.h"
 
 #include "settings/Services.h"
 #include "settings/SettingsRegistry.h"

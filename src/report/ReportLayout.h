@@ -5,7 +5,7 @@
 // feeds every output: the painter (preview, printer, PDF, images), the rich-text and the HTML
 // writers.
 
-#include "results/ReportContent.h"
+#include "report/ReportContent.h"
 
 #include <QColor>
 #include <QImage>

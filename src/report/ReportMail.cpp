@@ -1,6 +1,6 @@
-#include "results/ReportMail.h"
+#include "report/ReportMail.h"
 
-#include "results/ReportContent.h"
+#include "report/ReportContent.h"
 
 #include "settings/Session.h"
 

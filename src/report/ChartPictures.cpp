@@ -1,7 +1,7 @@
-#include "results/ChartPictures.h"
+#include "report/ChartPictures.h"
 
 #include "results/ChartData.h"
-#include "results/ChartDraw.h"
+#include "report/ChartDraw.h"
 
 #include <QDir>
 #include <QFileInfo>

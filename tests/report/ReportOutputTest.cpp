@@ -1,11 +1,11 @@
 // The report's pages and every export format, each read back by a real reader.
-#include "ChartTestSession.h"
+#include "support/ChartTestSession.h"
 
-#include "results/ChartDraw.h"
-#include "results/ReportDocument.h"
-#include "results/ReportExport.h"
-#include "results/ReportOptions.h"
-#include "results/ReportPaint.h"
+#include "report/ChartDraw.h"
+#include "report/ReportDocument.h"
+#include "report/ReportExport.h"
+#include "report/ReportOptions.h"
+#include "report/ReportPaint.h"
 #include "support/ToolOutput.h"
 
 #include <QBuffer>

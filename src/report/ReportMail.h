@@ -4,7 +4,7 @@
 // call behind DesktopService and the texts of its result codes. On Linux the mail program is
 // reached through xdg-email, started with an argument list.
 
-#include "results/ReportExport.h"
+#include "report/ReportExport.h"
 
 #include "settings/Services.h"
 

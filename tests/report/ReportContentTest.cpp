@@ -1,8 +1,8 @@
 // The report's records: the values of ArrayDS and the named objects, read from the results model.
-#include "ChartTestSession.h"
+#include "support/ChartTestSession.h"
 
-#include "results/ReportContent.h"
-#include "results/ReportOptions.h"
+#include "report/ReportContent.h"
+#include "report/ReportOptions.h"
 
 #include <QDir>
 #include <QFile>

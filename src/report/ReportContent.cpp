@@ -1,4 +1,4 @@
-#include "results/ReportContent.h"
+#include "report/ReportContent.h"
 
 #include "results/ResultsFormat.h"
 #include "results/SystemTexts.h"

@@ -1,8 +1,8 @@
-#include "results/ReportExport.h"
+#include "report/ReportExport.h"
 
 #include "results/OutputFiles.h"
-#include "results/PagePipeline.h"
-#include "results/ReportPaint.h"
+#include "report/PagePipeline.h"
+#include "report/ReportPaint.h"
 
 #include "settings/Services.h"
 

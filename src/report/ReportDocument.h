@@ -4,8 +4,8 @@
 // pages that Set_Report_Pages chooses. Pages are laid out when asked for, so a long report is
 // never held in memory as a whole; the records behind them are computed once (ReportSource).
 
-#include "results/ReportContent.h"
-#include "results/ReportLayout.h"
+#include "report/ReportContent.h"
+#include "report/ReportLayout.h"
 
 #include <QString>
 

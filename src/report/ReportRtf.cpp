@@ -4,9 +4,9 @@
 // one, so that a chart takes a byte a pixel). The footer with the page numbers is
 // the document's own footer, so Word numbers the pages it makes.
 
-#include "results/PagePipeline.h"
-#include "results/ReportExport.h"
-#include "results/ReportPaint.h"
+#include "report/PagePipeline.h"
+#include "report/ReportExport.h"
+#include "report/ReportPaint.h"
 
 #include <QIODevice>
 

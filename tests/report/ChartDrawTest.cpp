@@ -1,11 +1,11 @@
-#include "ChartTestSession.h"
+#include "support/ChartTestSession.h"
 
-#include "results/ChartDraw.h"
-#include "results/ChartPictures.h"
-#include "results/ReportContent.h"
-#include "results/ReportDocument.h"
-#include "results/ReportOptions.h"
-#include "results/ReportPaint.h"
+#include "report/ChartDraw.h"
+#include "report/ChartPictures.h"
+#include "report/ReportContent.h"
+#include "report/ReportDocument.h"
+#include "report/ReportOptions.h"
+#include "report/ReportPaint.h"
 
 #include <QApplication>
 #include <QChart>
@@ -40,7 +40,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[14] = "results_tests";
+    char name_[13] = "report_tests";
     char* argv_[2] = {name_, nullptr};
     QApplication* app_ = nullptr;
 };

@@ -1,6 +1,6 @@
-#include "results/ReportLayout.h"
+#include "report/ReportLayout.h"
 
-#include "results/ReportContent.h"
+#include "report/ReportContent.h"
 
 #include <QImageReader>
 

@@ -1,7 +1,7 @@
-#include "results/ReportRun.h"
+#include "report/ReportRun.h"
 
-#include "results/ReportContent.h"
-#include "results/ReportMail.h"
+#include "report/ReportContent.h"
+#include "report/ReportMail.h"
 
 #include "settings/Session.h"
 

@@ -2,9 +2,9 @@
 // elements keep their positions in millimetres; boxes are tables, charts are inline SVG (sharp at
 // any zoom, a fraction of a picture's size), other pictures are PNG data addresses.
 
-#include "results/ChartDraw.h"
-#include "results/ReportExport.h"
-#include "results/ReportPaint.h"
+#include "report/ChartDraw.h"
+#include "report/ReportExport.h"
+#include "report/ReportPaint.h"
 
 #include <QBuffer>
 #include <QIODevice>

@@ -4,7 +4,7 @@
 // a PDF and in a picture. Sizes are taken from the sheet's rectangle on the device, texts are sized
 // through the device's resolution, charts are drawn as vectors.
 
-#include "results/ReportLayout.h"
+#include "report/ReportLayout.h"
 
 #include <QByteArray>
 #include <QImage>

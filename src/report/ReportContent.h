@@ -6,7 +6,7 @@
 // carries exactly what the results page shows.
 
 #include "results/ChartData.h"
-#include "results/ReportOptions.h"
+#include "report/ReportOptions.h"
 #include "results/ResultsModel.h"
 
 #include <QColor>

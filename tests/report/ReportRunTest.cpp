@@ -1,9 +1,9 @@
 // The report options, Run_Report's checks and outputs, and the mail hand-off.
-#include "ChartTestSession.h"
+#include "support/ChartTestSession.h"
 
-#include "results/ReportMail.h"
-#include "results/ReportOptions.h"
-#include "results/ReportRun.h"
+#include "report/ReportMail.h"
+#include "report/ReportOptions.h"
+#include "report/ReportRun.h"
 
 #include <QDir>
 #include <QFile>

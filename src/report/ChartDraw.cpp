@@ -1,4 +1,4 @@
-#include "results/ChartDraw.h"
+#include "report/ChartDraw.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>

@@ -4,8 +4,8 @@
 // back in page order to be written. Laying out reads the session (calculations, caches) and stays on
 // the calling thread; the work on a laid-out page touches nothing shared and runs on any worker.
 
-#include "results/ReportDocument.h"
-#include "results/ReportLayout.h"
+#include "report/ReportDocument.h"
+#include "report/ReportLayout.h"
 
 #include <QThread>
 

@@ -2,7 +2,7 @@
 
 // The chart pictures that the report places on its pages, written as SVG files.
 
-#include "results/ChartDraw.h"
+#include "report/ChartDraw.h"
 
 #include <QSize>
 #include <QString>

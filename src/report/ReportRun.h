@@ -5,9 +5,9 @@
 // that the desktop provides; the checks, the export and the e-mail steps live here so that they
 // run without any window.
 
-#include "results/ReportDocument.h"
-#include "results/ReportExport.h"
-#include "results/ReportOptions.h"
+#include "report/ReportDocument.h"
+#include "report/ReportExport.h"
+#include "report/ReportOptions.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 // TIFF). A format that makes one file writes it under a temporary name and replaces the target
 // only when everything was written; the picture formats except TIFF write one file per page.
 
-#include "results/ReportDocument.h"
-#include "results/ReportOptions.h"
+#include "report/ReportDocument.h"
+#include "report/ReportOptions.h"
 
 #include <QIODevice>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "results/ReportPaint.h"
+#include "report/ReportPaint.h"
 
-#include "results/ChartDraw.h"
+#include "report/ChartDraw.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
-#include "results/ReportDocument.h"
+#include "report/ReportDocument.h"
 
-#include "results/ReportPaint.h"
+#include "report/ReportPaint.h"
 
 #include <QPageLayout>
 #include <QPageSize>
