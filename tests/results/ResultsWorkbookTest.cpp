@@ -29,7 +29,7 @@ QString Q(const char* text) {
 }
 
 QString DataFile(const char* name) {
-    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(Q("../data/") + Q(name));
+    return QDir(Q(VANTORO_TEST_DATA_DIR)).filePath(Q(name));
 }
 
 // Every sheet of a workbook as LibreOffice Calc exports it: raw values (not as shown), text cells
