@@ -1,7 +1,7 @@
 #include "report/ChartPictures.h"
 
-#include "results/ChartData.h"
 #include "report/ChartDraw.h"
+#include "results/ChartData.h"
 
 #include <QDir>
 #include <QFileInfo>

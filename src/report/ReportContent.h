@@ -5,8 +5,8 @@
 // objects while that record is loaded. Every figure is a text of the results model, so the report
 // carries exactly what the results page shows.
 
-#include "results/ChartData.h"
 #include "report/ReportOptions.h"
+#include "results/ChartData.h"
 #include "results/ResultsModel.h"
 
 #include <QColor>

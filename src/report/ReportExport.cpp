@@ -1,8 +1,8 @@
 #include "report/ReportExport.h"
 
-#include "results/OutputFiles.h"
 #include "report/PagePipeline.h"
 #include "report/ReportPaint.h"
+#include "results/OutputFiles.h"
 
 #include "settings/Services.h"
 
