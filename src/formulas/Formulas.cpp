@@ -1,7 +1,7 @@
 #include "formulas/Formulas.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace Formulas {
@@ -86,7 +86,12 @@ Result FanHorsepower(double flowCfm, double pressure, FanPressureUnit unit, doub
 
 Result PumpHorsepower(double flowUsGpm, double pressure, PumpPressureUnit unit, double specificGravity,
                       double pumpEfficiency) {
-    return Divide(flowUsGpm * pressure * specificGravity, pumpEfficiency * PumpConstant(unit));
+    const double gravity = PumpUsesSpecificGravity(unit) ? specificGravity : 1.0;
+    return Divide(flowUsGpm * pressure * gravity, pumpEfficiency * PumpConstant(unit));
+}
+
+bool PumpUsesSpecificGravity(PumpPressureUnit unit) {
+    return unit == PumpPressureUnit::FeetOfWater;
 }
 
 double RotatingHorsepower(double torqueLbFt, double speedRpm) {
@@ -136,7 +141,7 @@ Result VoltageVolts(double amps, double ohms) {
 }
 
 Result ThreePhase(ThreePhaseQuantity quantity, const ThreePhaseInputs& in) {
-    const double watts = in.horsepower * kWattsPerHorsepower;
+    const double watts = in.kilowatts / Metric::kKilowattsPerHorsepower * kWattsPerHorsepower;
     switch (quantity) {
     case ThreePhaseQuantity::Amperes:
         return Divide(watts, in.powerFactor * (in.volts * kRootThree * in.efficiency));
@@ -181,10 +186,11 @@ Result FanKilowatts(double flowCubicMetresPerMinute, double pressure, MetricPres
 }
 
 Result PumpKilowatts(double flowCubicMetresPerMinute, double pressure, MetricPressureUnit unit,
-                     double specificGravity, double pumpEfficiency) {
+                     double pumpEfficiency) {
+    // Feet of water, not of the fluid: the pressure already holds its density.
     return Scaled(PumpHorsepower(flowCubicMetresPerMinute * Metric::kUsGpmPerCubicMetrePerMinute,
-                                 pressure * FeetOfWaterPerUnit(unit), PumpPressureUnit::FeetOfWater,
-                                 specificGravity, pumpEfficiency),
+                                 pressure * FeetOfWaterPerUnit(unit), PumpPressureUnit::FeetOfWater, 1.0,
+                                 pumpEfficiency),
                   Metric::kKilowattsPerHorsepower);
 }
 
@@ -210,14 +216,16 @@ Result TorqueNewtonMetresFromForce(double forceNewtons, double radiusMetres) {
         Metric::kNewtonMetresPerLbFt);
 }
 
-std::optional<std::string> ResultText(double value, std::string_view thousandsSeparator,
-                                      std::string_view unit) {
+std::optional<std::string> ResultText(double value, std::string_view decimalMark,
+                                      std::string_view thousandsSeparator, std::string_view unit) {
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
     const double single = static_cast<double>(static_cast<float>(value));
     if (!std::isfinite(single)) return std::nullopt;
+    // to_chars ignores the C locale, which the desktop program takes from the environment.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", std::fabs(single));
-    const std::string digits(buffer);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(single), std::chars_format::fixed, 2);
+    const std::string digits(buffer, written.ptr);
     const std::size_t point = digits.find('.');
     std::string whole = digits.substr(0, point);
     std::string grouped;
@@ -228,7 +236,8 @@ std::optional<std::string> ResultText(double value, std::string_view thousandsSe
     std::string text;
     if (single < 0 && digits != "0.00") text += '-';
     text += grouped;
-    text += digits.substr(point);
+    text += decimalMark;
+    text += digits.substr(point + 1);
     text += unit;
     return text;
 }

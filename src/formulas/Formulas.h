@@ -39,8 +39,11 @@ enum class MetricPressureUnit { CentimetresWaterGauge, Pascal, Kilopascal, Milli
 
 // English.
 Result FanHorsepower(double flowCfm, double pressure, FanPressureUnit unit, double fanEfficiency);
+// The specific gravity weighs a head in feet of the fluid; a pressure already holds the fluid's density.
 Result PumpHorsepower(double flowUsGpm, double pressure, PumpPressureUnit unit, double specificGravity,
                       double pumpEfficiency);
+// Whether the pump's specific gravity enters its power.
+bool PumpUsesSpecificGravity(PumpPressureUnit unit);
 double RotatingHorsepower(double torqueLbFt, double speedRpm);
 double LinearMotionHorsepower(double forceLb, double velocityFeetPerMinute);
 Result TorqueLbFtFromHorsepower(double horsepower, double speedRpm);
@@ -63,12 +66,12 @@ Result ResistanceOhms(double volts, double amps);
 Result CurrentAmps(double volts, double ohms);
 Result VoltageVolts(double amps, double ohms);
 
-// Three-phase: one quantity from the others. Power is in HP.
+// Three-phase: one quantity from the others. The power given is in kW; the formulas take it as HP.
 enum class ThreePhaseQuantity { Amperes, Efficiency, PowerFactor, Horsepower, Kilowatts, KiloVoltAmperes };
 struct ThreePhaseInputs {
     double volts = 0;
     double amps = 0;
-    double horsepower = 0;
+    double kilowatts = 0;
     double powerFactor = 0;
     double efficiency = 0;
 };
@@ -76,24 +79,25 @@ Result ThreePhase(ThreePhaseQuantity quantity, const ThreePhaseInputs& in);
 
 // Which inputs a three-phase quantity reads; the volts are always read.
 struct ThreePhaseNeeds {
-    bool amps, horsepower, powerFactor, efficiency;
+    bool amps, kilowatts, powerFactor, efficiency;
 };
 ThreePhaseNeeds ThreePhaseInputsNeeded(ThreePhaseQuantity quantity);
 
 // Metric, through the English functions.
 Result FanKilowatts(double flowCubicMetresPerMinute, double pressure, MetricPressureUnit unit,
                     double fanEfficiency);
+// Every metric unit is a pressure: no specific gravity.
 Result PumpKilowatts(double flowCubicMetresPerMinute, double pressure, MetricPressureUnit unit,
-                     double specificGravity, double pumpEfficiency);
+                     double pumpEfficiency);
 double RotatingKilowatts(double torqueNewtonMetres, double speedRpm);
 double LinearMotionKilowatts(double forceNewtons, double velocityMetresPerMinute);
 Result TorqueNewtonMetresFromKilowatts(double kilowatts, double speedRpm);
 Result TorqueNewtonMetresFromForce(double forceNewtons, double radiusMetres);
 
-// A result as shown: rounded to single precision, two decimals, a point as decimal mark, digit groups
-// of three separated by `thousandsSeparator`, then `unit` (which brings its own leading space).
+// A result as shown: rounded to single precision, two decimals after `decimalMark`, digit groups of
+// three separated by `thousandsSeparator`, then `unit` (which brings its own leading space).
 // None for a value beyond single precision: such a calculation fails.
-std::optional<std::string> ResultText(double value, std::string_view thousandsSeparator,
-                                      std::string_view unit);
+std::optional<std::string> ResultText(double value, std::string_view decimalMark,
+                                      std::string_view thousandsSeparator, std::string_view unit);
 
 } // namespace Formulas

@@ -194,6 +194,22 @@ bool ParseSetupNumber(const QString& text, const Parameters::NumberSeparators& s
     return Parameters::ParseEditNumber(text.toStdString(), separators, value);
 }
 
+std::optional<HeldNumber> HoldToParameter(const Session& session, int param, const QString& text) {
+    const Parameters::Parameter* p = session.Params.Param(param);
+    double typed = 0;
+    if (!p || !ParseSetupNumber(text, session.Separators, typed)) return std::nullopt;
+    HeldNumber held;
+    held.Value = std::clamp(typed, double(p->Min), double(p->Max));
+    held.Clamped = held.Value != typed;
+    double plain = 0;
+    if (!held.Clamped && Parameters::ParsePlainNumber(text.toStdString(), plain))
+        held.Text = text;
+    else
+        held.Text =
+            QString::fromStdString(Parameters::FormatFixed(held.Value, session.Params.ParamDecimals(param)));
+    return held;
+}
+
 QString MemoText(const QStringList& lines) {
     return lines.join(QStringLiteral("\r\n"));
 }
@@ -307,6 +323,23 @@ void Save_Opt(Session& session) {
     const QString storedCc = reg.ReadString(SettingsGroups::Program, QStringLiteral("CC"), QString());
     const QString storedCfpDes = reg.ReadString(SettingsGroups::Carbon, QStringLiteral("CFPDES"), QString());
 
+    // Points are stored and used as the next start reads them; a text that is no number stays as typed.
+    for (int type : Parameters::kStoreOrder) {
+        Parameters::SetupEfficiencySettings points;
+        if (!Parameters::EfficiencySettings(type, points)) continue;
+        for (int j = 1; j <= Parameters::kCurvePoints; ++j) {
+            QString& text = setup.EfficiencyEdits[size_t(type)][size_t(j - 1)];
+            if (const auto held = HoldToParameter(session, points.Params[size_t(j - 1)], text))
+                text = held->Text;
+        }
+    }
+    // An emptied or unreadable factor keeps the one in force.
+    for (const Co2FactorField& f : kCo2Factors) {
+        QString& text = setup.*f.Edit;
+        const auto held = HoldToParameter(session, f.Param, text);
+        text = held ? held->Text : Co2FactorText(project.Co2Factor(f.Source));
+    }
+
     const Parameters::EfficiencyContext curves = session.Curves();
     for (int type : Parameters::kStoreOrder)
         Parameters::StoreEfficiency(curves, type, Parameters::CurveStore::FromDialog);
@@ -362,7 +395,6 @@ void Save_Opt(Session& session) {
     reg.WriteString(SettingsGroups::Carbon, QStringLiteral("CFPDES"), setup.CfpDes);
     settings.Co2Title = setup.CfpDes;
 
-    // Stored as typed: a text that is not a plain number is replaced by the default at the next start.
     for (const Co2FactorField& f : kCo2Factors)
         reg.WriteString(SettingsGroups::Carbon, f.StoredName, setup.*f.Edit);
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 // What the program keeps of each CO2 source's factor besides the project's own (ProjectAnalysis::
 // Co2Factor), by source: 0 coal, 1 natural gas, 2 oil, 3 user defined.
@@ -67,6 +68,17 @@ IncentiveUnitCaptions IncentiveUnitTexts(const Session& session);
 // A number typed in a Setup edit: the program's own form ("0.705") first, then the user's
 // separators, so a value the program showed reads back the same whatever the locale.
 bool ParseSetupNumber(const QString& text, const Parameters::NumberSeparators& separators, double& value);
+
+// A number typed in a Setup edit, held to its parameter's range, with the text the store keeps for
+// it: as typed when that is already a plain number in range, otherwise the value with the
+// parameter's decimals and "." as mark, so that the next start reads it whatever the locale.
+// None for a text that is no number.
+struct HeldNumber {
+    double Value = 0;
+    QString Text;
+    bool Clamped = false; // the typed number was outside the range
+};
+std::optional<HeldNumber> HoldToParameter(const Session& session, int param, const QString& text);
 
 // A memo's lines as one stored text with CR LF breaks, and back (a final break adds no line).
 QString MemoText(const QStringList& lines);

@@ -80,7 +80,7 @@ FormulaCalculatorDialog::FormulaCalculatorDialog(Session& session, UnitSystem un
                        {QStringLiteral("PUMPPRES"), QStringLiteral("Pressure"),
                         QStringLiteral("in the unit chosen below")},
                        {QStringLiteral("GRAVITY1"), QStringLiteral("Specific gravity"),
-                        QStringLiteral("1.00 for water")},
+                        QStringLiteral("1.00 for water; weighs a head in feet of the fluid, not a pressure")},
                        {QStringLiteral("PUMPEFF1"), QStringLiteral("Pump efficiency"),
                         QStringLiteral("a fraction, 0.10 to 1.00")}},
                       pressure2_);
@@ -156,14 +156,22 @@ FormulaCalculatorDialog::FormulaCalculatorDialog(Session& session, UnitSystem un
             {{QStringLiteral("VOLT5"), QStringLiteral("Voltage"), QStringLiteral("V")},
              {QStringLiteral("CURR5"), QStringLiteral("Current"), QStringLiteral("A")},
              {QStringLiteral("HP5"), QStringLiteral("kW"),
-              QStringLiteral("HP for Amperes, Efficiency and Power Factor")},
+              QStringLiteral("kW, for Amperes, Efficiency and Power Factor")},
              {QStringLiteral("PF5"), QStringLiteral("Power factor"), QStringLiteral("0.10 to 1.00")},
              {QStringLiteral("EFF5"), QStringLiteral("Efficiency"),
               QStringLiteral("a fraction, 0.10 to 1.00")}});
-        connect(selac_, &QComboBox::currentIndexChanged, this, [this] { ApplyThreePhaseChoice(); });
+        // A result belongs to the inputs of its own choice only.
+        connect(selac_, &QComboBox::currentIndexChanged, this, [this] {
+            ApplyThreePhaseChoice();
+            ReadTyped(Calc::ThreePhase);
+            Recalculate(Calc::ThreePhase);
+        });
     }
     connect(pressure1_, &QComboBox::currentIndexChanged, this, [this] { Recalculate(Calc::Fan); });
-    connect(pressure2_, &QComboBox::currentIndexChanged, this, [this] { Recalculate(Calc::Pump); });
+    connect(pressure2_, &QComboBox::currentIndexChanged, this, [this] {
+        ApplyPumpPressureUnit();
+        Recalculate(Calc::Pump);
+    });
 
     auto* goBack = new QPushButton(QStringLiteral("&Go Back"), this);
     goBack->setObjectName(QStringLiteral("GoBack"));
@@ -276,7 +284,7 @@ void FormulaCalculatorDialog::AddCalculator(QWidget* page, QGridLayout* grid, in
     grid->addWidget(box, row / 2, row % 2);
     grid->setRowStretch(row / 2, 0);
     grid->setRowStretch(row / 2 + 1, 1);
-    calculators_.push_back({calc, result});
+    calculators_.push_back({calc, result, title});
 }
 
 FormulaCalculatorDialog::Input& FormulaCalculatorDialog::In(const QString& name) {
@@ -291,7 +299,8 @@ QString FormulaCalculatorDialog::Text(std::string_view key) const {
 
 std::optional<QString> FormulaCalculatorDialog::Shown(double value, std::string_view unitKey) const {
     const std::string unit = unitKey.empty() ? std::string() : std::string(FormulaText(units_, unitKey));
-    const std::optional<std::string> text = ResultText(value, session_.Separators.Thousands, unit);
+    const std::optional<std::string> text =
+        ResultText(value, session_.Separators.Decimal, session_.Separators.Thousands, unit);
     if (!text) return std::nullopt;
     return Q(*text);
 }
@@ -342,7 +351,7 @@ void FormulaCalculatorDialog::Recalculate(Calc calc, bool opening) {
         unit = TextKey::kPowerUnit;
         result = metric
                      ? PumpKilowatts(V("GPM"), V("PUMPPRES"), MetricPressureUnit(pressure2_->currentIndex()),
-                                     V("GRAVITY1"), V("PUMPEFF1"))
+                                     V("PUMPEFF1"))
                      : PumpHorsepower(V("GPM"), V("PUMPPRES"), PumpPressureUnit(pressure2_->currentIndex()),
                                       V("GRAVITY1"), V("PUMPEFF1"));
         break;
@@ -411,14 +420,14 @@ void FormulaCalculatorDialog::Recalculate(Calc calc, bool opening) {
     }
     }
 
-    QLabel* label = nullptr;
+    const Calculator* calculator = &calculators_.front();
     for (const Calculator& c : calculators_)
-        if (c.calc == calc) label = c.result;
+        if (c.calc == calc) calculator = &c;
     const std::optional<QString> shown = result ? Shown(*result, unit) : std::nullopt;
     if (shown)
-        label->setText(*shown);
+        ShowResult(*calculator, *shown);
     else if (!(fanOrPump && opening)) // on opening, fan and pump keep what they show (nothing at first)
-        label->setText(Text(errorKey));
+        ShowResult(*calculator, Text(errorKey));
     if (!opening) RewriteInputs();
 }
 
@@ -443,11 +452,23 @@ void FormulaCalculatorDialog::RewriteInputs() {
     }
 }
 
+void FormulaCalculatorDialog::ShowResult(const Calculator& calculator, const QString& text) {
+    calculator.result->setText(text);
+    calculator.result->setAccessibleName(calculator.title + QStringLiteral(" result: ") + text);
+}
+
+void FormulaCalculatorDialog::ApplyPumpPressureUnit() {
+    // Every metric unit is a pressure.
+    const bool head = units_ == UnitSystem::English &&
+                      PumpUsesSpecificGravity(PumpPressureUnit(pressure2_->currentIndex()));
+    In(QStringLiteral("GRAVITY1")).edit->setEnabled(head);
+}
+
 void FormulaCalculatorDialog::ApplyThreePhaseChoice() {
     const ThreePhaseNeeds needs = ThreePhaseInputsNeeded(ThreePhaseQuantity(selac_->currentIndex()));
     In(QStringLiteral("VOLT5")).edit->setEnabled(true);
     In(QStringLiteral("CURR5")).edit->setEnabled(needs.amps);
-    In(QStringLiteral("HP5")).edit->setEnabled(needs.horsepower);
+    In(QStringLiteral("HP5")).edit->setEnabled(needs.kilowatts);
     In(QStringLiteral("PF5")).edit->setEnabled(needs.powerFactor);
     In(QStringLiteral("EFF5")).edit->setEnabled(needs.efficiency);
 }
@@ -458,6 +479,7 @@ void FormulaCalculatorDialog::showEvent(QShowEvent* event) {
     for (const Calculator& c : calculators_) Recalculate(c.calc, true);
     RewriteInputs();
     ApplyThreePhaseChoice();
+    ApplyPumpPressureUnit();
 }
 
 void FormulaCalculatorDialog::ShowModal() {

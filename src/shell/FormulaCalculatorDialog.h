@@ -60,6 +60,7 @@ private:
     struct Calculator {
         Calc calc;
         QLabel* result = nullptr;
+        QString title;
     };
 
     QWidget* BuildPage(const QString& title);
@@ -78,6 +79,10 @@ private:
     void Recalculate(Calc calc, bool opening = false);
     void RewriteInputs();
     void ApplyThreePhaseChoice();
+    // The specific gravity counts only for a head in feet of the fluid.
+    void ApplyPumpPressureUnit();
+    // The result label shows `text`; a screen reader reads it with the calculator's name.
+    static void ShowResult(const Calculator& calculator, const QString& text);
     QString Text(std::string_view key) const;
     std::optional<QString> Shown(double value, std::string_view unitKey) const;
 

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -96,17 +97,33 @@ QLineEdit* Edit(const QString& name, const QString& accessible, QWidget* parent,
     return Named(new QLineEdit(parent), name, hint, accessible);
 }
 
-// A memo that keeps at most `limit` characters, also of pasted text.
+constexpr const char* kShownLength = "shownLength";
+
+// A memo that keeps at most `limit` characters, also of pasted text; a longer text the program put in
+// (ShowWhole) is kept whole, it only cannot grow.
 void LimitMemo(QPlainTextEdit* memo, int limit) {
     QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, limit] {
         const QString text = memo->toPlainText();
-        if (text.size() <= limit) return;
-        const int pos = std::min(memo->textCursor().position(), limit);
-        memo->setPlainText(text.left(limit));
+        const int most = std::max(limit, memo->property(kShownLength).toInt());
+        if (text.size() <= most) return;
+        const int pos = std::min(memo->textCursor().position(), most);
+        memo->setPlainText(text.left(most));
         QTextCursor cursor = memo->textCursor();
         cursor.setPosition(pos);
         memo->setTextCursor(cursor);
     });
+}
+
+// The limits of the edits hold what a person types: a longer text from the store or a project file is
+// shown and kept whole, so that confirming the dialog unchanged changes nothing.
+void ShowWhole(QLineEdit* edit, const QString& text, int limit) {
+    edit->setMaxLength(std::max(limit, int(text.size())));
+    edit->setText(text);
+}
+
+void ShowWhole(QPlainTextEdit* memo, const QString& text) {
+    memo->setProperty(kShownLength, int(text.size()));
+    memo->setPlainText(text);
 }
 
 void SetChecked(QRadioButton* button, bool checked) {
@@ -273,8 +290,14 @@ QWidget* ProgramSetupDialog::BuildPreferences() {
     auto* dimLayout = new QVBoxLayout(dimension);
     dimLayout->addWidget(metric_);
     dimLayout->addWidget(english_);
-    connect(metric_, &QRadioButton::clicked, this, &ProgramSetupDialog::MetricClick);
-    connect(english_, &QRadioButton::clicked, this, &ProgramSetupDialog::EnglishClick);
+    // However a button gets checked (a click, the keyboard, an assistive tool's toggle), not while the
+    // dialog fills its controls.
+    connect(metric_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && !filling_) MetricClick();
+    });
+    connect(english_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && !filling_) EnglishClick();
+    });
 
     l1_ = Check(QStringLiteral("L1"), QStringLiteral("Welcome message"),
                 QStringLiteral("Show welcome message during startup"), page);
@@ -327,8 +350,11 @@ QLineEdit* ProgramSetupDialog::CurveEdit(int type, int point, QWidget* parent) {
              QStringLiteral("%1 %2%").arg(caption).arg(flow), parent);
     edit->setText(QStringLiteral("1"));
     edit->setFixedWidth(70);
+    SetupEfficiencySettings points;
+    if (EfficiencySettings(type, points)) edit->setProperty("param", points.Params[size_t(point - 1)]);
     const QString keys = NumberKeys(session_.Separators);
     InstallKeyFilter(edit, KeyFilter::Mode::AllowOnly, keys);
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] { EfficiencyExit(edit); });
     curves_[size_t(type)][size_t(point - 1)] = edit;
     return edit;
 }
@@ -430,6 +456,7 @@ QWidget* ProgramSetupDialog::BuildCarbonFootprint() {
         InstallKeyFilter(cfpLbs_[i], KeyFilter::Mode::AllowOnly, keys);
         QLineEdit* edit = cfpLbs_[i];
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] { MultipExit(edit); });
+        connect(edit, &QLineEdit::textEdited, this, [this, i] { co2Unedited_[i] = false; });
         grid->addWidget(cfp_[i], int(i), 0);
         grid->addWidget(cfpLbs_[i], int(i), 1);
     }
@@ -612,9 +639,10 @@ void ProgramSetupDialog::FormShow() {
 
 void ProgramSetupDialog::ModelToWidgets() {
     const SetupModel& setup = session_.Setup;
+    const QScopedValueRollback<bool> filling(filling_, true);
     const std::array<bool, 4> currency{setup.Cur001, setup.Cur002, setup.Cur003, setup.Cur004};
     for (size_t i = 0; i < 4; ++i) SetChecked(cur_[i], currency[i]);
-    currCustom_->setText(setup.CurrCustom);
+    ShowWhole(currCustom_, setup.CurrCustom, kMaxCurrency);
     SetChecked(metric_, setup.Metric);
     SetChecked(english_, setup.English);
     SetChecked(kw_, setup.Kw);
@@ -626,19 +654,23 @@ void ProgramSetupDialog::ModelToWidgets() {
     l50_->setChecked(setup.L50);
     cust1Select_->setChecked(setup.Cust1Select);
     cust2Select_->setChecked(setup.Cust2Select);
-    customTitle1_->setText(setup.CustomTitle1);
-    customTitle2_->setText(setup.CustomTitle2);
+    ShowWhole(customTitle1_, setup.CustomTitle1, kMaxCustomTitleEdit);
+    ShowWhole(customTitle2_, setup.CustomTitle2, kMaxCustomTitleEdit);
     const std::array<bool, 4> co2{setup.Cfp01, setup.Cfp02, setup.Cfp03, setup.Cfp04};
     for (const Co2FactorField& f : kCo2Factors) {
         const size_t i = size_t(f.Source);
-        cfpLbs_[i]->setText(setup.*f.Edit);
+        const QString& text = setup.*f.Edit;
+        double v = 0;
+        co2Unedited_[i] = ParseSetupNumber(text, session_.Separators, v);
+        co2Shown_[i] = co2Unedited_[i] ? v : session_.Project.Co2Factor(f.Source);
+        cfpLbs_[i]->setText(text);
         cfpLbs_[i]->setEnabled(setup.CfpLbsEnabled);
     }
     for (size_t i = 0; i < 4; ++i) SetChecked(cfp_[i], co2[i]);
-    cfpDes_->setText(setup.CfpDes);
+    ShowWhole(cfpDes_, setup.CfpDes, kMaxCo2Description);
     weightLabel_->setText(setup.WeightLabel);
-    prBy_->setPlainText(setup.PrBy.join(QLatin1Char('\n')));
-    companyInfo_->setPlainText(setup.CompanyInfo.join(QLatin1Char('\n')));
+    ShowWhole(prBy_, setup.PrBy.join(QLatin1Char('\n')));
+    ShowWhole(companyInfo_, setup.CompanyInfo.join(QLatin1Char('\n')));
     ShowLogo(setup.LogoFileN);
     ShowCurves({mtCustom1, mtCustom2, mtInletVane, mtOutletDamper, mtThrottlingValve, mtDrive});
 }
@@ -695,6 +727,20 @@ void ProgramSetupDialog::ShowLogo(const QString& file) {
         logoPreview_->setPixmap(QPixmap::fromImage(image));
 }
 
+void ProgramSetupDialog::ShowFactor(size_t source, double value) {
+    co2Shown_[source] = value;
+    co2Unedited_[source] = true;
+    cfpLbs_[source]->setText(Co2FactorText(value));
+}
+
+bool ProgramSetupDialog::FactorValue(size_t source, double& value) const {
+    if (co2Unedited_[source]) {
+        value = co2Shown_[source];
+        return true;
+    }
+    return ParseSetupNumber(cfpLbs_[source]->text(), session_.Separators, value);
+}
+
 // ---- closing ------------------------------------------------------------------------------------
 
 QLineEdit* ProgramSetupDialog::FirstUnreadableEfficiency() const {
@@ -711,7 +757,13 @@ void ProgramSetupDialog::SaveButtonClick() {
     // What leaving the edit would have done, for the edit the person was still in.
     for (QLineEdit* edit : cfpLbs_)
         if (edit->hasFocus()) MultipExit(edit);
+    for (const auto& points : curves_)
+        for (QLineEdit* edit : points)
+            if (edit && edit->hasFocus()) EfficiencyExit(edit);
     VfdE100Exit();
+    // An emptied factor keeps the last value it showed.
+    for (size_t i = 0; i < cfpLbs_.size(); ++i)
+        if (cfpLbs_[i]->text().trimmed().isEmpty()) ShowFactor(i, co2Shown_[i]);
     if (QLineEdit* bad = FirstUnreadableEfficiency()) {
         for (int i = 0; i < pages_->count(); ++i)
             if (pages_->widget(i)->isAncestorOf(bad)) pages_->setCurrentIndex(i);
@@ -804,10 +856,9 @@ void ProgramSetupDialog::MetricClick() {
     weightLabel_->setText(WeightLabelText(true));
     if (co2InKg_) return;
     co2InKg_ = true;
-    for (QLineEdit* edit : cfpLbs_) {
+    for (size_t i = 0; i < cfpLbs_.size(); ++i) {
         double v = 0;
-        if (ParseSetupNumber(edit->text(), session_.Separators, v))
-            edit->setText(Co2FactorText(v * kKgPerLb));
+        if (FactorValue(i, v)) ShowFactor(i, v * kKgPerLb);
     }
 }
 
@@ -815,26 +866,22 @@ void ProgramSetupDialog::EnglishClick() {
     weightLabel_->setText(WeightLabelText(false));
     if (!co2InKg_) return;
     co2InKg_ = false;
-    for (QLineEdit* edit : cfpLbs_) {
+    for (size_t i = 0; i < cfpLbs_.size(); ++i) {
         double v = 0;
-        if (ParseSetupNumber(edit->text(), session_.Separators, v))
-            edit->setText(Co2FactorText(v / kKgPerLb));
+        if (FactorValue(i, v)) ShowFactor(i, v / kKgPerLb);
     }
 }
 
 void ProgramSetupDialog::MultipExit(QLineEdit* edit) {
-    if (!edit || edit->text().isEmpty()) return;
-    const int param = edit->property("param").toInt();
-    const Parameter* p = session_.Params.Param(param);
+    const auto source = size_t(std::find(cfpLbs_.begin(), cfpLbs_.end(), edit) - cfpLbs_.begin());
+    if (source >= cfpLbs_.size() || edit->text().isEmpty()) return;
+    const Parameter* p = session_.Params.Param(edit->property("param").toInt());
     if (!p) return;
-    const int decimals = session_.Params.ParamDecimals(param);
     double v = 0;
-    if (!ParseSetupNumber(edit->text(), session_.Separators, v)) {
-        // Not a number at all: the factor the program holds for this source stays.
+    if (!FactorValue(source, v)) {
+        // Not a number at all: the value the edit showed last stays.
         session_.Desktop().Beep();
-        const auto source = size_t(std::find(cfpLbs_.begin(), cfpLbs_.end(), edit) - cfpLbs_.begin());
-        v = session_.Project.Co2Factor(int(source));
-        if (co2InKg_) v *= kKgPerLb;
+        v = co2Shown_[source];
     } else if (v > p->Max) {
         session_.Desktop().Beep();
         v = p->Max;
@@ -842,8 +889,16 @@ void ProgramSetupDialog::MultipExit(QLineEdit* edit) {
         session_.Desktop().Beep();
         v = p->Min;
     }
-    edit->setText(QString::fromStdString(FormatFixed(v, decimals)));
+    ShowFactor(source, v);
     session_.ProjectModified = true;
+}
+
+void ProgramSetupDialog::EfficiencyExit(QLineEdit* edit) {
+    // A text that is no number is left for Ok to refuse.
+    const auto held = HoldToParameter(session_, edit->property("param").toInt(), edit->text());
+    if (!held || !held->Clamped) return;
+    session_.Desktop().Beep();
+    edit->setText(held->Text);
 }
 
 void ProgramSetupDialog::VfdE100Exit() {
@@ -876,8 +931,12 @@ void ProgramSetupDialog::bibCustEffc_RsetClick() {
 }
 
 void ProgramSetupDialog::bibCrbnFtpr_RsetClick() {
-    for (const Co2FactorField& f : kCo2Factors)
-        cfpLbs_[size_t(f.Source)]->setText(QString::fromStdString(session_.Params.ParamDefaultText(f.Param)));
+    // The defaults are per pound; the edits show the weight unit beside them.
+    for (const Co2FactorField& f : kCo2Factors) {
+        double v = 0;
+        ParsePlainNumber(session_.Params.ParamDefaultText(f.Param), v);
+        ShowFactor(size_t(f.Source), co2InKg_ ? v * kKgPerLb : v);
+    }
 }
 
 void ProgramSetupDialog::VIEVLogo() {

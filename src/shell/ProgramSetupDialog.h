@@ -55,6 +55,8 @@ public:
     void MetricClick();
     void EnglishClick();
     void MultipExit(QLineEdit* edit);
+    // Leaving a curve edit: a number outside its point's range is held to it, with a beep.
+    void EfficiencyExit(QLineEdit* edit);
     void VfdE100Exit();
     void bibEffcSetp_RsetClick();
     void bibCustEffc_RsetClick();
@@ -85,6 +87,10 @@ private:
     void WidgetsToModel();
     void ShowCurves(std::initializer_list<int> types);
     void ShowLogo(const QString& file);
+    // A CO2 factor edit showing `value` with three decimals; the value itself is kept for conversions.
+    void ShowFactor(size_t source, double value);
+    // The factor an edit stands for: the kept value while the text is the one shown, else the text read.
+    bool FactorValue(size_t source, double& value) const;
     void FormDeactivate();
     void TakeSnapshot();
     void RestoreSnapshot();
@@ -96,6 +102,10 @@ private:
     CompanyLogoDialog* logo_ = nullptr;
     std::unique_ptr<Snapshot> snapshot_; // taken when shown, until the dialog closes
     bool co2InKg_ = false;               // the CO2 edits show kg per kWh
+    bool filling_ = false;               // the controls are being filled from the model
+    // By CO2 source: the value each factor edit shows, unrounded, and whether its text is still that one.
+    std::array<double, 4> co2Shown_{};
+    std::array<bool, 4> co2Unedited_{};
 
     QTabWidget* pages_ = nullptr;
     QPushButton* goBack_ = nullptr;

@@ -29,33 +29,38 @@ TEST(FanAndPump, EveryEnglishPressureUnitAgainstAHandCalculation) {
         {"fan PSI", FanHorsepower(10000, 2, FanPressureUnit::PoundsPerSquareInch, 0.65),
          20000 / (0.65 * 229)},
         {"fan in. wg.", FanHorsepower(10000, 2, FanPressureUnit::InchesWaterGauge, 0.65), 4.840974003969598},
-        // 100 GPM at 50 (unit), specific gravity 1.2, pump efficiency 0.5: both divide by the efficiency.
+        // 100 GPM at 50 (unit), specific gravity 1.2, pump efficiency 0.5: both divide by the efficiency;
+        // the specific gravity weighs the head in feet of the fluid, a pressure holds it already.
         {"pump head in feet", PumpHorsepower(100, 50, PumpPressureUnit::FeetOfWater, 1.2, 0.5),
          6000 / (0.5 * 3960)},
         {"pump PSI", PumpHorsepower(100, 50, PumpPressureUnit::PoundsPerSquareInch, 1.2, 0.5),
-         6000 / (0.5 * 1713)},
+         5000 / (0.5 * 1713)},
+        {"pump 500 GPM at 40 PSI, SG 1.1",
+         PumpHorsepower(500, 40, PumpPressureUnit::PoundsPerSquareInch, 1.1, 0.7), 16.679176048703194},
     };
     for (const Case& c : cases) ExpectValue(c.actual, c.expected, c.name);
-    EXPECT_EQ(ResultText(*FanHorsepower(10000, 2, FanPressureUnit::InchesWaterGauge, 0.65), ",", " HP"),
+    EXPECT_EQ(ResultText(*FanHorsepower(10000, 2, FanPressureUnit::InchesWaterGauge, 0.65), ".", ",", " HP"),
               "4.84 HP");
+    EXPECT_TRUE(PumpUsesSpecificGravity(PumpPressureUnit::FeetOfWater));
+    EXPECT_FALSE(PumpUsesSpecificGravity(PumpPressureUnit::PoundsPerSquareInch));
 }
 
 TEST(FanAndPump, EveryMetricPressureUnitAgainstAHandCalculation) {
     struct Case {
         MetricPressureUnit unit;
         double fanKw;  // 10 m^3/min at 50 (unit), efficiency 0.7
-        double pumpKw; // 2 m^3/min at 300 (unit), specific gravity 1.2, efficiency 0.6
+        double pumpKw; // 2 m^3/min at 300 (unit), efficiency 0.6: a pressure, whatever the fluid
     };
     const Case cases[] = {
-        {MetricPressureUnit::CentimetresWaterGauge, 1.1651279318280023, 1.958548125025643},
-        {MetricPressureUnit::Pascal, 0.011881309885508118, 0.019972136380586692},
-        {MetricPressureUnit::Kilopascal, 11.881309213718657, 19.972136380586694},
-        {MetricPressureUnit::Millibar, 1.1881309204840382, 1.9972154886516191},
+        {MetricPressureUnit::CentimetresWaterGauge, 1.1651279318280023, 1.6321234375213691},
+        {MetricPressureUnit::Pascal, 0.011881309885508118, 0.016643446983822245},
+        {MetricPressureUnit::Kilopascal, 11.881309213718657, 16.643446983822244},
+        {MetricPressureUnit::Millibar, 1.1881309204840382, 1.664346240543016},
     };
     for (const Case& c : cases) {
         const std::string unit = std::to_string(static_cast<int>(c.unit));
         ExpectValue(FanKilowatts(10, 50, c.unit, 0.7), c.fanKw, "fan unit " + unit);
-        ExpectValue(PumpKilowatts(2, 300, c.unit, 1.2, 0.6), c.pumpKw, "pump unit " + unit);
+        ExpectValue(PumpKilowatts(2, 300, c.unit, 0.6), c.pumpKw, "pump unit " + unit);
     }
 }
 
@@ -65,7 +70,7 @@ TEST(FanAndPump, ZeroEfficiencyOrAllZeroInputsFail) {
     EXPECT_FALSE(PumpHorsepower(0, 0, PumpPressureUnit::FeetOfWater, 0, 0));
     EXPECT_FALSE(PumpHorsepower(100, 50, PumpPressureUnit::PoundsPerSquareInch, 1, 0));
     EXPECT_FALSE(FanKilowatts(10, 50, MetricPressureUnit::Pascal, 0));
-    EXPECT_FALSE(PumpKilowatts(10, 50, MetricPressureUnit::Millibar, 1, 0));
+    EXPECT_FALSE(PumpKilowatts(10, 50, MetricPressureUnit::Millibar, 0));
 }
 
 TEST(MetricConversions, AgreeWithTheSiDefinitions) {
@@ -75,7 +80,7 @@ TEST(MetricConversions, AgreeWithTheSiDefinitions) {
     EXPECT_NEAR(*TorqueNewtonMetresFromForce(10, 1), 10, 1e-6); // 10 N at 1 m
     EXPECT_NEAR(*TorqueNewtonMetresFromKilowatts(1, 1000), 9.5493, 0.01);
     EXPECT_NEAR(*FanKilowatts(60, 1000, MetricPressureUnit::Pascal, 1.0), 1.0, 5e-3); // 1 m^3/s at 1 kPa
-    EXPECT_NEAR(*PumpKilowatts(60, 1000, MetricPressureUnit::Pascal, 1.0, 1.0), 1.0, 5e-3);
+    EXPECT_NEAR(*PumpKilowatts(60, 1000, MetricPressureUnit::Pascal, 1.0), 1.0, 5e-3);
 }
 
 TEST(MetricConversions, TorqueAndPowerAreInversesOfEachOther) {
@@ -139,7 +144,7 @@ TEST(AcMotor, SynchronousSpeedAndSlip) {
     const SlipResult zero = SlipPercent(0, 0);
     EXPECT_FALSE(zero.fullLoadAboveSynchronous);
     EXPECT_FALSE(zero.percent);
-    EXPECT_EQ(ResultText(*SlipPercent(1800, 1800).percent, ",", " %"), "0.00 %");
+    EXPECT_EQ(ResultText(*SlipPercent(1800, 1800).percent, ".", ",", " %"), "0.00 %");
 }
 
 TEST(OhmsLaw, EachPairIsConsistentAndDivisionsByZeroFail) {
@@ -153,7 +158,7 @@ TEST(OhmsLaw, EachPairIsConsistentAndDivisionsByZeroFail) {
 }
 
 TEST(ThreePhase, EachInversePairGivesItsInputBack) {
-    const ThreePhaseInputs motor{460, 0, 50, 0.85, 0.93};
+    const ThreePhaseInputs motor{460, 0, 50 * 0.7457, 0.85, 0.93}; // 50 HP
     const double amps = *ThreePhase(ThreePhaseQuantity::Amperes, motor);
     EXPECT_NEAR(amps, 50 * 746 / (0.85 * (460 * 1.732 * 0.93)), 1e-9);
 
@@ -169,6 +174,28 @@ TEST(ThreePhase, EachInversePairGivesItsInputBack) {
     EXPECT_NEAR(kva * 0.85, kw, 1e-9);
 }
 
+// The power typed is in kW: 50 kW are 67.05 HP.
+TEST(ThreePhase, ThePowerIsTakenInKilowatts) {
+    struct Case {
+        ThreePhaseInputs in;
+        double amps;
+    };
+    const Case cases[] = {
+        {{480, 0, 50, 0.85, 0.90}, 78.64916723252401},
+        {{400, 0, 30, 0.85, 0.92}, 55.396369963777786},
+        {{460, 0, 0.7457, 1.0, 1.0}, 746 / (460 * 1.732)}, // one HP
+    };
+    for (const Case& c : cases) {
+        ExpectValue(ThreePhase(ThreePhaseQuantity::Amperes, c.in), c.amps,
+                    std::to_string(c.in.kilowatts) + " kW");
+        ThreePhaseInputs known = c.in;
+        known.amps = c.amps;
+        ExpectValue(ThreePhase(ThreePhaseQuantity::Efficiency, known), c.in.efficiency, "efficiency back");
+        ExpectValue(ThreePhase(ThreePhaseQuantity::PowerFactor, known), c.in.powerFactor,
+                    "power factor back");
+    }
+}
+
 TEST(ThreePhase, AllZeroInputsFailWhereTheyDivide) {
     const ThreePhaseInputs zero{};
     EXPECT_FALSE(ThreePhase(ThreePhaseQuantity::Amperes, zero));
@@ -180,7 +207,7 @@ TEST(ThreePhase, AllZeroInputsFailWhereTheyDivide) {
 TEST(ThreePhase, InputsEachQuantityNeeds) {
     struct Case {
         ThreePhaseQuantity quantity;
-        bool amps, horsepower, powerFactor, efficiency;
+        bool amps, kilowatts, powerFactor, efficiency;
     };
     const Case cases[] = {
         {ThreePhaseQuantity::Amperes, false, true, true, true},
@@ -193,7 +220,7 @@ TEST(ThreePhase, InputsEachQuantityNeeds) {
     for (const Case& c : cases) {
         const ThreePhaseNeeds n = ThreePhaseInputsNeeded(c.quantity);
         EXPECT_EQ(n.amps, c.amps);
-        EXPECT_EQ(n.horsepower, c.horsepower);
+        EXPECT_EQ(n.kilowatts, c.kilowatts);
         EXPECT_EQ(n.powerFactor, c.powerFactor);
         EXPECT_EQ(n.efficiency, c.efficiency);
     }
@@ -203,7 +230,7 @@ TEST(ThreePhase, InputsEachQuantityNeeds) {
         const ThreePhaseInputs base{400, 12, 7.5, 0.8, 0.9};
         ThreePhaseInputs noisy = base;
         if (!n.amps) noisy.amps = 777;
-        if (!n.horsepower) noisy.horsepower = 777;
+        if (!n.kilowatts) noisy.kilowatts = 777;
         if (!n.powerFactor) noisy.powerFactor = 777;
         if (!n.efficiency) noisy.efficiency = 777;
         EXPECT_EQ(ThreePhase(c.quantity, base), ThreePhase(c.quantity, noisy))
@@ -211,30 +238,34 @@ TEST(ThreePhase, InputsEachQuantityNeeds) {
     }
 }
 
-TEST(ResultText, RoundsToSinglePrecisionAndGroupsDigits) {
+TEST(ResultText, RoundsToSinglePrecisionAndUsesTheUserSeparators) {
     struct Case {
         double value;
+        const char* decimal;
         const char* separator;
         const char* unit;
         const char* text;
     };
     const Case cases[] = {
-        {4.840974, ",", " HP", "4.84 HP"},
-        {1234567.891, ",", " RPM", "1,234,567.88 RPM"}, // single precision holds 1234567.875
-        {1234.5, ".", " Nm", "1.234.50 Nm"},
-        {1234.5, "\xC2\xA0", " kW",
+        {4.840974, ".", ",", " HP", "4.84 HP"},
+        {1234567.891, ".", ",", " RPM", "1,234,567.88 RPM"}, // single precision holds 1234567.875
+        {1234.5, ",", ".", " HP", "1.234,50 HP"},
+        {1234.5, ",", "\xC2\xA0", " kW",
          "1\xC2\xA0"
-         "234.50 kW"},
-        {-98765.4321, ",", "", "-98,765.43"},
-        {999.999, ",", " A.", "1,000.00 A."},
-        {-0.001, ",", "", "0.00"},
-        {0, "", " %", "0.00 %"},
+         "234,50 kW"},
+        {-98765.4321, ".", ",", "", "-98,765.43"},
+        {-98765.4321, ",", ".", "", "-98.765,43"},
+        {999.999, ".", ",", " A.", "1,000.00 A."},
+        {0.915, ",", ".", "", "0,92"},
+        {-0.001, ",", ".", "", "0,00"},
+        {0, ".", "", " %", "0.00 %"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ResultText(c.value, c.separator, c.unit), c.text) << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(ResultText(c.value, c.decimal, c.separator, c.unit), c.text) << c.value;
     // Beyond single precision the calculation counts as failed.
-    EXPECT_FALSE(ResultText(1e39, ",", " HP"));
-    EXPECT_FALSE(ResultText(-1e39, ",", " HP"));
-    EXPECT_TRUE(ResultText(3e38, ",", " HP"));
+    EXPECT_FALSE(ResultText(1e39, ".", ",", " HP"));
+    EXPECT_FALSE(ResultText(-1e39, ".", ",", " HP"));
+    EXPECT_TRUE(ResultText(3e38, ".", ",", " HP"));
 }
 
 TEST(FormulaTexts, EachDialogShowsItsEnglishColumnAndKeepsTheGermanOne) {

@@ -332,7 +332,7 @@ TEST_F(SetupSettingsTest, TheCo2SourceChecksItsButtonAndAnUnknownSourceBecomesCo
     }
 }
 
-TEST_F(SetupSettingsTest, AFactorTypedWithTheUsersCommaIsUsedNowAndReplacedAtTheNextStart) {
+TEST_F(SetupSettingsTest, AFactorTypedWithTheUsersCommaIsStoredWithAPointAndKeptAtTheNextStart) {
     S().Separators = Parameters::NumberSeparators::Resolve(",", ".");
     Put("CARBONFP", "CBFPCONV2", Q("0.500"));
     Load_OPT2(S());
@@ -343,12 +343,34 @@ TEST_F(SetupSettingsTest, AFactorTypedWithTheUsersCommaIsUsedNowAndReplacedAtThe
     S().Setup.CfpLbs1 = Q("0,8");
     Save_Opt(S());
     EXPECT_DOUBLE_EQ(S().Project.Co2FactorCoal(), 0.8);
-    EXPECT_EQ(Stored("CARBONFP", "CBFPCONV1"), Q("0,8"));
+    EXPECT_EQ(Stored("CARBONFP", "CBFPCONV1"), Q("0.800"));
 
     Restart();
-    EXPECT_DOUBLE_EQ(S().Project.Co2FactorCoal(), 0.705);
-    EXPECT_EQ(Stored("CARBONFP", "CBFPCONV1"), Q("0.705"));
+    EXPECT_DOUBLE_EQ(S().Project.Co2FactorCoal(), 0.8);
+    EXPECT_EQ(Stored("CARBONFP", "CBFPCONV1"), Q("0.800"));
     EXPECT_DOUBLE_EQ(S().Project.Co2FactorGas(), 0.5);
+}
+
+TEST_F(SetupSettingsTest, AnEmptiedOrUnreadableFactorKeepsTheFactorInForce) {
+    Load_OPT2(S());
+    S().Setup.CfpLbs = Q("1.25");
+    S().Setup.CfpLbs3 = Q("0.6");
+    Save_Opt(S());
+    ASSERT_DOUBLE_EQ(S().Project.Co2FactorUser(), 1.25);
+    S().ProjectModified = false;
+
+    S().Setup.CfpLbs = QString();
+    S().Setup.CfpLbs3 = Q("1.2.3");
+    Save_Opt(S());
+    EXPECT_DOUBLE_EQ(S().Project.Co2FactorUser(), 1.25);
+    EXPECT_DOUBLE_EQ(S().Project.Co2FactorOil(), 0.6);
+    EXPECT_EQ(Stored("CARBONFP", "CBFPCONV"), Q("1.250"));
+    EXPECT_EQ(Stored("CARBONFP", "CBFPCONV3"), Q("0.600"));
+    EXPECT_FALSE(S().ProjectModified);
+
+    Restart();
+    EXPECT_DOUBLE_EQ(S().Project.Co2FactorUser(), 1.25);
+    EXPECT_DOUBLE_EQ(S().Project.Co2FactorOil(), 0.6);
 }
 
 // ---- currency --------------------------------------------------------------------------------
@@ -757,6 +779,54 @@ TEST_F(SetupSettingsTest, ACurveTypedInTheDialogIsStoredAsTypedAndUsedWhenItRead
     EXPECT_DOUBLE_EQ(S().Project.Efficiency(1, 4, 7), 0.1012);
     EXPECT_EQ(Stored("EFF", "DE40"), Q("0.1012"));
 }
+
+// A curve point as the dialog confirms it: with the user's decimal comma, or beyond its range.
+struct TypedCurveCase {
+    int type;
+    int point;
+    const char* typed;
+    const char* storedName;
+    const char* stored;
+    double used;
+};
+
+void PrintTo(const TypedCurveCase& c, std::ostream* os) {
+    *os << c.storedName << " typed \"" << c.typed << "\"";
+}
+
+class TypedCurveTest : public SetupSettingsTest, public ::testing::WithParamInterface<TypedCurveCase> {};
+
+TEST_P(TypedCurveTest, IsStoredWithAPointWithinItsRangeAndReadBackAtTheNextStart) {
+    const TypedCurveCase& c = GetParam();
+    S().Separators = Parameters::NumberSeparators::Resolve(",", ".");
+    Load_OPT2(S());
+    Parameters::SetupEfficiencySettings points;
+    ASSERT_TRUE(Parameters::EfficiencySettings(c.type, points));
+    const int last = c.type == Parameters::mtDrive ? Parameters::kCurvePoints : c.point;
+    for (int j = c.point; j <= last; ++j)
+        S().Setup.EfficiencyEdits[size_t(c.type)][size_t(j - 1)] = Q(c.typed);
+    Save_Opt(S());
+    EXPECT_EQ(Stored("EFF", c.storedName), Q(c.stored));
+    EXPECT_DOUBLE_EQ(S().Project.Efficiency(points.PrimaryApplication, points.Column, c.point), c.used);
+    EXPECT_FLOAT_EQ(S().Params.ParamValue(points.Params[size_t(c.point - 1)]), float(c.used));
+
+    Restart();
+    EXPECT_DOUBLE_EQ(S().Project.Efficiency(points.PrimaryApplication, points.Column, c.point), c.used);
+    EXPECT_DOUBLE_EQ(Stored("EFF", c.storedName).toDouble(), c.used);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, TypedCurveTest,
+    ::testing::Values(TypedCurveCase{Parameters::mtOutletDamper, 6, "0,3", "DE50", "0.3000", 0.3},
+                      TypedCurveCase{Parameters::mtDrive, 1, "95,5", "VFDE100", "95.5", 95.5},
+                      TypedCurveCase{Parameters::mtCustom1, 3, "0,125", "C1E80", "0.1250", 0.125},
+                      TypedCurveCase{Parameters::mtInletVane, 6, "0.3", "IVE50", "0.3", 0.3}, // kept as typed
+                      // Held to the range: a drive of 0 % would save everything.
+                      TypedCurveCase{Parameters::mtDrive, 1, "0", "VFDE100", "50.0", 50},
+                      TypedCurveCase{Parameters::mtDrive, 1, "150", "VFDE10", "100.0", 100},
+                      TypedCurveCase{Parameters::mtOutletDamper, 6, "7", "DE50", "1.0000", 1},
+                      TypedCurveCase{Parameters::mtThrottlingValve, 2, "1,5", "VAE90", "1.0000", 1},
+                      TypedCurveCase{Parameters::mtCustom2, 10, "-0.5", "C2E10", "0.0000", 0}));
 
 // ---- a real file -----------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -105,7 +106,7 @@ TEST_F(FormulaCalculators, FanAndPumpShowTheirResultThenErrorWhenACalculationFai
     Enter(*english, "GRAVITY1", QStringLiteral("1.2"));
     Choose(*english, "PRESSURE2", 1); // PSI
     Enter(*english, "PUMPEFF1", QStringLiteral("0.5"));
-    EXPECT_EQ(Shown(*english, "PUMPHP"), "7.01 HP");
+    EXPECT_EQ(Shown(*english, "PUMPHP"), "5.84 HP");
 
     // Flow times pressure beyond the largest number.
     const QString huge(200, QLatin1Char('9'));
@@ -225,12 +226,12 @@ TEST_F(FormulaCalculators, ThreePhaseChoiceEnablesExactlyTheInputsItNeeds) {
     struct Case {
         const char* choice;
         bool curr, hp, pf, eff;
-        const char* result; // 460 V, 60 A, 50 (HP5), PF 0.85, efficiency 0.9
+        const char* result; // 460 V, 60 A, 37 kW, PF 0.85, efficiency 0.9
     };
     const Case cases[] = {
-        {"Amperes", false, true, true, true, "61.20 A."},
-        {"Efficiency", true, true, true, false, "0.92"},
-        {"Power Factor", true, true, false, true, "0.87"},
+        {"Amperes", false, true, true, true, "60.73 A."},
+        {"Efficiency", true, true, true, false, "0.91"},
+        {"Power Factor", true, true, false, true, "0.86"},
         {"Horse Power", true, false, true, true, "49.02 HP"},
         {"kW", true, false, true, false, "40.63 kW"},
         {"Volt-Amperes", true, false, false, false, "47.80 KVA"},
@@ -243,7 +244,7 @@ TEST_F(FormulaCalculators, ThreePhaseChoiceEnablesExactlyTheInputsItNeeds) {
     Enter(*english, "VOLT5", QStringLiteral("460"));
     Enter(*english, "CURR5", QStringLiteral("60"));
     selac->setCurrentText(QStringLiteral("Amperes"));
-    Enter(*english, "HP5", QStringLiteral("50"));
+    Enter(*english, "HP5", QStringLiteral("37"));
     Enter(*english, "PF5", QStringLiteral("0.85"));
     Enter(*english, "EFF5", QStringLiteral("0.9"));
     for (const Case& c : cases) {
@@ -256,6 +257,100 @@ TEST_F(FormulaCalculators, ThreePhaseChoiceEnablesExactlyTheInputsItNeeds) {
         EXPECT_EQ(Edit(*english, "EFF5")->isEnabled(), c.eff) << c.choice;
         Click(*english, "CalculateACC");
         EXPECT_EQ(Shown(*english, "ACC"), c.result) << c.choice;
+    }
+}
+
+// The power of the "Power AC" page is captioned and taken in kW.
+TEST_F(FormulaCalculators, ThreePhasePowerIsInKilowatts) {
+    struct Case {
+        bool metricDialog;
+        const char* volts;
+        const char* kilowatts;
+        const char* efficiency;
+        const char* amperes;
+    };
+    const Case cases[] = {
+        {false, "480", "50", "0.9", "78.65 A."},
+        {true, "400", "30", "0.92", "55.40 A."},
+    };
+    for (const Case& c : cases) {
+        QDialog& d = c.metricDialog ? static_cast<QDialog&>(*metric) : *english;
+        d.show();
+        Enter(d, "VOLT5", QString::fromLatin1(c.volts));
+        Enter(d, "HP5", QString::fromLatin1(c.kilowatts));
+        Enter(d, "PF5", QStringLiteral("0.85"));
+        Enter(d, "EFF5", QString::fromLatin1(c.efficiency));
+        EXPECT_EQ(Shown(d, "ACC"), c.amperes) << c.kilowatts << " kW";
+    }
+}
+
+TEST_F(FormulaCalculators, ChangingTheThreePhaseQuantityRecalculates) {
+    english->show();
+    Enter(*english, "VOLT5", QStringLiteral("460"));
+    Enter(*english, "HP5", QStringLiteral("37"));
+    Enter(*english, "PF5", QStringLiteral("0.85"));
+    Enter(*english, "EFF5", QStringLiteral("0.9"));
+    ASSERT_EQ(Shown(*english, "ACC"), "60.73 A.");
+    auto* selac = english->findChild<QComboBox*>(QStringLiteral("SELAC"));
+    const std::pair<const char*, const char*> choices[] = {
+        {"Volt-Amperes", "0.00 KVA"}, // no current yet
+        {"Efficiency", "Error"},
+        {"Amperes", "60.73 A."},
+    };
+    for (const auto& [choice, shown] : choices) {
+        selac->setCurrentText(QString::fromLatin1(choice));
+        EXPECT_EQ(Shown(*english, "ACC"), shown) << choice;
+    }
+}
+
+// A pressure already holds the fluid's density: the specific gravity weighs a head in feet only.
+TEST_F(FormulaCalculators, SpecificGravityWeighsOnlyAHeadInFeet) {
+    english->show();
+    Choose(*english, "PRESSURE2", 0); // water head in feet
+    EXPECT_TRUE(Edit(*english, "GRAVITY1")->isEnabled());
+    Enter(*english, "GRAVITY1", QStringLiteral("1.1"));
+    Enter(*english, "GPM", QStringLiteral("500"));
+    Enter(*english, "PUMPPRES", QStringLiteral("40"));
+    Enter(*english, "PUMPEFF1", QStringLiteral("0.7"));
+    EXPECT_EQ(Shown(*english, "PUMPHP"), "7.94 HP"); // 500 x 40 x 1.1 / (0.7 x 3960)
+    Choose(*english, "PRESSURE2", 1);                // PSI
+    EXPECT_EQ(Shown(*english, "PUMPHP"), "16.68 HP");
+    EXPECT_FALSE(Edit(*english, "GRAVITY1")->isEnabled());
+
+    metric->show();
+    EXPECT_FALSE(Edit(*metric, "GRAVITY1")->isEnabled());
+    Choose(*metric, "PRESSURE2", 2); // kPa
+    Enter(*metric, "GPM", QStringLiteral("2"));
+    Enter(*metric, "PUMPPRES", QStringLiteral("300"));
+    Enter(*metric, "PUMPEFF1", QStringLiteral("0.6"));
+    EXPECT_EQ(Shown(*metric, "PUMPHP"), "16.64 kW");
+    for (int unit = 0; unit < 4; ++unit) {
+        Choose(*metric, "PRESSURE2", unit);
+        EXPECT_FALSE(Edit(*metric, "GRAVITY1")->isEnabled()) << unit;
+    }
+}
+
+TEST_F(FormulaCalculators, AScreenReaderReadsEachResult) {
+    english->show();
+    auto* fan = english->findChild<QLabel*>(QStringLiteral("FANHP"));
+    EXPECT_EQ(fan->accessibleName(), QStringLiteral("Fan result"));
+    Enter(*english, "F1", QStringLiteral("10000"));
+    Enter(*english, "FANPRESS", QStringLiteral("2"));
+    Choose(*english, "PRESSURE1", 2);
+    Enter(*english, "FANEFF1", QStringLiteral("0.65"));
+    const struct {
+        const char* label;
+        const char* name;
+    } cases[] = {
+        {"FANHP", "Fan result: 4.84 HP"},
+        {"TRQ1CALC", "Torque from power result: Error!"},
+        {"ACC", "Three-phase result: Error"},
+    };
+    for (const auto& c : cases) {
+        auto* label = english->findChild<QLabel*>(QString::fromLatin1(c.label));
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(read, nullptr) << c.label;
+        EXPECT_EQ(read->text(QAccessible::Name).toStdString(), c.name);
     }
 }
 
@@ -276,8 +371,8 @@ TEST_F(FormulaCalculators, KeyFilterHoldsForTypedAndPastedTextWithTheUserSeparat
 
     Enter(*english, "SPEED1", QStringLiteral("5252"));
     EXPECT_EQ(Input(*english, "SPEED1"), "5.252,00");
-    // Results keep a point as decimal mark and group with the user's thousands separator.
-    EXPECT_EQ(Shown(*english, "ROTHP"), "1.234.50 HP");
+    // Results too show the user's decimal mark and thousands separator.
+    EXPECT_EQ(Shown(*english, "ROTHP"), "1.234,50 HP");
 }
 
 TEST_F(FormulaCalculators, ResultsGroupWithTheUserThousandsSeparator) {

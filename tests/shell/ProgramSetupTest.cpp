@@ -12,6 +12,7 @@
 #include "shell/Startup.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -126,6 +127,202 @@ TEST_F(ProgramSetup, NumbersAreTypedWithTheUsersOwnSeparators) {
     });
     EXPECT_DOUBLE_EQ(session->Project.Efficiency(1, 4, 6), 0.3);
     EXPECT_DOUBLE_EQ(session->Project.Co2Factor(0), 1.2);
+}
+
+std::map<QString, QString> StoredSettings(const MemorySettingsStore& store);
+
+// The next start on what this one stored, with the same separators.
+std::unique_ptr<Session> NextStart(const MemorySettingsStore& store,
+                                   const Parameters::NumberSeparators& separators, MessageService& messages) {
+    auto next = std::make_unique<Session>(std::make_unique<MemorySettingsStore>(store), &messages);
+    next->Separators = separators;
+    Load_OPT2(*next);
+    return next;
+}
+
+TEST_F(ProgramSetup, ANumberTypedWithADecimalCommaIsKeptAtTheNextStart) {
+    session->Separators = Parameters::NumberSeparators{",", "."};
+    ProgramSetupDialog comma(*session, form.get());
+    comma.SetDialogRunner([this](QDialog& d) { return Act(d); });
+    form->SetProgramSetup([&comma] { comma.ShowModal(); });
+    Open([](QDialog& d) {
+        Type(d, "DE50", QStringLiteral("0,3"));
+        Type(d, "VfdE100", QStringLiteral("95,5"));
+        Type(d, "C2E20", QStringLiteral("0,125"));
+        Click(d, "SelectBtn");
+    });
+    EXPECT_EQ(Stored("EFF", QStringLiteral("DE50")), "0.3000");
+    EXPECT_EQ(Stored("EFF", QStringLiteral("VFDE10")), "95.5");
+    EXPECT_EQ(Stored("EFF", QStringLiteral("C2E20")), "0.1250");
+
+    ScriptedMessageService quiet;
+    const std::unique_ptr<Session> next = NextStart(*store, session->Separators, quiet);
+    EXPECT_DOUBLE_EQ(next->Project.Efficiency(1, 4, 6), 0.3);
+    EXPECT_DOUBLE_EQ(next->Project.Efficiency(2, 1, 10), 95.5);
+    EXPECT_DOUBLE_EQ(next->Project.Efficiency(1, 6, 9), 0.125);
+}
+
+TEST_F(ProgramSetup, ACurveValueIsHeldToItsRangeOnLeavingTheEditAndOnOk) {
+    struct Case {
+        const char* edit;
+        QString typed;
+        QString shown;
+        int beeps;
+    };
+    const std::vector<Case> cases{
+        {"VfdE100", QStringLiteral("0"), QStringLiteral("50.0"), 1}, // a drive losing everything
+        {"VfdE100", QStringLiteral("101"), QStringLiteral("100.0"), 1},
+        {"DE50", QStringLiteral("7"), QStringLiteral("1.0000"), 1},
+        {"C1E10", QStringLiteral("1.5"), QStringLiteral("1.0000"), 1},
+        {"IvE50", QStringLiteral("0.3"), QStringLiteral("0.3"), 0},   // in range: as typed
+        {"VaE50", QStringLiteral("0..3"), QStringLiteral("0..3"), 0}, // no number: left for Ok to refuse
+    };
+    for (const Case& c : cases) {
+        desktop.beeps = 0;
+        Open([&](QDialog& d) {
+            Type(d, c.edit, c.typed);
+            EXPECT_EQ(Text(d, c.edit), c.shown) << c.edit << " " << c.typed.toStdString();
+            EXPECT_EQ(desktop.beeps, c.beeps) << c.edit << " " << c.typed.toStdString();
+            if (QString(c.edit) == "VfdE100") {
+                EXPECT_EQ(Text(d, "VfdE10"), c.shown);
+            }
+        });
+    }
+
+    // Typed and confirmed without leaving the edit.
+    Open([](QDialog& d) {
+        Find<QLineEdit>(d, "VfdE100")->setText(QStringLiteral("0"));
+        Find<QLineEdit>(d, "DE40")->setText(QStringLiteral("7"));
+        Click(d, "SelectBtn");
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(Stored("EFF", QStringLiteral("VFDE100")), "50.0");
+    EXPECT_EQ(Stored("EFF", QStringLiteral("DE40")), "1.0000");
+    for (int application = 1; application <= 3; ++application)
+        EXPECT_DOUBLE_EQ(session->Project.Efficiency(application, 1, 1), 50.0) << application;
+    EXPECT_DOUBLE_EQ(session->Project.Efficiency(1, 4, 7), 1.0);
+}
+
+TEST_F(ProgramSetup, AFactorConvertedToKilogramsAndBackIsTheSame) {
+    Open([](QDialog& d) {
+        Click(d, "Metric");
+        EXPECT_EQ(Text(d, "CfpLbs3"), "0.250"); // 0.2497
+        EXPECT_EQ(Text(d, "CfpLbs2"), "0.190"); // 0.1902
+        // Passing through an edit without typing keeps the value behind it.
+        emit Find<QLineEdit>(d, "CfpLbs3")->editingFinished();
+        Click(d, "English");
+        EXPECT_EQ(Text(d, "CfpLbs3"), "0.550");
+        EXPECT_EQ(Text(d, "CfpLbs2"), "0.419");
+        // A typed value converts from what was typed.
+        Type(d, "CfpLbs3", QStringLiteral("0.6"));
+        Click(d, "Metric");
+        EXPECT_EQ(Text(d, "CfpLbs3"), "0.272");
+        Click(d, "English");
+        EXPECT_EQ(Text(d, "CfpLbs3"), "0.600");
+    });
+}
+
+TEST_F(ProgramSetup, TheCarbonResetShowsTheDefaultsInTheWeightUnitShown) {
+    const struct {
+        bool metricStored;
+        bool clickMetric;
+        QString coal, user;
+        QString label;
+    } cases[] = {
+        {false, false, QStringLiteral("0.705"), QStringLiteral("1.000"), QStringLiteral("Lbs")},
+        {false, true, QStringLiteral("0.320"), QStringLiteral("0.454"), QStringLiteral("Kg")},
+        {true, false, QStringLiteral("0.320"), QStringLiteral("0.454"), QStringLiteral("Kg")},
+    };
+    for (const auto& c : cases) {
+        store->Write(QStringLiteral("PROGRAM"), QStringLiteral("DS"), c.metricStored ? "1" : "0");
+        store->Write(QStringLiteral("CARBONFP"), QStringLiteral("CBFPCONV1"), QStringLiteral("0.9"));
+        Load_OPT2(*session);
+        Open([&](QDialog& d) {
+            if (c.clickMetric) Click(d, "Metric");
+            Click(d, "bibCrbnFtpr_Rset");
+            EXPECT_EQ(Text(d, "CfpLbs1"), c.coal) << c.metricStored << c.clickMetric;
+            EXPECT_EQ(Text(d, "CfpLbs"), c.user) << c.metricStored << c.clickMetric;
+            EXPECT_EQ(Find<QLabel>(d, "WeightLabel")->text(), c.label);
+            // Back in pounds, the factory values.
+            Click(d, "English");
+            EXPECT_EQ(Text(d, "CfpLbs1"), "0.705");
+        });
+    }
+}
+
+TEST_F(ProgramSetup, CheckingMetricByTheAccessibleToggleConverts) {
+    Open([](QDialog& d) {
+        QAccessibleInterface* metric = QAccessible::queryAccessibleInterface(Find(d, "Metric"));
+        ASSERT_NE(metric, nullptr);
+        ASSERT_NE(metric->actionInterface(), nullptr);
+        metric->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        ASSERT_TRUE(Find<QRadioButton>(d, "Metric")->isChecked());
+        EXPECT_EQ(Text(d, "CfpLbs1"), "0.320");
+        EXPECT_EQ(Find<QLabel>(d, "WeightLabel")->text(), "Kg");
+        QAccessible::queryAccessibleInterface(Find(d, "English"))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(Text(d, "CfpLbs1"), "0.705");
+        Click(d, "Metric");
+        Click(d, "SelectBtn");
+    });
+    EXPECT_TRUE(session->Settings.MetricUnits);
+    // Shown again in kilograms, nothing converts on opening.
+    Open([](QDialog& d) { EXPECT_EQ(Text(d, "CfpLbs1"), "0.320"); });
+}
+
+TEST_F(ProgramSetup, AnEmptiedFactorKeepsItsLastValue) {
+    store->Write(QStringLiteral("CARBONFP"), QStringLiteral("CBFPCONV"), QStringLiteral("1.250"));
+    Load_OPT2(*session);
+    Open([](QDialog& d) {
+        Type(d, "CfpLbs", QString());
+        Type(d, "CfpLbs2", QStringLiteral("0.5"));
+        Find<QLineEdit>(d, "CfpLbs2")->clear();
+        Click(d, "SelectBtn");
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(Stored("CARBONFP", QStringLiteral("CBFPCONV")), "1.250");
+    EXPECT_EQ(Stored("CARBONFP", QStringLiteral("CBFPCONV2")), "0.500");
+    EXPECT_DOUBLE_EQ(session->Project.Co2FactorUser(), 1.25);
+    EXPECT_DOUBLE_EQ(session->Project.Co2FactorGas(), 0.5);
+    ScriptedMessageService quiet;
+    EXPECT_DOUBLE_EQ(NextStart(*store, session->Separators, quiet)->Project.Co2FactorUser(), 1.25);
+}
+
+TEST_F(ProgramSetup, TextsLongerThanTheirEditsAreShownWholeAndAnUnchangedOkChangesNothing) {
+    const QString co2 = QStringLiteral("Strommix \u2013 \u00D6kostrom");
+    const QString title = QStringLiteral("Variable Inlet Guide Vanes Xy"); // 29 characters
+    const QString preparer = QString(300, QLatin1Char('p'));
+    const QString company = QStringLiteral("Korvale\r\n") + QString(250, QLatin1Char('c'));
+    store->Write(QStringLiteral("CARBONFP"), QStringLiteral("CFPDES"), co2);
+    store->Write(QStringLiteral("PROGRAM"), QStringLiteral("CS"), QStringLiteral("3"));
+    store->Write(QStringLiteral("PROGRAM"), QStringLiteral("CC"), QStringLiteral("EURO!"));
+    store->Write(QStringLiteral("EFF"), QStringLiteral("CUSTOM2TITLE"), title);
+    store->Write(QStringLiteral("USER"), QStringLiteral("PREP"), preparer);
+    store->Write(QStringLiteral("USER"), QStringLiteral("CPINFO"), company);
+    Load_OPT2(*session);
+    session->ProjectModified = false;
+    const std::map<QString, QString> stored = StoredSettings(*store);
+
+    Open([&](QDialog& d) {
+        EXPECT_EQ(Text(d, "CfpDes"), co2);
+        EXPECT_EQ(Text(d, "CurrCustom"), "EURO!");
+        EXPECT_EQ(Text(d, "CustomTitle2"), title);
+        EXPECT_EQ(Find<QPlainTextEdit>(d, "PrBy")->toPlainText(), preparer);
+        EXPECT_EQ(Find<QPlainTextEdit>(d, "CompanyInfo")->toPlainText().size(), company.size() - 1);
+        // What a person types is still held to the edit's limit.
+        QLineEdit* currency = Find<QLineEdit>(d, "CurrCustom");
+        currency->end(false);
+        QTest::keyClicks(currency, QStringLiteral("XY"));
+        EXPECT_EQ(currency->text(), "EURO!");
+        Click(d, "SelectBtn");
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(StoredSettings(*store), stored);
+    EXPECT_FALSE(session->ProjectModified);
+    EXPECT_EQ(session->Settings.Co2Title, co2);
+    EXPECT_EQ(session->Settings.CurrencySymbol, "EURO!");
+    EXPECT_EQ(session->Settings.Custom2Title, title);
 }
 
 TEST_F(ProgramSetup, KeyFiltersHoldForPastedTextAndLimitsForLongText) {
@@ -360,11 +557,13 @@ TEST_F(ProgramSetup, OkRefusesAnEfficiencyThatIsNoNumber) {
         QString typed;
         std::string named;
         int page;
+        QString mended; // a number within the point's range
+        const char* storedName;
     };
     const std::vector<Case> cases{
-        {"DE50", QStringLiteral("0..5"), "Outlet Damper 50%", 1},
-        {"C2E10", QString(), "Custom Control 2 10%", 2},
-        {"VfdE100", QStringLiteral("."), "VFD / Inverter 100%", 1},
+        {"DE50", QStringLiteral("0..5"), "Outlet Damper 50%", 1, QStringLiteral("0.25"), "DE50"},
+        {"C2E10", QString(), "Custom Control 2 10%", 2, QStringLiteral("0.25"), "C2E10"},
+        {"VfdE100", QStringLiteral("."), "VFD / Inverter 100%", 1, QStringLiteral("92.5"), "VFDE40"},
     };
     for (const Case& c : cases) {
         messages.Reset();
@@ -385,14 +584,15 @@ TEST_F(ProgramSetup, OkRefusesAnEfficiencyThatIsNoNumber) {
             EXPECT_EQ(Page(d), c.page) << c.edit;
             EXPECT_EQ(StoredSettings(*store), stored) << c.edit;
             // Mended, the dialog stores.
-            Type(d, c.edit, QStringLiteral("0.25"));
+            Type(d, c.edit, c.mended);
             Click(d, "SelectBtn");
             EXPECT_FALSE(d.isVisible());
         });
         EXPECT_EQ(Stored("PROGRAM", QStringLiteral("CS")), "0");
     }
-    for (const char* name : {"DE50", "C2E10", "VFDE40"})
-        EXPECT_EQ(Stored("EFF", QString::fromLatin1(name)).toDouble(), 0.25) << name;
+    for (const Case& c : cases)
+        EXPECT_EQ(Stored("EFF", QString::fromLatin1(c.storedName)).toDouble(), c.mended.toDouble())
+            << c.storedName;
 }
 
 TEST_F(ProgramSetup, TheProjectFormOpensItAtAVisiblePage) {
