@@ -563,6 +563,29 @@ TEST_F(ReportExport, AFigureIsNeverCutShort) {
     for (const QString& figure : figures) EXPECT_TRUE(text.contains(figure)) << figure.toStdString();
 }
 
+// The duty cycle of the system data marks the rows billed at the alternate rate.
+TEST_F(ReportPages, TheDutyTableMarksAlternateRateRows) {
+    Fan().SetFlowPercent(9, 40);
+    Fan().SetUseAltRate(9, true);
+    ReportSource source(session_, ReportOptions{});
+    const ReportPageLayout page = ReportDocument(source).Page(1);
+    const ReportElement* duty = nullptr;
+    for (const ReportElement& e : page.Elements)
+        if (e.Type == ReportElement::Kind::Box && e.Title == Q("Duty Cycle Information")) duty = &e;
+    ASSERT_NE(duty, nullptr);
+    ASSERT_EQ(duty->Rows.size(), 11u);
+    QStringList header;
+    for (const ReportCell& cell : duty->Rows[0].Cells) header << cell.Text;
+    EXPECT_EQ(header, QStringList({Q("Flow\n(%)"), Q("Time\n(%)"), Q("Time\n(Hours)"), Q("Rate")}));
+    EXPECT_EQ(duty->Columns.size(), header.size());
+    for (size_t n = 1; n <= 10; ++n) {
+        const ReportRow& row = duty->Rows[n];
+        ASSERT_EQ(row.Cells.size(), 4u) << n;
+        EXPECT_EQ(row.Cells[0].Text, QString::number(Fan().FlowPercent(int(n))) + Q(" %")) << n;
+        EXPECT_EQ(row.Cells[3].Text, n == 9 ? Q("Alt.") : QString()) << n;
+    }
+}
+
 TEST_F(ReportPages, ThePaybackAnalysisAddsUpToItsTotals) {
     ReportSource source(session_, ReportOptions{});
     const ReportPageLayout page = ReportDocument(source).Page(1);
