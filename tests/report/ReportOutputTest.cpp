@@ -573,12 +573,15 @@ TEST_F(ReportPages, ThePaybackTableAndTheProjectChartAgree) {
     };
     Fan().SetQuantity(2);
     Fan().SetDemandCharge(5);
+    Fan().SetIncentive(400);
+    Fan().SetIncentiveUnit(1); // per system
     session_.ProjectData.ProjectRebateText = Q("2500");
     for (const bool yearlyRebate : {false, true})
         for (const bool cumulative : {true, false}) {
             SCOPED_TRACE(std::string(yearlyRebate ? "yearly" : "one-time") +
                          (cumulative ? ", cumulative" : ", year by year"));
             session_.ProjectData.RebateYearly = yearlyRebate;
+            Fan().SetIncentiveOneTime(yearlyRebate ? 1 : 0); // the system's incentive the other way
             session_.Project.SetCumulativePayback(cumulative);
             ReportSource source(session_, ReportOptions{});
             const ReportDocument document(source);
