@@ -1,5 +1,6 @@
 #include "editing/SystemEstimates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -72,7 +73,14 @@ DutyCycleVerdict EvaluateDutyCycle(const std::array<DutyRow, kDutyRows>& rows) {
     }
     for (const DutyRow& row : rows) {
         verdict.Total += row.Time;
-        if (row.Flow > 0 && row.Time > 0) verdict.Bars.push_back({double(row.Flow), double(row.Time)});
+        if (row.Flow <= 0 || row.Time <= 0) continue;
+        // An alternate-rate row adds its time to the bar of its flow instead of hiding behind it.
+        const auto same = std::find_if(verdict.Bars.begin(), verdict.Bars.end(),
+                                       [&](const DutyBar& bar) { return bar.Flow == row.Flow; });
+        if (same == verdict.Bars.end())
+            verdict.Bars.push_back({double(row.Flow), double(row.Time)});
+        else
+            same->Time += row.Time;
     }
     return verdict;
 }

@@ -35,7 +35,7 @@ struct DutyCycleVerdict {
     int Total = 0;        // sum of the ten times
     bool Valid() const { return DuplicateRow == 0 && Total == 100; }
     bool TotalFailed() const { return Total != 100; }
-    std::vector<DutyBar> Bars; // rows whose flow and time are both above 0, in row order
+    std::vector<DutyBar> Bars; // one per flow of the rows whose flow and time are above 0, in row order
     int BarWidthPercent() const { return (int(Bars.size()) + 1) * 6; }
 };
 

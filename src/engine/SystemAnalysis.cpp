@@ -1,6 +1,7 @@
 #include "engine/EnergyModel.h"
 #include "engine/UnitConversion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,6 +34,12 @@ double Energy::SimplePayback(double investment, double rebates, double savings, 
     if (!oneTimeRebate) return rebates + savings <= 0 ? kInfinity : investment / (rebates + savings);
     if (savings <= 0) return kInfinity;
     return investment - rebates <= 0 ? 0.0 : (investment - rebates) / savings;
+}
+
+int Energy::CurvePointOfFlow(uint16_t flowPercent) {
+    // Labels lie 10 % apart, so the nearest one is the flow rounded to tens, halves upwards.
+    const int label = std::clamp((int{flowPercent} + 5) / 10 * 10, 10, 100);
+    return (110 - label) / 10;
 }
 
 SystemAnalysis::SystemAnalysis() {
@@ -251,7 +258,8 @@ void SystemAnalysis::ComputeShaftHp() {
     for (int c = 1; c <= kColumns; ++c) {
         const bool noFlow = IsNoFlowControlColumn(c);
         for (int j = 1; j <= kPoints; ++j) {
-            const double f = (c == 1 || noFlow) ? 1.0 : params_.Curve[c - 1][j - 1];
+            const size_t point = size_t(CurvePointOfFlow(FlowPercent(j)) - 1);
+            const double f = (c == 1 || noFlow) ? 1.0 : params_.Curve[c - 1][point];
             const double flow = flowAt_[c - 1][j - 1] / kPercent;
             shaftHp_[c - 1][j - 1] = f == 0 ? 0.0 : hp / f * (flow * flow * flow);
         }
@@ -264,7 +272,8 @@ void SystemAnalysis::ComputeInputKw() {
     const double driveMotorEff = DriveMotorEfficiency() != 0 ? DriveMotorEfficiency() : motorEff;
     for (int c = 1; c <= kColumns; ++c) {
         for (int j = 1; j <= kPoints; ++j) {
-            const double e = c == 1 ? (driveMotorEff / kPercent) * (params_.Curve[0][j - 1] / kPercent)
+            const size_t point = size_t(CurvePointOfFlow(FlowPercent(j)) - 1);
+            const double e = c == 1 ? (driveMotorEff / kPercent) * (params_.Curve[0][point] / kPercent)
                                     : motorEff / kPercent;
             inputKw_[c - 1][j - 1] =
                 e == 0 ? 0.0 : shaftHp_[c - 1][j - 1] * UnitConversion::kKwPerHpEnergy / e;

@@ -18,6 +18,10 @@ int64_t ScheduledYearlyHours(uint16_t hoursPerDay, uint16_t daysPerWeek, uint16_
 // one-time rebate lowers the investment; a yearly one adds to the savings. Never paid back: infinity.
 double SimplePayback(double investment, double rebates, double savings, bool oneTimeRebate);
 
+// The curve point (1..10, labelled 100, 90 ... 10 %) that serves a duty row of the given flow: the
+// nearest label, a tie going to the higher flow; flows under 10 % take the 10 % point.
+int CurvePointOfFlow(uint16_t flowPercent);
+
 } // namespace Energy
 
 // What the project pushes into each system before it calculates.
@@ -28,7 +32,8 @@ struct ParameterBlock {
     double PowerFactor = 0;
     bool CumulativePayback = false;
     bool MetricPower = false;
-    // Curve[c-1][j-1]: the curve value of column c at duty point j.
+    // Curve[c-1][p-1]: the curve value of column c at curve point p (flow label 110 - 10 p %). A duty
+    // row reads the point of its own flow (CurvePointOfFlow), whatever its place in the duty cycle.
     std::array<std::array<double, Energy::kPoints>, Energy::kColumns> Curve{};
 };
 

@@ -132,7 +132,8 @@ private:
         VarLabel(QStringLiteral("Field_TotalPaybackYT02"), QStringLiteral("Tot_Install_Cost_5Years"));
         VarLabel(QStringLiteral("Field_TotalPaybackY103"), QStringLiteral("Tot_Util_Rebate"));
         VarLabel(QStringLiteral("Field_TotalPaybackYT03"), QStringLiteral("Tot_Util_Rebate_5Years"));
-        const bool yearly = system_.IncentiveOneTime() == 0;
+        // The rebates of years 2 to 5 where the results page shows them.
+        const bool yearly = labels_.IsVisible(kYearlyRebatePanel).value_or(false);
         for (int year = 2; year <= kYears; ++year)
             Var(NumberedName("Field_TotalPaybackY", year, "03"),
                 yearly ? Label(NumberedName("Tot_Util_Rebate_Year", year)) : QString());

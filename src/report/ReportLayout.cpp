@@ -332,20 +332,23 @@ void SystemDataPage(PageBuilder& b) {
 
     // Duty cycle beside the estimated energy savings.
     y = bottom + 3;
+    // A row of the alternate rate is marked: it may share its flow with a row of the base rate.
     std::vector<ReportRow> duty = {
         Header({Cell(QStringLiteral("Flow\n(%)"), kRight), Cell(QStringLiteral("Time\n(%)"), kRight),
-                Cell(QStringLiteral("Time\n(Hours)"), kRight)},
+                Cell(QStringLiteral("Time\n(Hours)"), kRight), Cell(QStringLiteral("Rate"), kRight)},
                kTwoLineHeaderMm)};
     for (int n = 1; n <= 10; ++n) {
         const int flow = 110 - 10 * n;
+        const bool alternate = b.Var(QStringLiteral("Field_Rate%1").arg(flow)) == QLatin1String("A");
         duty.push_back(Line({Cell(b.Var(QStringLiteral("Field_Flow%1").arg(flow)), kRight),
                              Cell(b.Var(QStringLiteral("Field_TimeFlow%1").arg(flow)), kRight),
-                             Cell(b.Var(QStringLiteral("Field_TimeHFlow%1").arg(flow)), kRight)},
+                             Cell(b.Var(QStringLiteral("Field_TimeHFlow%1").arg(flow)), kRight),
+                             Cell(alternate ? QStringLiteral("Alt.") : QString(), kRight)},
                             kDutyRowMm));
     }
     const double dutyWidth = 66;
     const double dutyHeight = BoxHeightMm(duty);
-    bottom = b.Box(QRectF(0, y, dutyWidth, 0), QStringLiteral("Duty Cycle Information"), {20, 20, 0},
+    bottom = b.Box(QRectF(0, y, dutyWidth, 0), QStringLiteral("Duty Cycle Information"), {15, 15, 20, 0},
                    std::move(duty));
 
     const std::vector<double> savingsColumns = {50, 36, 0};

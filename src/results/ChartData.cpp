@@ -153,13 +153,39 @@ QString CompareTitle(const ChartNames& names) {
     return (names.FlowType.isEmpty() ? names.SystemType : names.FlowType) + QLatin1Char(' ');
 }
 
-// A value per plotted point of one column: present and drive make the compare and drive series.
+// The plotted points of each bar: one bar per flow, at the place of its first point, so that an
+// alternate-rate row beside a normal one of the same flow does not hide it.
+std::vector<std::vector<int>> BarsByFlow(const EnergySystem& system) {
+    std::vector<std::vector<int>> bars;
+    for (int j : PlottedPoints(system)) {
+        const auto same = std::find_if(bars.begin(), bars.end(), [&](const std::vector<int>& bar) {
+            return system.FlowPercent(bar.front()) == system.FlowPercent(j);
+        });
+        if (same == bars.end())
+            bars.push_back({j});
+        else
+            same->push_back(j);
+    }
+    return bars;
+}
+
+// A value per bar of one column: present and drive make the compare and drive series.
 using PointQuery = double (SystemAnalysis::*)(int c, int j);
 
-std::vector<double> ValuesOf(SystemAnalysis* system, const std::vector<int>& points, PointQuery query,
-                             int column) {
+// Yearly amounts add up over the points of a bar; a power is the same at every point of one flow.
+enum class BarValue { Sum, First };
+
+std::vector<double> ValuesOf(SystemAnalysis* system, const std::vector<std::vector<int>>& bars,
+                             PointQuery query, int column, BarValue combine) {
     std::vector<double> values;
-    for (int j : points) values.push_back(system ? (system->*query)(column, j) : 0.0);
+    for (const std::vector<int>& bar : bars) {
+        double value = 0;
+        for (int j : bar) {
+            value += system ? (system->*query)(column, j) : 0.0;
+            if (combine == BarValue::First) break;
+        }
+        values.push_back(value);
+    }
     return values;
 }
 
@@ -334,12 +360,14 @@ SystemCharts Load_System_Charts(Session& session, int k) {
 
 SystemCharts Load_System_Charts(Session& session, int k, const ChartNames& names) {
     SystemAnalysis* system = session.Project.IsValidSystem(k) ? session.Project.System(k) : nullptr;
-    const std::vector<int> points = system ? PlottedPoints(*system) : std::vector<int>{};
+    const std::vector<std::vector<int>> bars = system ? BarsByFlow(*system) : std::vector<std::vector<int>>{};
     std::vector<double> flows;
     std::vector<double> times;
-    for (int j : points) {
-        flows.push_back(system->FlowPercent(j));
-        times.push_back(system->TimePercent(j));
+    for (const std::vector<int>& bar : bars) {
+        flows.push_back(system->FlowPercent(bar.front()));
+        double time = 0;
+        for (int j : bar) time += system->TimePercent(j);
+        times.push_back(time);
     }
     const bool autoUnit = session.Settings.AutoPowerUnit;
     SystemCharts charts;
@@ -356,26 +384,27 @@ SystemCharts Load_System_Charts(Session& session, int k, const ChartNames& names
                                   net, Text("PaybackChart"), Text("PaybackNull"));
     charts.ProjectPayback = ProjectPaybackChart(session, names.Project);
 
-    const auto compare = [&](PointQuery query, const QString& unit, const QString& largeUnit,
-                             ComparisonChart kind) {
-        const std::vector<double> present = ValuesOf(system, points, query, kPresentColumn);
-        const std::vector<double> drive = ValuesOf(system, points, query, kDriveColumn);
+    const auto compare = [&](PointQuery query, BarValue combine, const QString& unit,
+                             const QString& largeUnit, ComparisonChart kind) {
+        const std::vector<double> present = ValuesOf(system, bars, query, kPresentColumn, combine);
+        const std::vector<double> drive = ValuesOf(system, bars, query, kDriveColumn, combine);
         const ChartScale scale = ChartPowerScale(Interleaved(present, drive), autoUnit, unit, largeUnit);
         kind.AxisTitle = Text("Power (") + scale.Unit + QLatin1Char(')');
         return CompareChart(kind, session, names, flows, present, drive, scale);
     };
     charts.Power =
-        compare(&SystemAnalysis::InputKwQty, Text("kW"), Text("MW"),
+        compare(&SystemAnalysis::InputKwQty, BarValue::First, Text("kW"), Text("MW"),
                 {Text("PowerChart1"), Text("Power Required"), Text("Power Required: "),
                  Text("PowerRequired_Compare"), Text("PowerRequired_Drive"), QString(), kPowerFormat});
-    charts.Energy = compare(&SystemAnalysis::EnergyAtQty, Text("kWh"), Text("MWh"),
+    charts.Energy = compare(&SystemAnalysis::EnergyAtQty, BarValue::Sum, Text("kWh"), Text("MWh"),
                             {Text("PowerChart2"), Text("Annual Energy Usage"), Text("Annual Energy Usage: "),
                              Text("PowerRequired_Anu_Compare"), Text("PowerRequired_Anu_Drive"), QString(),
                              kEnergyFormat});
 
     const std::vector<double> presentCo2 =
-        ValuesOf(system, points, &SystemAnalysis::Co2AtQty, kPresentColumn);
-    const std::vector<double> driveCo2 = ValuesOf(system, points, &SystemAnalysis::Co2AtQty, kDriveColumn);
+        ValuesOf(system, bars, &SystemAnalysis::Co2AtQty, kPresentColumn, BarValue::Sum);
+    const std::vector<double> driveCo2 =
+        ValuesOf(system, bars, &SystemAnalysis::Co2AtQty, kDriveColumn, BarValue::Sum);
     const ChartScale weight = ChartWeightScale(Interleaved(presentCo2, driveCo2),
                                                session.Settings.MetricUnits, session.Setup.WeightLabel);
     charts.Co2 = CompareChart({Text("Co2Chart"), Text("Annual CO2 Emissions"), Text("CO2 Emissions: "),
@@ -384,7 +413,7 @@ SystemCharts Load_System_Charts(Session& session, int k, const ChartNames& names
                               session, names, flows, presentCo2, driveCo2, weight);
 
     const std::vector<double> saved =
-        ValuesOf(system, points, &SystemAnalysis::EnergySavingAtQty, kPresentColumn);
+        ValuesOf(system, bars, &SystemAnalysis::EnergySavingAtQty, kPresentColumn, BarValue::Sum);
     const ChartScale savedScale = ChartPowerScale(saved, autoUnit, Text("kWh"), Text("MWh"));
     ChartData& savings = charts.Savings;
     savings = NewChart(Text("SaveChart"), Text("Energy Savings"),
@@ -394,7 +423,7 @@ SystemCharts Load_System_Charts(Session& session, int k, const ChartNames& names
     savings.Divisor = savedScale.Divisor;
     savings.BottomAxis = FlowAxis();
     savings.LeftAxis = LeftAxis(Text("Power (") + savedScale.Unit + QLatin1Char(')'), kEnergyFormat);
-    SetBars(savings, int(points.size()));
+    SetBars(savings, int(bars.size()));
     ChartSeries savingsSeries = NewSeries(Text("SavingsChart"), Text("Savings "), ChartSeriesKind::Bars,
                                           SeriesColour::Lime, kEnergyFormat);
     savingsSeries.Points = Bars(flows, saved, savedScale.Divisor);

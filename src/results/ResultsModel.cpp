@@ -67,7 +67,22 @@ private:
         model_.Colours[name] = payback.Colour;
     }
 
-    void Panels() { model_.Visible[kYearlyRebatePanel] = system_.IncentiveOneTime() == 0; }
+    // In a project of one system the project's utility rebate is that system's: its rebates and net
+    // cash flow are the project's, as the project payback chart shows them.
+    bool CarriesProjectRebate() const { return project_.SystemCount() == 1 && k_ == 1; }
+    double RebatesOfYear(int y) {
+        return CarriesProjectRebate() ? project_.RebatesByYear(kPresent, y)
+                                      : system_.RebatesByYearQty(kPresent, y);
+    }
+    double NetOfYear(int y) {
+        return CarriesProjectRebate() ? project_.NetByYear(kPresent, y) : system_.NetByYearQty(kPresent, y);
+    }
+
+    void Panels() {
+        const bool yearlyProjectRebate =
+            CarriesProjectRebate() && project_.RebateOneTime() == 0 && project_.ProjectRebate() > 0;
+        model_.Visible[kYearlyRebatePanel] = system_.IncentiveOneTime() == 0 || yearlyProjectRebate;
+    }
 
     void Co2Caption() {
         Set(QStringLiteral("Co2LabelMain"), SetupCaptions::Co2Label + QLatin1Char(' ') +
@@ -212,17 +227,17 @@ private:
     void CashFlow() {
         for (int year = 1; year <= kYearCount; ++year) {
             const int y = YearIndex(year);
-            SetMoney({NumberedName("Net_Cash_Flow_Year", year, "")}, system_.NetByYearQty(kPresent, y));
+            SetMoney({NumberedName("Net_Cash_Flow_Year", year, "")}, NetOfYear(y));
             SetMoney({NumberedName("Tot_Energy_Saved_Year", year, "")},
                      system_.EnergySavingsByYearQty(kPresent, y));
             SetMoney({year == 1 ? QStringLiteral("Tot_Util_Rebate")
                                 : NumberedName("Tot_Util_Rebate_Year", year, "")},
-                     system_.RebatesByYearQty(kPresent, y));
+                     RebatesOfYear(y));
         }
-        SetMoney({QStringLiteral("Net_Cash_Flow_Total_5Year")}, system_.NetByYearQty(kPresent, kFiveYears));
+        SetMoney({QStringLiteral("Net_Cash_Flow_Total_5Year")}, NetOfYear(kFiveYears));
         SetMoney({QStringLiteral("Tot_Energy_Saved_After_5Years")},
                  system_.EnergySavingsByYearQty(kPresent, kFiveYears));
-        SetMoney({QStringLiteral("Tot_Util_Rebate_5Years")}, system_.RebatesByYearQty(kPresent, kFiveYears));
+        SetMoney({QStringLiteral("Tot_Util_Rebate_5Years")}, RebatesOfYear(kFiveYears));
         SetMoney({QStringLiteral("Tot_Install_Cost")}, system_.InstallCostByYearQty(kPresent, kFirstYear));
         SetMoney({QStringLiteral("Tot_Install_Cost_5Years")},
                  system_.InstallCostByYearQty(kPresent, kFiveYears));

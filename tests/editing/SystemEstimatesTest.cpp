@@ -66,7 +66,11 @@ TEST(DutyCycle, TheFirstRowWithADuplicateIsReported) {
     rows[8].Flow = 0; // two rows without flow are no duplicate
     const DutyCycleVerdict v = EvaluateDutyCycle(rows);
     EXPECT_EQ(v.DuplicateRow, 0);
-    EXPECT_EQ(v.Bars.size(), 7u);
+    // The alternate-rate row at 90 % adds its time to the bar of the normal one.
+    ASSERT_EQ(v.Bars.size(), 6u);
+    EXPECT_DOUBLE_EQ(v.Bars[1].Flow, 90);
+    EXPECT_DOUBLE_EQ(v.Bars[1].Time, 2 + 24);
+    EXPECT_EQ(v.BarWidthPercent(), 42);
 }
 
 TEST(DutyCycle, AWrongTotalFailsWithoutADuplicate) {

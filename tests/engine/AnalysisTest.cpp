@@ -3,6 +3,7 @@
 #include "engine/UnitConversion.h"
 
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace {
@@ -74,7 +75,7 @@ TEST_F(Analysis, AnnualHoursRule) {
     }
 }
 
-TEST_F(Analysis, PointPowerFollowsTheCurveOfThePointIndex) {
+TEST_F(Analysis, PointPowerFollowsTheCurveOfTheRowFlow) {
     SystemAnalysis& fan = AddWorkedExampleFan();
     // Outlet damper at 50 % flow: 0.125 / 0.1767 of the rated power.
     EXPECT_NEAR(fan.ShaftHp(3, 6), 20 * 0.125 / 0.1767, 1e-9);
@@ -85,11 +86,135 @@ TEST_F(Analysis, PointPowerFollowsTheCurveOfThePointIndex) {
     fan.SetFlowControl(0); // inlet vane: linear in flow at 50 %
     EXPECT_NEAR(fan.ShaftHp(3, 6), 10.0, 1e-9);
 
-    // A pump whose first point runs at 85 % still uses the curve's first (100 %) value.
+    // A pump whose first row runs at 85 % takes its curve's 90 % point.
     fan.SetAppType(1);
     fan.SetFlowPercent(1, 85);
-    EXPECT_EQ(project.Efficiency(2, 3, 1), 1.0);
-    EXPECT_NEAR(fan.ShaftHp(3, 1), 20 * 0.85 * 0.85 * 0.85, 1e-9);
+    EXPECT_EQ(project.Efficiency(2, 3, 2), 0.7683);
+    EXPECT_NEAR(fan.ShaftHp(3, 1), 20 * 0.85 * 0.85 * 0.85 / 0.7683, 1e-9);
+}
+
+TEST(CurvePoint, NearestLabelWithTiesToTheHigherFlow) {
+    const std::vector<std::pair<uint16_t, int>> cases = {
+        {100, 100}, {96, 100}, {95, 100}, {94, 90}, {90, 90}, {85, 90}, {84, 80}, {55, 60},
+        {54, 50},   {15, 20},  {14, 10},  {10, 10}, {5, 10},  {4, 10},  {0, 10},  {65535, 100},
+    };
+    for (auto [flow, label] : cases)
+        EXPECT_EQ(Parameters::CurvePointFlow(Energy::CurvePointOfFlow(flow)), label) << flow << " %";
+}
+
+// A duty cycle as typed: rows of flow %, time % and the alternate-rate flag; missing rows are empty.
+struct DutyRow {
+    uint16_t flow, time;
+    bool alternate = false;
+};
+
+void TypeDutyCycle(EnergySystem& s, const std::vector<DutyRow>& rows) {
+    for (int j = 1; j <= Energy::kPoints; ++j) {
+        const DutyRow row = size_t(j) <= rows.size() ? rows[size_t(j - 1)] : DutyRow{0, 0};
+        s.SetFlowPercent(j, row.flow);
+        s.SetTimePercent(j, row.time);
+        s.SetUseAltRate(j, row.alternate);
+    }
+}
+
+const std::vector<DutyRow> kDefaultOrder = {{100, 1}, {90, 2},  {80, 9},  {70, 17}, {60, 24},
+                                            {50, 17}, {40, 13}, {30, 11}, {20, 6},  {10, 0}};
+
+// Every power of a row is its own flow's: the same cycle in any row order gives the same figures.
+TEST_F(Analysis, SameDutyCycleInAnyRowOrderGivesTheSameResults) {
+    struct Case {
+        const char* name;
+        std::vector<DutyRow> rows;
+    };
+    const std::vector<Case> cases = {
+        {"ascending",
+         {{10, 0}, {20, 6}, {30, 11}, {40, 13}, {50, 17}, {60, 24}, {70, 17}, {80, 9}, {90, 2}, {100, 1}}},
+        {"shuffled",
+         {{60, 24}, {10, 0}, {100, 1}, {40, 13}, {90, 2}, {20, 6}, {70, 17}, {30, 11}, {50, 17}, {80, 9}}},
+        {"without the empty row",
+         {{50, 17}, {60, 24}, {70, 17}, {40, 13}, {30, 11}, {80, 9}, {20, 6}, {90, 2}, {100, 1}}},
+    };
+    SystemAnalysis& fan = AddWorkedExampleFan();
+    fan.SetMotorHp(50);
+    fan.SetMotorEfficiency(93.6f);
+    fan.SetDemandCharge(10);
+    TypeDutyCycle(fan, kDefaultOrder);
+    ASSERT_EQ(std::round(fan.AnnualEnergy(3)), 253871.0);
+    std::map<uint16_t, std::pair<double, double>> kwByFlow; // present, drive
+    for (int j = 1; j <= 10; ++j) kwByFlow[fan.FlowPercent(j)] = {fan.InputKw(3, j), fan.InputKw(1, j)};
+    const SystemAnalysis::ColumnRow energy{fan.AnnualEnergy(1), fan.AnnualEnergy(2), fan.AnnualEnergy(3)};
+    const SystemAnalysis::ColumnRow cost{fan.AnnualCost(1), fan.AnnualCost(2), fan.AnnualCost(3)};
+    const double demand = fan.DemandKwReduction(3);
+    const double total = fan.TotalSavings(3);
+    const double payback = fan.Payback(3);
+
+    for (const Case& c : cases) {
+        TypeDutyCycle(fan, c.rows);
+        for (int j = 1; j <= int(c.rows.size()); ++j) {
+            EXPECT_EQ(fan.InputKw(3, j), kwByFlow[c.rows[size_t(j - 1)].flow].first)
+                << c.name << " row " << j;
+            EXPECT_EQ(fan.InputKw(1, j), kwByFlow[c.rows[size_t(j - 1)].flow].second)
+                << c.name << " row " << j;
+        }
+        for (int col = 1; col <= 3; ++col) {
+            EXPECT_NEAR(fan.AnnualEnergy(col), energy[size_t(col - 1)], 1e-6) << c.name << " column " << col;
+            EXPECT_NEAR(fan.AnnualCost(col), cost[size_t(col - 1)], 1e-6) << c.name << " column " << col;
+        }
+        EXPECT_EQ(std::round(fan.AnnualEnergy(3)), 253871.0) << c.name;
+        EXPECT_EQ(fan.DemandKwReduction(3), demand) << c.name;
+        EXPECT_EQ(fan.TotalSavings(3), total) << c.name;
+        EXPECT_NEAR(fan.Payback(3), payback, 1e-12) << c.name;
+    }
+}
+
+// The rows of the default flows, and the rows halfway below them, keep the curve point of their
+// place: the figures of a cycle typed that way do not move by a bit.
+TEST_F(Analysis, DefaultFlowsAndHalfwayFlowsKeepThePointOfTheirPlace) {
+    SystemAnalysis& fan = AddWorkedExampleFan();
+    for (int p = 1; p <= 10; ++p) project.SetEfficiency(1, 1, 90.0 + 0.5 * p, p); // a drive curve per point
+    for (int offset : {0, 5}) {
+        for (int j = 1; j <= 10; ++j) fan.SetFlowPercent(j, uint16_t(110 - 10 * j - offset));
+        for (int j = 1; j <= 10; ++j) {
+            const double flow = fan.FlowPercent(j) / 100.0;
+            const double cube = flow * flow * flow;
+            EXPECT_EQ(fan.ShaftHp(3, j), 20.0 / project.Efficiency(1, 4, j) * cube) << fan.FlowPercent(j);
+            const double drive = (95.0 / 100) * (project.Efficiency(1, 1, j) / 100);
+            EXPECT_EQ(fan.InputKw(1, j), 20.0 * cube * UnitConversion::kKwPerHpEnergy / drive)
+                << fan.FlowPercent(j);
+        }
+    }
+}
+
+// Two alternate-rate rows beside the normal rows of the same flows: the motor draws no more than it
+// could at full load, and the same energy as the cycle with the rows merged.
+TEST_F(Analysis, AlternateRateRowsTakeTheCurvePointOfTheirFlow) {
+    SystemAnalysis& fan = AddWorkedExampleFan();
+    fan.SetFlowControl(0); // inlet vane
+    fan.SetMotorHp(25);
+    fan.SetMotorEfficiency(93.6f);
+    fan.SetHoursMode(1);
+    fan.SetHoursPerYear(6000);
+    fan.SetAltRate(0.05f);
+    TypeDutyCycle(fan, {{100, 1},
+                        {90, 2},
+                        {80, 9},
+                        {70, 17},
+                        {60, 18},
+                        {50, 17},
+                        {40, 10},
+                        {30, 11},
+                        {60, 10, true},
+                        {40, 5, true}});
+    const double fullLoad = 25 * UnitConversion::kKwPerHpEnergy / 0.936 * 6000;
+    EXPECT_EQ(std::round(fullLoad), 119503.0);
+    const double energy = fan.AnnualEnergy(3);
+    EXPECT_LT(energy, fullLoad);
+    EXPECT_EQ(fan.InputKw(3, 9), fan.InputKw(3, 5));
+    EXPECT_EQ(fan.InputKw(3, 10), fan.InputKw(3, 7));
+    EXPECT_EQ(fan.CostPerHour(3, 10), Cents(double(0.05f) * fan.InputKw(3, 7)));
+
+    TypeDutyCycle(fan, {{100, 1}, {90, 2}, {80, 9}, {70, 17}, {60, 28}, {50, 17}, {40, 15}, {30, 11}});
+    EXPECT_NEAR(energy, fan.AnnualEnergy(3), 1e-6);
 }
 
 TEST_F(Analysis, DriveMotorEfficiencyFallsBackForTheDriveColumnOnly) {

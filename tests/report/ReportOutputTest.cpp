@@ -563,6 +563,74 @@ TEST_F(ReportExport, AFigureIsNeverCutShort) {
     for (const QString& figure : figures) EXPECT_TRUE(text.contains(figure)) << figure.toStdString();
 }
 
+// In a project of one system, the payback analysis of the system data and the project's payback
+// chart on the summary show the same figures, the project's utility rebate included, whether the
+// years run cumulative or not.
+TEST_F(ReportPages, ThePaybackTableAndTheProjectChartAgree) {
+    auto amount = [](QString text) {
+        text.remove(QRegularExpression(Q("[^0-9.-]")));
+        return text.toDouble();
+    };
+    Fan().SetQuantity(2);
+    Fan().SetDemandCharge(5);
+    Fan().SetIncentive(400);
+    Fan().SetIncentiveUnit(1); // per system
+    session_.ProjectData.ProjectRebateText = Q("2500");
+    for (const bool yearlyRebate : {false, true})
+        for (const bool cumulative : {true, false}) {
+            SCOPED_TRACE(std::string(yearlyRebate ? "yearly" : "one-time") +
+                         (cumulative ? ", cumulative" : ", year by year"));
+            session_.ProjectData.RebateYearly = yearlyRebate;
+            Fan().SetIncentiveOneTime(yearlyRebate ? 1 : 0); // the system's incentive the other way
+            session_.Project.SetCumulativePayback(cumulative);
+            ReportSource source(session_, ReportOptions{});
+            const ReportDocument document(source);
+            const ChartData& chart = source.ProjectPayback();
+            const ReportElement* analysis = nullptr;
+            const ReportPageLayout page = document.Page(1);
+            for (const ReportElement& e : page.Elements)
+                if (e.Type == ReportElement::Kind::Box && e.Title == Q("Payback Analysis")) analysis = &e;
+            ASSERT_NE(analysis, nullptr);
+            const ReportRow* total = nullptr;
+            const ReportRow* rebates = nullptr;
+            for (const ReportRow& row : analysis->Rows) {
+                if (row.Cells[0].Text == Q("Total:")) total = &row;
+                if (row.Cells[0].Text == Q("Utility Rebate:")) rebates = &row;
+            }
+            ASSERT_TRUE(total && rebates);
+            for (size_t year = 1; year <= 5; ++year) {
+                EXPECT_EQ(amount(total->Cells[year].Text), std::round(chart.Series[0].Points[year].Y)) << year;
+                EXPECT_EQ(amount(rebates->Cells[year].Text),
+                          std::round(session_.Project.RebatesByYear(3, int(year) + 1)))
+                    << year;
+            }
+            EXPECT_EQ(amount(total->Cells[6].Text), std::round(session_.Project.NetByYear(3, 7)));
+        }
+}
+
+// The duty cycle of the system data marks the rows billed at the alternate rate.
+TEST_F(ReportPages, TheDutyTableMarksAlternateRateRows) {
+    Fan().SetFlowPercent(9, 40);
+    Fan().SetUseAltRate(9, true);
+    ReportSource source(session_, ReportOptions{});
+    const ReportPageLayout page = ReportDocument(source).Page(1);
+    const ReportElement* duty = nullptr;
+    for (const ReportElement& e : page.Elements)
+        if (e.Type == ReportElement::Kind::Box && e.Title == Q("Duty Cycle Information")) duty = &e;
+    ASSERT_NE(duty, nullptr);
+    ASSERT_EQ(duty->Rows.size(), 11u);
+    QStringList header;
+    for (const ReportCell& cell : duty->Rows[0].Cells) header << cell.Text;
+    EXPECT_EQ(header, QStringList({Q("Flow\n(%)"), Q("Time\n(%)"), Q("Time\n(Hours)"), Q("Rate")}));
+    EXPECT_EQ(duty->Columns.size(), header.size());
+    for (size_t n = 1; n <= 10; ++n) {
+        const ReportRow& row = duty->Rows[n];
+        ASSERT_EQ(row.Cells.size(), 4u) << n;
+        EXPECT_EQ(row.Cells[0].Text, QString::number(Fan().FlowPercent(int(n))) + Q(" %")) << n;
+        EXPECT_EQ(row.Cells[3].Text, n == 9 ? Q("Alt.") : QString()) << n;
+    }
+}
+
 TEST_F(ReportPages, ThePaybackAnalysisAddsUpToItsTotals) {
     ReportSource source(session_, ReportOptions{});
     const ReportPageLayout page = ReportDocument(source).Page(1);

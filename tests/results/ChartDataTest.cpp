@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -55,6 +56,7 @@ struct DutyCase {
     std::vector<double> plottedFlows;
     std::vector<double> plottedTimes;
     int barWidth;
+    std::vector<int> alternatePoints = {};
 };
 
 void PrintTo(const DutyCase& c, std::ostream* os) {
@@ -66,6 +68,7 @@ class ChartDutyPoints : public ChartSession, public ::testing::WithParamInterfac
 TEST_P(ChartDutyPoints, EveryBarSeriesGetsOneBarPerPlottedPointAndTheBarWidthOfTheirNumber) {
     const DutyCase& c = GetParam();
     SetDutyCycle(c.flows, c.times);
+    for (int j : c.alternatePoints) Fan().SetUseAltRate(j, true);
     SystemCharts charts = Charts();
 
     for (ChartData* chart : BarCharts(charts)) {
@@ -106,7 +109,21 @@ INSTANTIATE_TEST_SUITE_P(Charts, ChartDutyPoints,
                                                     {20, 0, 50, 10, 20, 0, 0, 0, 0, 0},
                                                     {100, 60, 40},
                                                     {20, 50, 20},
-                                                    12}),
+                                                    12},
+                                           // one bar per flow, at the place of its first row
+                                           DutyCase{"AlternateRateRowsBesideNormalOnes",
+                                                    {100, 90, 80, 70, 60, 50, 40, 30, 60, 40},
+                                                    {1, 2, 9, 17, 18, 17, 10, 11, 10, 5},
+                                                    {100, 90, 80, 70, 60, 50, 40, 30},
+                                                    {1, 2, 9, 17, 28, 17, 15, 11},
+                                                    27,
+                                                    {9, 10}},
+                                           DutyCase{"SameFlowTwiceWithoutAnAlternateRate",
+                                                    {40, 100, 40, 0, 0, 0, 0, 0, 0, 0},
+                                                    {30, 20, 50, 0, 0, 0, 0, 0, 0, 0},
+                                                    {40, 100},
+                                                    {80, 20},
+                                                    9}),
                          [](const ::testing::TestParamInfo<DutyCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -217,6 +234,31 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitCase{"LargeDriveWithoutAutomatic", 24, 7, 93, false, "kW", "kWh", "kWh"},
                       UnitCase{"LargeDriveAutomatic", 24, 7, 93, true, "MW", "MWh", "MWh"}),
     [](const ::testing::TestParamInfo<UnitCase>& info) { return std::string(info.param.name); });
+
+// Rows of one flow make one bar: what a year adds up (hours, energy, CO2, savings) is their sum; the
+// power they draw is the same at one flow and is drawn once.
+TEST_F(ChartSession, RowsOfOneFlowAddUpInOneBar) {
+    SetDutyCycle({100, 90, 80, 70, 60, 50, 40, 30, 60, 40}, {1, 2, 9, 17, 18, 17, 10, 11, 10, 5});
+    Fan().SetUseAltRate(9, true);
+    Fan().SetUseAltRate(10, true);
+    SystemCharts charts = Charts();
+    constexpr size_t k60 = 4, k40 = 6; // bars of 60 % and 40 %
+    for (auto [bar, normal, alternate] : {std::tuple{k60, 5, 9}, std::tuple{k40, 7, 10}}) {
+        ASSERT_EQ(Fan().FlowPercent(normal), Fan().FlowPercent(alternate));
+        for (int s : {0, 1}) {
+            const int column = s == 0 ? kPresent : kDrive;
+            EXPECT_EQ(charts.Power.Series[size_t(s)].Points[bar].Y, Fan().InputKwQty(column, normal));
+            EXPECT_EQ(Fan().InputKwQty(column, alternate), Fan().InputKwQty(column, normal));
+            EXPECT_DOUBLE_EQ(charts.Energy.Series[size_t(s)].Points[bar].Y,
+                             Fan().EnergyAtQty(column, normal) + Fan().EnergyAtQty(column, alternate));
+            EXPECT_DOUBLE_EQ(charts.Co2.Series[size_t(s)].Points[bar].Y * charts.Co2.Divisor,
+                             Fan().Co2AtQty(column, normal) + Fan().Co2AtQty(column, alternate));
+        }
+        EXPECT_DOUBLE_EQ(charts.Savings.Series[0].Points[bar].Y,
+                         Fan().EnergySavingAtQty(kPresent, normal) +
+                             Fan().EnergySavingAtQty(kPresent, alternate));
+    }
+}
 
 class ChartCo2 : public ChartSession {
 protected:
