@@ -150,10 +150,12 @@ void MainWindow::BuildMenus() {
                               QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::OpenfilebuttonClick);
     open->setIconText(QStringLiteral("Open Project"));
     file->addSeparator();
-    AddAction(file, QStringLiteral("SaveAs"), QStringLiteral("Save Project As..."), QKeySequence(Qt::Key_F3),
-              &MainWindow::SaveAsClick);
-    AddAction(file, QStringLiteral("btnSave"), QStringLiteral("&Save Project"), QKeySequence(Qt::Key_F2),
-              &MainWindow::btnSaveClick);
+    QAction* saveAs = AddAction(file, QStringLiteral("SaveAs"), QStringLiteral("Save Project As..."),
+                                QKeySequence(Qt::Key_F3), nullptr);
+    connect(saveAs, &QAction::triggered, this, [this] { SaveAsClick(); });
+    QAction* save = AddAction(file, QStringLiteral("btnSave"), QStringLiteral("&Save Project"),
+                              QKeySequence(Qt::Key_F2), nullptr);
+    connect(save, &QAction::triggered, this, [this] { btnSaveClick(); });
     file->addSeparator();
     exportResultsAction_ = AddAction(file, QStringLiteral("ExportResults"), QStringLiteral("Export Results…"),
                                      {}, &MainWindow::ExportResultsClick);
@@ -472,9 +474,8 @@ bool MainWindow::Confirm_Close_Project() {
     case MessageResult::Cancel:
         return false;
     case MessageResult::Yes:
-        // Going on even when that save was cancelled: the changes are then dropped.
-        btnSaveClick();
-        return true;
+        // A save that did not happen (cancelled, refused or failed) keeps the project.
+        return btnSaveClick();
     default:
         return true;
     }
@@ -599,25 +600,27 @@ bool MainWindow::CanSaveProject() {
     return true;
 }
 
-void MainWindow::btnSaveClick() {
-    if (!CanSaveProject()) return;
-    if (session_.ProjectFileName.isEmpty()) {
-        SaveAsClick();
-    } else if (WriteProjectFile(session_, session_.ProjectFileName)) {
+bool MainWindow::btnSaveClick() {
+    if (!CanSaveProject()) return false;
+    if (session_.ProjectFileName.isEmpty()) return SaveAsClick();
+    const bool saved = WriteProjectFile(session_, session_.ProjectFileName);
+    if (saved) {
         Set_Dialog_Folders(session_.ProjectFileName);
         session_.Messages().Show(MessageKind::Information, kProjectSaved);
         session_.ProjectModified = false;
     }
     Update_Status_Panels();
+    return saved;
 }
 
-void MainWindow::SaveAsClick() {
-    if (!CanSaveProject()) return;
+bool MainWindow::SaveAsClick() {
+    if (!CanSaveProject()) return false;
     const QString proposed = session_.ProjectFileName.isEmpty()
                                  ? QStringLiteral("Korvale Energy Project")
                                  : QFileInfo(session_.ProjectFileName).completeBaseName();
     const QString chosen = session_.FileDialogs().SaveFile(
         QStringLiteral("Save Korvale Energy File"), saveFolder_, QtNameFilter(ProjectSaveFilter()), proposed);
+    bool saved = false;
     if (!chosen.isEmpty()) {
         const QString extension = FileExtension(chosen);
         if (!extension.isEmpty() && extension.toUpper() != QStringLiteral(".") + kProjectExtension.toUpper())
@@ -634,7 +637,8 @@ void MainWindow::SaveAsClick() {
                                      QDir::toNativeSeparators(file) +
                                          QStringLiteral(" already exists!\rDo you want to replace it"),
                                      MessageButtons::YesNo) == MessageResult::Yes;
-        if (replace && WriteProjectFile(session_, file)) {
+        saved = replace && WriteProjectFile(session_, file);
+        if (saved) {
             Set_Dialog_Folders(file);
             session_.Messages().Show(MessageKind::Information, kProjectSaved);
             Add_To_History(file);
@@ -643,6 +647,7 @@ void MainWindow::SaveAsClick() {
         }
     }
     Update_Status_Panels();
+    return saved;
 }
 
 void MainWindow::CloseProjectClick() {

@@ -371,14 +371,92 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, LeavingAModifiedProject,
     ::testing::Values(
         LeaveCase{"CloseYesSaves", "CloseProject", MessageResult::Yes, false, true},
-        LeaveCase{"CloseYesWithCancelledSaveAsStillCloses", "CloseProject", MessageResult::Yes, true, true},
+        LeaveCase{"CloseYesWithCancelledSaveAsStays", "CloseProject", MessageResult::Yes, true, false},
         LeaveCase{"CloseNoDropsTheChanges", "CloseProject", MessageResult::No, false, true},
         LeaveCase{"CloseCancelStays", "CloseProject", MessageResult::Cancel, false, false},
-        LeaveCase{"NewYesWithCancelledSaveAsStillGoesOn", "NewProject", MessageResult::Yes, true, true},
+        LeaveCase{"NewYesWithCancelledSaveAsStays", "NewProject", MessageResult::Yes, true, false},
         LeaveCase{"NewCancelStays", "NewProject", MessageResult::Cancel, false, false},
-        LeaveCase{"OpenYesWithCancelledSaveAsStillGoesOn", "Openfilebutton", MessageResult::Yes, true, true},
+        LeaveCase{"OpenYesWithCancelledSaveAsStays", "Openfilebutton", MessageResult::Yes, true, false},
         LeaveCase{"OpenCancelStays", "Openfilebutton", MessageResult::Cancel, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Yes to "Save active project?" goes on only once the project is written; a save that did not
+// happen stops the command and leaves the project as it was.
+enum class SaveOutcome { Saved, SaveAsCancelled, FileError, NoSystems };
+struct LeaveAfterYesCase {
+    std::string name;
+    const char* command; // "Quit" closes the main window
+    SaveOutcome outcome;
+};
+void PrintTo(const LeaveAfterYesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class YesToSave : public ShellTest, public ::testing::WithParamInterface<LeaveAfterYesCase> {};
+
+TEST_P(YesToSave, GoesOnOnlyWhenTheProjectWasWritten) {
+    const LeaveAfterYesCase& c = GetParam();
+    QDir(dir.path()).mkpath(QStringLiteral("projects"));
+    Start();
+    StartProject(c.outcome == SaveOutcome::NoSystems ? 1 : 0);
+    QString file = Path(QStringLiteral("projects/boiler.KRVLEProj"));
+    if (c.outcome == SaveOutcome::SaveAsCancelled) file.clear();
+    if (c.outcome == SaveOutcome::FileError) file = Path(QStringLiteral("missing/boiler.KRVLEProj"));
+    session->ProjectFileName = file;
+    session->ProjectData.ProjectName = QStringLiteral("Boiler feed");
+    form->setWindowTitle(QStringLiteral("Korvale Vantoro: boiler.KRVLEProj"));
+    session->ProjectModified = true;
+    messages.Reset();
+    projectForm->calls.clear();
+    shownDialogs.clear();
+
+    messages.Answer(MessageResult::Yes);
+    Trigger(c.command);
+
+    std::vector<std::string> expected{"Save active project?"};
+    if (c.outcome == SaveOutcome::Saved) expected.push_back("Project Saved!");
+    if (c.outcome == SaveOutcome::FileError) expected.push_back("FILE ERROR !");
+    if (c.outcome == SaveOutcome::NoSystems) expected.push_back("This project does not contain any systems!");
+    EXPECT_EQ(Texts(), expected);
+    const bool goesOn = c.outcome == SaveOutcome::Saved;
+    EXPECT_EQ(QFileInfo(Path(QStringLiteral("projects/boiler.KRVLEProj"))).isFile(), goesOn);
+    const bool saveAsAsked = c.outcome == SaveOutcome::SaveAsCancelled;
+    const bool openAsked = goesOn && std::string(c.command) == "Openfilebutton";
+    EXPECT_EQ(files.Requests().size(), size_t(saveAsAsked) + size_t(openAsked));
+    EXPECT_EQ(shownDialogs.contains(QStringLiteral("TAppSel2")),
+              goesOn && std::string(c.command) == "NewProject");
+    EXPECT_EQ(form->isVisible(), !goesOn || std::string(c.command) != "Quit");
+    EXPECT_EQ(store->Contains(QStringLiteral("PROGRAM"), QStringLiteral("PROJECTPATH")),
+              goesOn && std::string(c.command) == "Quit");
+    if (goesOn) {
+        EXPECT_FALSE(session->ProjectModified);
+        if (std::string(c.command) != "Quit") {
+            EXPECT_FALSE(session->ProjectActive);
+        }
+    } else {
+        EXPECT_TRUE(session->ProjectActive);
+        EXPECT_TRUE(session->ProjectModified);
+        EXPECT_EQ(session->ProjectFileName, file);
+        EXPECT_EQ(form->windowTitle().toStdString(), "Korvale Vantoro: boiler.KRVLEProj");
+        EXPECT_EQ(PanelText("StatusPanel3"), "Active");
+        EXPECT_TRUE(projectForm->calls.isEmpty());
+    }
+}
+
+std::vector<LeaveAfterYesCase> LeaveAfterYesCases() {
+    const std::pair<const char*, SaveOutcome> outcomes[] = {{"Saved", SaveOutcome::Saved},
+                                                            {"SaveAsCancelled", SaveOutcome::SaveAsCancelled},
+                                                            {"FileError", SaveOutcome::FileError},
+                                                            {"NoSystems", SaveOutcome::NoSystems}};
+    std::vector<LeaveAfterYesCase> cases;
+    for (const char* command : {"NewProject", "Openfilebutton", "CloseProject", "Quit"})
+        for (const auto& [outcome, value] : outcomes)
+            cases.push_back({std::string(command) + "_" + outcome, command, value});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandsAndOutcomes, YesToSave, ::testing::ValuesIn(LeaveAfterYesCases()),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(Lifecycle, AnUnmodifiedProjectIsLeftWithoutAQuestion) {
     Start();
