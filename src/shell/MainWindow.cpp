@@ -523,11 +523,10 @@ void MainWindow::OpenfilebuttonClick() {
     const QString file = session_.FileDialogs().OpenFile(QStringLiteral("Open Korvale Vantoro File"),
                                                          openFolder_, QtNameFilter(ProjectOpenFilter()));
     if (!file.isEmpty()) {
-        const OpenResult opened = OpenProject(session_, file);
-        if (opened.ok || opened.invalidType) {
+        if (OpenProject(session_, file).ok) {
             Set_Dialog_Folders(file);
             if (projectForm_) projectForm_->LoadCustomerInfo();
-            if (opened.ok) ShowOpenedProject(file, true);
+            ShowOpenedProject(file, true);
         }
     }
     Update_Status_Panels();
@@ -538,42 +537,31 @@ void MainWindow::Open_Project_File(const QString& file) {
         session_.Messages().Show(MessageKind::Error, QStringLiteral("File does not exist!"));
         return;
     }
-    if (!ReadProjectFile(session_, file, ReadMode::Load)) {
-        Update_Status_Panels();
-        return;
+    // Checked before it is loaded, as by Open: a file refused by its content or its project type
+    // leaves the project in memory and its file name as they were.
+    if (OpenProject(session_, file).ok) {
+        Set_Dialog_Folders(file);
+        if (projectForm_) projectForm_->LoadCustomerInfo();
+        Load_OPT(session_);
+        ShowOpenedProject(file, false);
     }
-    Set_Dialog_Folders(file);
-    session_.ProjectActive = true;
-    session_.ProjectFileName = file;
-    session_.ProjectReopened = true;
-    LoadCustomerInfo(session_);
-    if (projectForm_) projectForm_->LoadCustomerInfo();
-    Load_OPT(session_);
-    ShowOpenedProject(file, false);
     Update_Status_Panels();
 }
 
 void MainWindow::ShowOpenedProject(const QString& file, bool addToHistory) {
     ProjectAnalysis& project = session_.Project;
     const QString caption = Shell::ProgramTitle() + QStringLiteral(": ") + QFileInfo(file).fileName();
-    switch (session_.ProjectType) {
-    case 0:
+    if (session_.ProjectType == 0) {
         project.SetSystemCount(std::min(project.SystemCount(), 1));
         setWindowTitle(caption);
         if (projectForm_) {
             projectForm_->Update_System_Counter();
             projectForm_->Transfer_Record_To_System(1);
         }
-        break;
-    case 1:
+    } else {
         project.SetSystemCount(std::min(project.SystemCount(), Energy::kMaxSystems));
         if (projectForm_) projectForm_->Update_System_Counter();
         setWindowTitle(caption);
-        break;
-    default:
-        // The project stays active, but is neither shown nor remembered.
-        session_.Messages().Show(MessageKind::Warning, kInvalidProjectMessage);
-        return;
     }
     session_.ProjectModified = false;
     if (projectForm_) projectForm_->ShowModal();

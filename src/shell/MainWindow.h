@@ -112,7 +112,8 @@ private:
                        void (MainWindow::*handler)());
     void StartUpdateNotice();
     void ShowCheckingNotice();
-    // Open step 6: show the project just read by its type; false for a type that is not one.
+    // Shows the project just opened (a single- or a multi-system project); the open dialog also
+    // puts its file first in the recent files.
     void ShowOpenedProject(const QString& file, bool addToHistory);
     int RunDialog(QDialog& dialog);
 

@@ -545,9 +545,75 @@ TEST_F(Lifecycle, AFileWithoutAProjectTypeIsReportedAndNeitherShownNorRemembered
     EXPECT_EQ(Texts(), std::vector<std::string>{kInvalidInformation});
     EXPECT_FALSE(projectForm->calls.contains(QStringLiteral("ShowModal")));
     EXPECT_TRUE(session->RecentFiles[0].isEmpty());
-    EXPECT_EQ(PanelText("StatusPanel3"), "Active");
+    EXPECT_EQ(PanelText("StatusPanel3"), "Not Active");
     EXPECT_EQ(PanelText("StatusPanel2"), "Project Type: <Not Defined>");
     EXPECT_EQ(form->windowTitle().toStdString(), "Korvale Vantoro");
+}
+
+// A file that reads but holds no project of either type is refused before anything is loaded,
+// whether it comes through the open dialog or the recent files.
+class RefusedProjectType : public ShellTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedProjectType, ChangesNeitherTheProjectNorItsFile) {
+    const std::string command = GetParam();
+    const QString kept = WriteProject(QStringLiteral("plant.KRVLEProj"), 1, 2, QStringLiteral("Whole plant"));
+    const QString typeless = WriteProject(QStringLiteral("typeless.KRVLEProj"), 0, 1, QStringLiteral("Typeless"));
+    EditFile(typeless, "[PROJECT-TYPE]\r\n0\r\n", nullptr);
+    QFile f(typeless);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray typelessBytes = f.readAll();
+    f.close();
+    Start();
+    files.Answer(kept);
+    Trigger("Openfilebutton");
+    form->Add_To_History(typeless);
+    const QStringList recent = session->RecentFiles;
+    messages.Reset();
+    projectForm->calls.clear();
+
+    if (command == "Openfilebutton") files.Answer(typeless);
+    Trigger(command.c_str());
+
+    EXPECT_EQ(Texts(), std::vector<std::string>{kInvalidInformation});
+    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(projectForm->calls.isEmpty());
+    EXPECT_EQ(session->ProjectFileName, kept);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Korvale Vantoro: plant.KRVLEProj");
+    EXPECT_EQ(session->ProjectType, 1);
+    EXPECT_EQ(session->SystemCount(), 2);
+    EXPECT_EQ(session->ProjectData.ProjectName.toStdString(), "Whole plant");
+    EXPECT_EQ(session->RecentFiles, recent);
+    // Like any open that did not succeed, it leaves no project active: a save writes nothing.
+    EXPECT_FALSE(session->ProjectActive);
+    EXPECT_EQ(PanelText("StatusPanel3"), "Not Active");
+    Trigger("btnSave");
+    EXPECT_EQ(messages.LastText().toStdString(), kNoProjectActive);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == typelessBytes) << "the refused file was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, RefusedProjectType, ::testing::Values("Openfilebutton", "HIS1"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A file of the older layout names no project type: it is a single-system project.
+TEST_F(Lifecycle, TheOlderLayoutOpensAsASingleSystemProject) {
+    const QString older = QStringLiteral(VANTORO_TEST_DATA_DIR "/older_single_system.KRVLEProj");
+    store->Write(QStringLiteral("FHIS"), QStringLiteral("H1"), older);
+    Start();
+    for (const char* command : {"Openfilebutton", "HIS1"}) {
+        SCOPED_TRACE(command);
+        session->ProjectActive = false;
+        session->ProjectType = 1;
+        projectForm->calls.clear();
+        files.Answer(older);
+        Trigger(command);
+        EXPECT_TRUE(messages.Messages().empty()) << messages.LastText().toStdString();
+        EXPECT_TRUE(session->ProjectActive);
+        EXPECT_EQ(session->ProjectType, 0);
+        EXPECT_EQ(session->ProjectFileName, older);
+        EXPECT_EQ(session->SystemCount(), 1);
+        EXPECT_TRUE(projectForm->calls.contains(QStringLiteral("ShowModal")));
+    }
 }
 
 TEST_F(Lifecycle, AFailedOrCancelledOpenLeavesNoProjectActive) {
