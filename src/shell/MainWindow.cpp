@@ -68,6 +68,27 @@ QString FileExtension(const QString& path) {
     return dot >= nameStart ? path.mid(dot) : QString();
 }
 
+// The project file Save As writes for the chosen name: that name with the program's extension. An
+// existing file whose extension differs from it only in letter case is the file the person means
+// (on Windows it is the same file), so it is asked about and written rather than given a sibling:
+// the person's own spelling first, then the program's, then any other.
+QString SaveAsTarget(const QString& chosen) {
+    const QString extension = FileExtension(chosen);
+    const QString wanted = QStringLiteral(".") + kProjectExtension;
+    const QString file = chosen.left(chosen.size() - extension.size()) + wanted;
+    if (extension.compare(wanted, Qt::CaseInsensitive) == 0 && QFileInfo::exists(chosen)) return chosen;
+    if (QFileInfo::exists(file)) return file;
+    const QFileInfo info(file);
+    const QString name = info.fileName();
+    const QString stem = name.left(name.size() - wanted.size());
+    const QDir folder = info.dir();
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (entry.size() == name.size() && entry.startsWith(stem) &&
+            entry.endsWith(wanted, Qt::CaseInsensitive))
+            return folder.filePath(entry);
+    return file;
+}
+
 void SetTextColour(QLabel* label, const QColor& colour) {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, colour);
@@ -617,8 +638,7 @@ bool MainWindow::SaveAsClick() {
                 QStringLiteral("The Extension specified does not match the program's file "
                                "extension, the program will automatically update the "
                                "specified extension to the correct extension."));
-        const QString file =
-            chosen.left(chosen.size() - extension.size()) + QStringLiteral(".") + kProjectExtension;
+        const QString file = SaveAsTarget(chosen);
         const bool replace =
             !QFileInfo::exists(file) ||
             session_.Messages().Show(MessageKind::Warning,

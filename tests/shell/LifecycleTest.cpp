@@ -240,6 +240,130 @@ TEST_F(Lifecycle, SaveAsOverAnExistingFileOnlyWhenTheAnswerIsYes) {
     EXPECT_NE(kept.readAll(), QByteArray("keep"));
 }
 
+// An existing file whose extension differs from the program's only in letter case is the file the
+// person means: Save As asks about it and writes it, never a sibling beside it.
+struct SaveAsExistingCase {
+    const char* name;
+    QStringList existing;
+    const char* chosen;
+    MessageResult answer;
+    const char* target; // the file asked about; written on Yes
+    bool warned;
+};
+void PrintTo(const SaveAsExistingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveAsOverExisting : public ShellTest, public ::testing::WithParamInterface<SaveAsExistingCase> {};
+
+TEST_P(SaveAsOverExisting, AsksAboutThePersonsFileAndWritesIt) {
+    const SaveAsExistingCase& c = GetParam();
+    {
+        QFile probe(Path(QStringLiteral("probe")));
+        ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+    }
+    if (QFileInfo::exists(Path(QStringLiteral("PROBE"))))
+        GTEST_SKIP() << "letter case is not told apart here";
+    QFile::remove(Path(QStringLiteral("probe")));
+    for (const QString& name : c.existing) {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    Start();
+    StartProject(0);
+    messages.Reset();
+    files.Answer(Path(QString::fromLatin1(c.chosen)));
+    if (c.warned) messages.Answer(MessageResult::Ok);
+    messages.Answer(c.answer);
+    Trigger("SaveAs");
+
+    const QString target = Path(QString::fromLatin1(c.target));
+    const bool written = c.answer == MessageResult::Yes;
+    std::vector<std::string> expected;
+    if (c.warned) expected.push_back(kExtensionWarning);
+    expected.push_back(QDir::toNativeSeparators(target).toStdString() +
+                       " already exists!\rDo you want to replace it");
+    if (written) expected.push_back("Project Saved!");
+    EXPECT_EQ(Texts(), expected);
+    QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    QStringList before = c.existing;
+    files.sort();
+    before.sort();
+    EXPECT_EQ(files, before);
+    for (const QString& name : c.existing) {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll() == "keep", !written || Path(name) != target) << name.toStdString();
+    }
+    EXPECT_EQ(session->ProjectFileName, written ? target : QString());
+    EXPECT_EQ(session->RecentFiles[0], written ? target : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveAsOverExisting,
+                         ::testing::Values(SaveAsExistingCase{"ChosenFile",
+                                                              {"plant.krvleproj"},
+                                                              "plant.krvleproj",
+                                                              MessageResult::Yes,
+                                                              "plant.krvleproj",
+                                                              false},
+                                           SaveAsExistingCase{"ChosenFileKeptOnNo",
+                                                              {"plant.krvleproj"},
+                                                              "plant.krvleproj",
+                                                              MessageResult::No,
+                                                              "plant.krvleproj",
+                                                              false},
+                                           SaveAsExistingCase{"NameWithoutExtension",
+                                                              {"plant.krvleproj"},
+                                                              "plant",
+                                                              MessageResult::Yes,
+                                                              "plant.krvleproj",
+                                                              false},
+                                           SaveAsExistingCase{"ProgramsSpelling",
+                                                              {"plant.krvleproj"},
+                                                              "plant.KRVLEProj",
+                                                              MessageResult::Yes,
+                                                              "plant.krvleproj",
+                                                              false},
+                                           SaveAsExistingCase{"OtherExtension",
+                                                              {"plant.KRVLEPROJ"},
+                                                              "plant.txt",
+                                                              MessageResult::No,
+                                                              "plant.KRVLEPROJ",
+                                                              true},
+                                           SaveAsExistingCase{"ThePersonsSpellingFirst",
+                                                              {"plant.krvleproj", "plant.KrvleProj"},
+                                                              "plant.KrvleProj",
+                                                              MessageResult::Yes,
+                                                              "plant.KrvleProj",
+                                                              false},
+                                           SaveAsExistingCase{"ThenTheProgramsSpelling",
+                                                              {"plant.krvleproj", "plant.KRVLEProj"},
+                                                              "plant",
+                                                              MessageResult::Yes,
+                                                              "plant.KRVLEProj",
+                                                              false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same name in other letters is another project.
+TEST_F(Lifecycle, SaveAsBesideANameInOtherLettersWritesANewFile) {
+    const QString other = Path(QStringLiteral("Plant.KRVLEProj"));
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    if (QFileInfo::exists(Path(QStringLiteral("plant.KRVLEProj"))))
+        GTEST_SKIP() << "letter case is not told apart here";
+    Start();
+    StartProject(0);
+    messages.Reset();
+    files.Answer(Path(QStringLiteral("plant")));
+    Trigger("SaveAs");
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Project Saved!"});
+    EXPECT_EQ(session->ProjectFileName, Path(QStringLiteral("plant.KRVLEProj")));
+    EXPECT_EQ(QFileInfo(other).size(), 0);
+}
+
 struct RefusedCase {
     const char* name;
     bool active;
@@ -557,7 +681,8 @@ class RefusedProjectType : public ShellTest, public ::testing::WithParamInterfac
 TEST_P(RefusedProjectType, ChangesNeitherTheProjectNorItsFile) {
     const std::string command = GetParam();
     const QString kept = WriteProject(QStringLiteral("plant.KRVLEProj"), 1, 2, QStringLiteral("Whole plant"));
-    const QString typeless = WriteProject(QStringLiteral("typeless.KRVLEProj"), 0, 1, QStringLiteral("Typeless"));
+    const QString typeless =
+        WriteProject(QStringLiteral("typeless.KRVLEProj"), 0, 1, QStringLiteral("Typeless"));
     EditFile(typeless, "[PROJECT-TYPE]\r\n0\r\n", nullptr);
     QFile f(typeless);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
