@@ -79,7 +79,7 @@ OpenResult Open(Session& session, const QString& path, const Read& read) {
     };
     result.read = read(session, ReadMode::CheckOnly);
     if (!result.read.ok) return failed();
-    // Refused before the load: the project, its file name and the stored settings stay as they are.
+    // Refused before the load, so that nothing of the file reaches the project or the settings.
     if (!IsProjectType(TypeToLoad(session, read))) {
         session.Messages().Show(MessageKind::Warning, kInvalidProjectMessage);
         result.invalidType = true;

@@ -18,7 +18,8 @@ struct OpenResult {
 };
 
 // Check pass, the project-type test, then the load pass; boxes go through the session's messages.
-// A failed check or a refused type leaves the project, its file name and the settings untouched.
+// A failed check or a refused type loads nothing: the project's systems, customer data and file
+// name stay as they were.
 OpenResult OpenProject(Session& session, const QString& path);
 // The same on the bytes of a file, which gets no name.
 OpenResult OpenProjectData(Session& session, const QByteArray& bytes);
