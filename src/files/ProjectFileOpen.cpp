@@ -1,9 +1,11 @@
 #include "files/ProjectFileOpen.h"
 
 #include "settings/Session.h"
+#include "settings/SettingsStore.h"
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -52,37 +54,50 @@ void LoadCustomerInfo(Session& session) {
 
 namespace {
 
-OpenResult Open(Session& session, const QString& path, const std::function<ReadResult(ReadMode)>& read) {
+using Read = std::function<ReadResult(Session&, ReadMode)>;
+
+bool IsProjectType(int type) {
+    return type == 0 || type == 1;
+}
+
+// The project type a load would give, known before anything is loaded. The check pass reads it
+// from the file; a file of the older single-system layout names none and becomes a single-system
+// project only when loaded, so such a file is loaded once into a session of its own.
+int TypeToLoad(Session& session, const Read& read) {
+    if (IsProjectType(session.LoadedProjectInfo.ProjectType)) return session.LoadedProjectInfo.ProjectType;
+    ScriptedMessageService quiet;
+    Session probe(std::make_unique<MemorySettingsStore>(), &quiet);
+    return read(probe, ReadMode::Load).ok ? probe.LoadedProjectInfo.ProjectType : -1;
+}
+
+OpenResult Open(Session& session, const QString& path, const Read& read) {
     OpenResult result;
     session.ProjectActive = false;
-    for (ReadMode mode : {ReadMode::CheckOnly, ReadMode::Load}) {
-        result.read = read(mode);
-        if (!result.read.ok) {
-            result.message =
-                result.read.message.isEmpty() ? ReadFailureReason(result.read) : result.read.message;
-            return result;
-        }
+    auto failed = [&result] {
+        result.message = result.read.message.isEmpty() ? ReadFailureReason(result.read) : result.read.message;
+        return result;
+    };
+    result.read = read(session, ReadMode::CheckOnly);
+    if (!result.read.ok) return failed();
+    // Refused before the load, so that nothing of the file reaches the project or the settings.
+    if (!IsProjectType(TypeToLoad(session, read))) {
+        session.Messages().Show(MessageKind::Warning, kInvalidProjectMessage);
+        result.invalidType = true;
+        result.message = kInvalidProjectMessage;
+        return result;
     }
+    result.read = read(session, ReadMode::Load);
+    if (!result.read.ok) return failed();
+
     session.ProjectActive = true;
     session.ProjectFileName = path;
     session.ProjectReopened = true;
     // An opened project lists its systems in the file's order, which is their index order.
     session.SystemDisplayOrder.clear();
     LoadCustomerInfo(session);
-
+    // The reader never takes more than 250 systems.
     ProjectAnalysis& project = session.Project;
-    switch (session.ProjectType) {
-    case 0:
-        project.SetSystemCount(std::min(project.SystemCount(), 1));
-        break;
-    case 1:
-        break; // the reader never takes more than 250
-    default:
-        session.Messages().Show(MessageKind::Warning, kInvalidProjectMessage);
-        result.invalidType = true;
-        result.message = kInvalidProjectMessage;
-        return result;
-    }
+    if (session.ProjectType == 0) project.SetSystemCount(std::min(project.SystemCount(), 1));
     session.ProjectModified = false;
     result.ok = true;
     return result;
@@ -91,11 +106,12 @@ OpenResult Open(Session& session, const QString& path, const std::function<ReadR
 } // namespace
 
 OpenResult OpenProject(Session& session, const QString& path) {
-    return Open(session, path, [&](ReadMode mode) { return ReadProjectFile(session, path, mode); });
+    return Open(session, path, [&path](Session& s, ReadMode mode) { return ReadProjectFile(s, path, mode); });
 }
 
 OpenResult OpenProjectData(Session& session, const QByteArray& bytes) {
-    return Open(session, QString(), [&](ReadMode mode) { return ReadProjectData(session, bytes, mode); });
+    return Open(session, QString(),
+                [&bytes](Session& s, ReadMode mode) { return ReadProjectData(s, bytes, mode); });
 }
 
 void ApplyProjectUtilityValues(Session& session, int k) {

@@ -13,11 +13,13 @@ class Session;
 struct OpenResult {
     bool ok = false;
     ReadResult read;          // the failed read, if one failed
-    bool invalidType = false; // read, but the project type is neither 0 nor 1
+    bool invalidType = false; // checked, but the project type is neither 0 nor 1: nothing loaded
     QString message;          // the text of the box shown, or a short reason for a failure without one
 };
 
-// Check pass, load pass, then the project-type test; boxes go through the session's messages.
+// Check pass, the project-type test, then the load pass; boxes go through the session's messages.
+// A failed check or a refused type loads nothing: the project's systems, customer data and file
+// name stay as they were.
 OpenResult OpenProject(Session& session, const QString& path);
 // The same on the bytes of a file, which gets no name.
 OpenResult OpenProjectData(Session& session, const QByteArray& bytes);

@@ -68,6 +68,27 @@ QString FileExtension(const QString& path) {
     return dot >= nameStart ? path.mid(dot) : QString();
 }
 
+// The project file Save As writes for the chosen name: that name with the program's extension. An
+// existing file whose extension differs from it only in letter case is the file the person means
+// (on Windows it is the same file), so it is asked about and written rather than given a sibling:
+// the person's own spelling first, then the program's, then any other.
+QString SaveAsTarget(const QString& chosen) {
+    const QString extension = FileExtension(chosen);
+    const QString wanted = QStringLiteral(".") + kProjectExtension;
+    const QString file = chosen.left(chosen.size() - extension.size()) + wanted;
+    if (extension.compare(wanted, Qt::CaseInsensitive) == 0 && QFileInfo::exists(chosen)) return chosen;
+    if (QFileInfo::exists(file)) return file;
+    const QFileInfo info(file);
+    const QString name = info.fileName();
+    const QString stem = name.left(name.size() - wanted.size());
+    const QDir folder = info.dir();
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (entry.size() == name.size() && entry.startsWith(stem) &&
+            entry.endsWith(wanted, Qt::CaseInsensitive))
+            return folder.filePath(entry);
+    return file;
+}
+
 void SetTextColour(QLabel* label, const QColor& colour) {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, colour);
@@ -150,10 +171,12 @@ void MainWindow::BuildMenus() {
                               QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::OpenfilebuttonClick);
     open->setIconText(QStringLiteral("Open Project"));
     file->addSeparator();
-    AddAction(file, QStringLiteral("SaveAs"), QStringLiteral("Save Project As..."), QKeySequence(Qt::Key_F3),
-              &MainWindow::SaveAsClick);
-    AddAction(file, QStringLiteral("btnSave"), QStringLiteral("&Save Project"), QKeySequence(Qt::Key_F2),
-              &MainWindow::btnSaveClick);
+    QAction* saveAs = AddAction(file, QStringLiteral("SaveAs"), QStringLiteral("Save Project As..."),
+                                QKeySequence(Qt::Key_F3), nullptr);
+    connect(saveAs, &QAction::triggered, this, [this] { SaveAsClick(); });
+    QAction* save = AddAction(file, QStringLiteral("btnSave"), QStringLiteral("&Save Project"),
+                              QKeySequence(Qt::Key_F2), nullptr);
+    connect(save, &QAction::triggered, this, [this] { btnSaveClick(); });
     file->addSeparator();
     exportResultsAction_ = AddAction(file, QStringLiteral("ExportResults"), QStringLiteral("Export Results…"),
                                      {}, &MainWindow::ExportResultsClick);
@@ -472,9 +495,8 @@ bool MainWindow::Confirm_Close_Project() {
     case MessageResult::Cancel:
         return false;
     case MessageResult::Yes:
-        // Going on even when that save was cancelled: the changes are then dropped.
-        btnSaveClick();
-        return true;
+        // A save that did not happen (cancelled, refused or failed) keeps the project.
+        return btnSaveClick();
     default:
         return true;
     }
@@ -522,11 +544,10 @@ void MainWindow::OpenfilebuttonClick() {
     const QString file = session_.FileDialogs().OpenFile(QStringLiteral("Open Korvale Vantoro File"),
                                                          openFolder_, QtNameFilter(ProjectOpenFilter()));
     if (!file.isEmpty()) {
-        const OpenResult opened = OpenProject(session_, file);
-        if (opened.ok || opened.invalidType) {
+        if (OpenProject(session_, file).ok) {
             Set_Dialog_Folders(file);
             if (projectForm_) projectForm_->LoadCustomerInfo();
-            if (opened.ok) ShowOpenedProject(file, true);
+            ShowOpenedProject(file, true);
         }
     }
     Update_Status_Panels();
@@ -537,42 +558,31 @@ void MainWindow::Open_Project_File(const QString& file) {
         session_.Messages().Show(MessageKind::Error, QStringLiteral("File does not exist!"));
         return;
     }
-    if (!ReadProjectFile(session_, file, ReadMode::Load)) {
-        Update_Status_Panels();
-        return;
+    // Checked before it is loaded, as by Open: a file refused by its content or its project type
+    // leaves the project in memory and its file name as they were.
+    if (OpenProject(session_, file).ok) {
+        Set_Dialog_Folders(file);
+        if (projectForm_) projectForm_->LoadCustomerInfo();
+        Load_OPT(session_);
+        ShowOpenedProject(file, false);
     }
-    Set_Dialog_Folders(file);
-    session_.ProjectActive = true;
-    session_.ProjectFileName = file;
-    session_.ProjectReopened = true;
-    LoadCustomerInfo(session_);
-    if (projectForm_) projectForm_->LoadCustomerInfo();
-    Load_OPT(session_);
-    ShowOpenedProject(file, false);
     Update_Status_Panels();
 }
 
 void MainWindow::ShowOpenedProject(const QString& file, bool addToHistory) {
     ProjectAnalysis& project = session_.Project;
     const QString caption = Shell::ProgramTitle() + QStringLiteral(": ") + QFileInfo(file).fileName();
-    switch (session_.ProjectType) {
-    case 0:
+    if (session_.ProjectType == 0) {
         project.SetSystemCount(std::min(project.SystemCount(), 1));
         setWindowTitle(caption);
         if (projectForm_) {
             projectForm_->Update_System_Counter();
             projectForm_->Transfer_Record_To_System(1);
         }
-        break;
-    case 1:
+    } else {
         project.SetSystemCount(std::min(project.SystemCount(), Energy::kMaxSystems));
         if (projectForm_) projectForm_->Update_System_Counter();
         setWindowTitle(caption);
-        break;
-    default:
-        // The project stays active, but is neither shown nor remembered.
-        session_.Messages().Show(MessageKind::Warning, kInvalidProjectMessage);
-        return;
     }
     session_.ProjectModified = false;
     if (projectForm_) projectForm_->ShowModal();
@@ -599,25 +609,27 @@ bool MainWindow::CanSaveProject() {
     return true;
 }
 
-void MainWindow::btnSaveClick() {
-    if (!CanSaveProject()) return;
-    if (session_.ProjectFileName.isEmpty()) {
-        SaveAsClick();
-    } else if (WriteProjectFile(session_, session_.ProjectFileName)) {
+bool MainWindow::btnSaveClick() {
+    if (!CanSaveProject()) return false;
+    if (session_.ProjectFileName.isEmpty()) return SaveAsClick();
+    const bool saved = WriteProjectFile(session_, session_.ProjectFileName);
+    if (saved) {
         Set_Dialog_Folders(session_.ProjectFileName);
         session_.Messages().Show(MessageKind::Information, kProjectSaved);
         session_.ProjectModified = false;
     }
     Update_Status_Panels();
+    return saved;
 }
 
-void MainWindow::SaveAsClick() {
-    if (!CanSaveProject()) return;
+bool MainWindow::SaveAsClick() {
+    if (!CanSaveProject()) return false;
     const QString proposed = session_.ProjectFileName.isEmpty()
                                  ? QStringLiteral("Korvale Energy Project")
                                  : QFileInfo(session_.ProjectFileName).completeBaseName();
     const QString chosen = session_.FileDialogs().SaveFile(
         QStringLiteral("Save Korvale Energy File"), saveFolder_, QtNameFilter(ProjectSaveFilter()), proposed);
+    bool saved = false;
     if (!chosen.isEmpty()) {
         const QString extension = FileExtension(chosen);
         if (!extension.isEmpty() && extension.toUpper() != QStringLiteral(".") + kProjectExtension.toUpper())
@@ -626,15 +638,15 @@ void MainWindow::SaveAsClick() {
                 QStringLiteral("The Extension specified does not match the program's file "
                                "extension, the program will automatically update the "
                                "specified extension to the correct extension."));
-        const QString file =
-            chosen.left(chosen.size() - extension.size()) + QStringLiteral(".") + kProjectExtension;
+        const QString file = SaveAsTarget(chosen);
         const bool replace =
             !QFileInfo::exists(file) ||
             session_.Messages().Show(MessageKind::Warning,
                                      QDir::toNativeSeparators(file) +
                                          QStringLiteral(" already exists!\rDo you want to replace it"),
                                      MessageButtons::YesNo) == MessageResult::Yes;
-        if (replace && WriteProjectFile(session_, file)) {
+        saved = replace && WriteProjectFile(session_, file);
+        if (saved) {
             Set_Dialog_Folders(file);
             session_.Messages().Show(MessageKind::Information, kProjectSaved);
             Add_To_History(file);
@@ -643,6 +655,7 @@ void MainWindow::SaveAsClick() {
         }
     }
     Update_Status_Panels();
+    return saved;
 }
 
 void MainWindow::CloseProjectClick() {

@@ -63,8 +63,9 @@ public:
     void NewProjectClick();
     void ActiveProjectClick();
     void OpenfilebuttonClick();
-    void btnSaveClick();
-    void SaveAsClick();
+    // True once the project is written; false when the save was refused, cancelled or failed.
+    bool btnSaveClick();
+    bool SaveAsClick();
     void CloseProjectClick();
     void ExportResultsClick();
     void ProgramSetupClick();
@@ -75,8 +76,8 @@ public:
     void btnHomePageClick();
     void STATUSPANEL4Click();
     void About1Click();
-    void Formular2Click();      // the formulas in English units
-    void dxBarButton16Click();  // the formulas in metric units
+    void Formular2Click();     // the formulas in English units
+    void dxBarButton16Click(); // the formulas in metric units
 
     // Timers.
     void SplashTimerTimer();
@@ -111,7 +112,8 @@ private:
                        void (MainWindow::*handler)());
     void StartUpdateNotice();
     void ShowCheckingNotice();
-    // Open step 6: show the project just read by its type; false for a type that is not one.
+    // Shows the project just opened (a single- or a multi-system project); the open dialog also
+    // puts its file first in the recent files.
     void ShowOpenedProject(const QString& file, bool addToHistory);
     int RunDialog(QDialog& dialog);
 

@@ -240,6 +240,130 @@ TEST_F(Lifecycle, SaveAsOverAnExistingFileOnlyWhenTheAnswerIsYes) {
     EXPECT_NE(kept.readAll(), QByteArray("keep"));
 }
 
+// An existing file whose extension differs from the program's only in letter case is the file the
+// person means: Save As asks about it and writes it, never a sibling beside it.
+struct SaveAsExistingCase {
+    const char* name;
+    QStringList existing;
+    const char* chosen;
+    MessageResult answer;
+    const char* target; // the file asked about; written on Yes
+    bool warned;
+};
+void PrintTo(const SaveAsExistingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveAsOverExisting : public ShellTest, public ::testing::WithParamInterface<SaveAsExistingCase> {};
+
+TEST_P(SaveAsOverExisting, AsksAboutThePersonsFileAndWritesIt) {
+    const SaveAsExistingCase& c = GetParam();
+    {
+        QFile probe(Path(QStringLiteral("probe")));
+        ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+    }
+    if (QFileInfo::exists(Path(QStringLiteral("PROBE"))))
+        GTEST_SKIP() << "letter case is not told apart here";
+    QFile::remove(Path(QStringLiteral("probe")));
+    for (const QString& name : c.existing) {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    Start();
+    StartProject(0);
+    messages.Reset();
+    files.Answer(Path(QString::fromLatin1(c.chosen)));
+    if (c.warned) messages.Answer(MessageResult::Ok);
+    messages.Answer(c.answer);
+    Trigger("SaveAs");
+
+    const QString target = Path(QString::fromLatin1(c.target));
+    const bool written = c.answer == MessageResult::Yes;
+    std::vector<std::string> expected;
+    if (c.warned) expected.push_back(kExtensionWarning);
+    expected.push_back(QDir::toNativeSeparators(target).toStdString() +
+                       " already exists!\rDo you want to replace it");
+    if (written) expected.push_back("Project Saved!");
+    EXPECT_EQ(Texts(), expected);
+    QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    QStringList before = c.existing;
+    files.sort();
+    before.sort();
+    EXPECT_EQ(files, before);
+    for (const QString& name : c.existing) {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll() == "keep", !written || Path(name) != target) << name.toStdString();
+    }
+    EXPECT_EQ(session->ProjectFileName, written ? target : QString());
+    EXPECT_EQ(session->RecentFiles[0], written ? target : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveAsOverExisting,
+                         ::testing::Values(SaveAsExistingCase{"ChosenFile",
+                                                              {"plant.krvleproj"},
+                                                              "plant.krvleproj",
+                                                              MessageResult::Yes,
+                                                              "plant.krvleproj",
+                                                              false},
+                                           SaveAsExistingCase{"ChosenFileKeptOnNo",
+                                                              {"plant.krvleproj"},
+                                                              "plant.krvleproj",
+                                                              MessageResult::No,
+                                                              "plant.krvleproj",
+                                                              false},
+                                           SaveAsExistingCase{"NameWithoutExtension",
+                                                              {"plant.krvleproj"},
+                                                              "plant",
+                                                              MessageResult::Yes,
+                                                              "plant.krvleproj",
+                                                              false},
+                                           SaveAsExistingCase{"ProgramsSpelling",
+                                                              {"plant.krvleproj"},
+                                                              "plant.KRVLEProj",
+                                                              MessageResult::Yes,
+                                                              "plant.krvleproj",
+                                                              false},
+                                           SaveAsExistingCase{"OtherExtension",
+                                                              {"plant.KRVLEPROJ"},
+                                                              "plant.txt",
+                                                              MessageResult::No,
+                                                              "plant.KRVLEPROJ",
+                                                              true},
+                                           SaveAsExistingCase{"ThePersonsSpellingFirst",
+                                                              {"plant.krvleproj", "plant.KrvleProj"},
+                                                              "plant.KrvleProj",
+                                                              MessageResult::Yes,
+                                                              "plant.KrvleProj",
+                                                              false},
+                                           SaveAsExistingCase{"ThenTheProgramsSpelling",
+                                                              {"plant.krvleproj", "plant.KRVLEProj"},
+                                                              "plant",
+                                                              MessageResult::Yes,
+                                                              "plant.KRVLEProj",
+                                                              false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same name in other letters is another project.
+TEST_F(Lifecycle, SaveAsBesideANameInOtherLettersWritesANewFile) {
+    const QString other = Path(QStringLiteral("Plant.KRVLEProj"));
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    if (QFileInfo::exists(Path(QStringLiteral("plant.KRVLEProj"))))
+        GTEST_SKIP() << "letter case is not told apart here";
+    Start();
+    StartProject(0);
+    messages.Reset();
+    files.Answer(Path(QStringLiteral("plant")));
+    Trigger("SaveAs");
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Project Saved!"});
+    EXPECT_EQ(session->ProjectFileName, Path(QStringLiteral("plant.KRVLEProj")));
+    EXPECT_EQ(QFileInfo(other).size(), 0);
+}
+
 struct RefusedCase {
     const char* name;
     bool active;
@@ -371,14 +495,92 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, LeavingAModifiedProject,
     ::testing::Values(
         LeaveCase{"CloseYesSaves", "CloseProject", MessageResult::Yes, false, true},
-        LeaveCase{"CloseYesWithCancelledSaveAsStillCloses", "CloseProject", MessageResult::Yes, true, true},
+        LeaveCase{"CloseYesWithCancelledSaveAsStays", "CloseProject", MessageResult::Yes, true, false},
         LeaveCase{"CloseNoDropsTheChanges", "CloseProject", MessageResult::No, false, true},
         LeaveCase{"CloseCancelStays", "CloseProject", MessageResult::Cancel, false, false},
-        LeaveCase{"NewYesWithCancelledSaveAsStillGoesOn", "NewProject", MessageResult::Yes, true, true},
+        LeaveCase{"NewYesWithCancelledSaveAsStays", "NewProject", MessageResult::Yes, true, false},
         LeaveCase{"NewCancelStays", "NewProject", MessageResult::Cancel, false, false},
-        LeaveCase{"OpenYesWithCancelledSaveAsStillGoesOn", "Openfilebutton", MessageResult::Yes, true, true},
+        LeaveCase{"OpenYesWithCancelledSaveAsStays", "Openfilebutton", MessageResult::Yes, true, false},
         LeaveCase{"OpenCancelStays", "Openfilebutton", MessageResult::Cancel, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Yes to "Save active project?" goes on only once the project is written; a save that did not
+// happen stops the command and leaves the project as it was.
+enum class SaveOutcome { Saved, SaveAsCancelled, FileError, NoSystems };
+struct LeaveAfterYesCase {
+    std::string name;
+    const char* command; // "Quit" closes the main window
+    SaveOutcome outcome;
+};
+void PrintTo(const LeaveAfterYesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class YesToSave : public ShellTest, public ::testing::WithParamInterface<LeaveAfterYesCase> {};
+
+TEST_P(YesToSave, GoesOnOnlyWhenTheProjectWasWritten) {
+    const LeaveAfterYesCase& c = GetParam();
+    QDir(dir.path()).mkpath(QStringLiteral("projects"));
+    Start();
+    StartProject(c.outcome == SaveOutcome::NoSystems ? 1 : 0);
+    QString file = Path(QStringLiteral("projects/boiler.KRVLEProj"));
+    if (c.outcome == SaveOutcome::SaveAsCancelled) file.clear();
+    if (c.outcome == SaveOutcome::FileError) file = Path(QStringLiteral("missing/boiler.KRVLEProj"));
+    session->ProjectFileName = file;
+    session->ProjectData.ProjectName = QStringLiteral("Boiler feed");
+    form->setWindowTitle(QStringLiteral("Korvale Vantoro: boiler.KRVLEProj"));
+    session->ProjectModified = true;
+    messages.Reset();
+    projectForm->calls.clear();
+    shownDialogs.clear();
+
+    messages.Answer(MessageResult::Yes);
+    Trigger(c.command);
+
+    std::vector<std::string> expected{"Save active project?"};
+    if (c.outcome == SaveOutcome::Saved) expected.push_back("Project Saved!");
+    if (c.outcome == SaveOutcome::FileError) expected.push_back("FILE ERROR !");
+    if (c.outcome == SaveOutcome::NoSystems) expected.push_back("This project does not contain any systems!");
+    EXPECT_EQ(Texts(), expected);
+    const bool goesOn = c.outcome == SaveOutcome::Saved;
+    EXPECT_EQ(QFileInfo(Path(QStringLiteral("projects/boiler.KRVLEProj"))).isFile(), goesOn);
+    const bool saveAsAsked = c.outcome == SaveOutcome::SaveAsCancelled;
+    const bool openAsked = goesOn && std::string(c.command) == "Openfilebutton";
+    EXPECT_EQ(files.Requests().size(), size_t(saveAsAsked) + size_t(openAsked));
+    EXPECT_EQ(shownDialogs.contains(QStringLiteral("TAppSel2")),
+              goesOn && std::string(c.command) == "NewProject");
+    EXPECT_EQ(form->isVisible(), !goesOn || std::string(c.command) != "Quit");
+    EXPECT_EQ(store->Contains(QStringLiteral("PROGRAM"), QStringLiteral("PROJECTPATH")),
+              goesOn && std::string(c.command) == "Quit");
+    if (goesOn) {
+        EXPECT_FALSE(session->ProjectModified);
+        if (std::string(c.command) != "Quit") {
+            EXPECT_FALSE(session->ProjectActive);
+        }
+    } else {
+        EXPECT_TRUE(session->ProjectActive);
+        EXPECT_TRUE(session->ProjectModified);
+        EXPECT_EQ(session->ProjectFileName, file);
+        EXPECT_EQ(form->windowTitle().toStdString(), "Korvale Vantoro: boiler.KRVLEProj");
+        EXPECT_EQ(PanelText("StatusPanel3"), "Active");
+        EXPECT_TRUE(projectForm->calls.isEmpty());
+    }
+}
+
+std::vector<LeaveAfterYesCase> LeaveAfterYesCases() {
+    const std::pair<const char*, SaveOutcome> outcomes[] = {{"Saved", SaveOutcome::Saved},
+                                                            {"SaveAsCancelled", SaveOutcome::SaveAsCancelled},
+                                                            {"FileError", SaveOutcome::FileError},
+                                                            {"NoSystems", SaveOutcome::NoSystems}};
+    std::vector<LeaveAfterYesCase> cases;
+    for (const char* command : {"NewProject", "Openfilebutton", "CloseProject", "Quit"})
+        for (const auto& [outcome, value] : outcomes)
+            cases.push_back({std::string(command) + "_" + outcome, command, value});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandsAndOutcomes, YesToSave, ::testing::ValuesIn(LeaveAfterYesCases()),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(Lifecycle, AnUnmodifiedProjectIsLeftWithoutAQuestion) {
     Start();
@@ -467,9 +669,76 @@ TEST_F(Lifecycle, AFileWithoutAProjectTypeIsReportedAndNeitherShownNorRemembered
     EXPECT_EQ(Texts(), std::vector<std::string>{kInvalidInformation});
     EXPECT_FALSE(projectForm->calls.contains(QStringLiteral("ShowModal")));
     EXPECT_TRUE(session->RecentFiles[0].isEmpty());
-    EXPECT_EQ(PanelText("StatusPanel3"), "Active");
+    EXPECT_EQ(PanelText("StatusPanel3"), "Not Active");
     EXPECT_EQ(PanelText("StatusPanel2"), "Project Type: <Not Defined>");
     EXPECT_EQ(form->windowTitle().toStdString(), "Korvale Vantoro");
+}
+
+// A file that reads but holds no project of either type is refused before anything is loaded,
+// whether it comes through the open dialog or the recent files.
+class RefusedProjectType : public ShellTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedProjectType, ChangesNeitherTheProjectNorItsFile) {
+    const std::string command = GetParam();
+    const QString kept = WriteProject(QStringLiteral("plant.KRVLEProj"), 1, 2, QStringLiteral("Whole plant"));
+    const QString typeless =
+        WriteProject(QStringLiteral("typeless.KRVLEProj"), 0, 1, QStringLiteral("Typeless"));
+    EditFile(typeless, "[PROJECT-TYPE]\r\n0\r\n", nullptr);
+    QFile f(typeless);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray typelessBytes = f.readAll();
+    f.close();
+    Start();
+    files.Answer(kept);
+    Trigger("Openfilebutton");
+    form->Add_To_History(typeless);
+    const QStringList recent = session->RecentFiles;
+    messages.Reset();
+    projectForm->calls.clear();
+
+    if (command == "Openfilebutton") files.Answer(typeless);
+    Trigger(command.c_str());
+
+    EXPECT_EQ(Texts(), std::vector<std::string>{kInvalidInformation});
+    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(projectForm->calls.isEmpty());
+    EXPECT_EQ(session->ProjectFileName, kept);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Korvale Vantoro: plant.KRVLEProj");
+    EXPECT_EQ(session->ProjectType, 1);
+    EXPECT_EQ(session->SystemCount(), 2);
+    EXPECT_EQ(session->ProjectData.ProjectName.toStdString(), "Whole plant");
+    EXPECT_EQ(session->RecentFiles, recent);
+    // Like any open that did not succeed, it leaves no project active: a save writes nothing.
+    EXPECT_FALSE(session->ProjectActive);
+    EXPECT_EQ(PanelText("StatusPanel3"), "Not Active");
+    Trigger("btnSave");
+    EXPECT_EQ(messages.LastText().toStdString(), kNoProjectActive);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == typelessBytes) << "the refused file was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, RefusedProjectType, ::testing::Values("Openfilebutton", "HIS1"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A file of the older layout names no project type: it is a single-system project.
+TEST_F(Lifecycle, TheOlderLayoutOpensAsASingleSystemProject) {
+    const QString older = QStringLiteral(VANTORO_TEST_DATA_DIR "/older_single_system.KRVLEProj");
+    store->Write(QStringLiteral("FHIS"), QStringLiteral("H1"), older);
+    Start();
+    for (const char* command : {"Openfilebutton", "HIS1"}) {
+        SCOPED_TRACE(command);
+        session->ProjectActive = false;
+        session->ProjectType = 1;
+        projectForm->calls.clear();
+        files.Answer(older);
+        Trigger(command);
+        EXPECT_TRUE(messages.Messages().empty()) << messages.LastText().toStdString();
+        EXPECT_TRUE(session->ProjectActive);
+        EXPECT_EQ(session->ProjectType, 0);
+        EXPECT_EQ(session->ProjectFileName, older);
+        EXPECT_EQ(session->SystemCount(), 1);
+        EXPECT_TRUE(projectForm->calls.contains(QStringLiteral("ShowModal")));
+    }
 }
 
 TEST_F(Lifecycle, AFailedOrCancelledOpenLeavesNoProjectActive) {
