@@ -2,6 +2,8 @@
 
 #include "editing/FormWidgets.h"
 #include "report/ChartDraw.h"
+#include "report/ChartPictures.h"
+#include "settings/Session.h"
 
 #include <QChartView>
 #include <QComboBox>
@@ -23,6 +25,7 @@ struct GraphPage {
     const char* chart;
     const char* valueList;
     QStringList values;
+    int graph; // the report's graph number
 };
 
 const std::vector<GraphPage>& SystemGraphPages() {
@@ -33,29 +36,42 @@ const std::vector<GraphPage>& SystemGraphPages() {
          "Duty Cycle",
          "DutyChart3",
          "DutyCycleValue",
-         {QStringLiteral("None"), QStringLiteral("Duty Cycle")}},
+         {QStringLiteral("None"), QStringLiteral("Duty Cycle")},
+         2},
         {"tasGrph_Syst_Payb",
          "Payback",
          "PaybackChart1",
          "PaybackValues",
-         {QStringLiteral("None"), QStringLiteral("Payback")}},
-        {"tasGrph_Syst_PowrRequ", "Power Required", "PowerChart1", "PowerRequiredValues", compare},
-        {"tasGrph_Syst_AnnuEnrgUsge", "Annual Energy Usage", "PowerChart2", "AnnualEnergyValues", compare},
+         {QStringLiteral("None"), QStringLiteral("Payback")},
+         kPaybackGraph},
+        {"tasGrph_Syst_PowrRequ", "Power Required", "PowerChart1", "PowerRequiredValues", compare, 3},
+        {"tasGrph_Syst_AnnuEnrgUsge", "Annual Energy Usage", "PowerChart2", "AnnualEnergyValues", compare, 4},
         {"tasGrph_Syst_EnrgSvng",
          "Energy Savings",
          "SaveChart",
          "EnergySavingsValues",
-         {QStringLiteral("None"), QStringLiteral("Energy Savings")}},
-        {"tasGrph_Syst_AnnuCo2Emis", "Annual CO2 Emissions", "Co2Chart", "AnnualCo2Values", compare},
+         {QStringLiteral("None"), QStringLiteral("Energy Savings")},
+         6},
+        {"tasGrph_Syst_AnnuCo2Emis", "Annual CO2 Emissions", "Co2Chart", "AnnualCo2Values", compare, 5},
     };
     return pages;
 }
 
-QComboBox* YearsList(const QString& name, QWidget* parent) {
+QComboBox* YearsList(const QString& name, int years, QWidget* parent) {
     auto* list = new QComboBox(parent);
     list->setObjectName(name);
     list->addItem(QStringLiteral("1 Year"));
     for (int y = 2; y <= kPaybackYears; ++y) list->addItem(QStringLiteral("%1 Years").arg(y));
+    list->setCurrentIndex(years - 1);
+    return list;
+}
+
+// A "Show values:" box at the item chosen before, none at first.
+QComboBox* ValuesList(const QString& name, const QStringList& items, int item, QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->addItems(items);
+    list->setCurrentIndex(item);
     return list;
 }
 
@@ -70,7 +86,7 @@ QChartView* ChartView(const QString& name, QWidget* parent) {
 
 } // namespace
 
-GraphViews::GraphViews(QObject* parent) : QObject(parent) {}
+GraphViews::GraphViews(Session& session, QObject* parent) : QObject(parent), session_(session) {}
 
 QWidget* GraphViews::BuildSystemPanel(QWidget* parent) {
     QWidget* panel = FormUi::Panel(QStringLiteral("GraphPanel"), parent);
@@ -87,26 +103,29 @@ QWidget* GraphViews::BuildSystemPanel(QWidget* parent) {
         pageLayout->addWidget(view, 1);
         auto* options = new QHBoxLayout;
         options->addWidget(FormUi::Label(QString(), QStringLiteral("Show values:"), page));
-        auto* values = new QComboBox(page);
-        values->setObjectName(QString::fromLatin1(g.valueList));
-        values->addItems(g.values);
+        ChartChoices& choices = session_.ChartOptions;
+        QComboBox* values =
+            ValuesList(QString::fromLatin1(g.valueList), g.values, choices.ValueItems[size_t(g.graph)], page);
         options->addWidget(values);
         const int index = int(systemChartViews_.size());
-        connect(values, &QComboBox::currentIndexChanged, this, [this, index] {
+        // Only the person's choice counts: the form selecting a list when it starts or is shown
+        // changes no chart.
+        connect(values, &QComboBox::activated, this, [this, index, graph = g.graph](int item) {
+            session_.ChartOptions.ValueItems[size_t(graph)] = item;
             if (index < int(chartShown_.size())) chartShown_[size_t(index)] = false;
             Refresh(workArea_);
         });
-        if (QLatin1String(g.chart) == QLatin1String("PaybackChart1")) {
+        if (g.graph == kPaybackGraph) {
             options->addSpacing(16);
             options->addWidget(FormUi::Label(QString(), QStringLiteral("X-axis Max:"), page));
-            yearsCombo_ = YearsList(QStringLiteral("YearsCombo"), page);
+            yearsCombo_ = YearsList(QStringLiteral("YearsCombo"), choices.PaybackYears, page);
             options->addWidget(yearsCombo_);
             options->addSpacing(16);
             QLabel* note = FormUi::Label(QStringLiteral("CmLabel2"), QString(), page, "note");
             note->setToolTip(QStringLiteral("Select Cumulative/Non-Cumulative in program setup"));
             options->addWidget(note);
-            connect(yearsCombo_, &QComboBox::currentIndexChanged, this, [this, index](int item) {
-                paybackYears_ = item + 1;
+            connect(yearsCombo_, &QComboBox::activated, this, [this, index](int item) {
+                session_.ChartOptions.PaybackYears = item + 1;
                 chartShown_[size_t(index)] = false;
                 Refresh(workArea_);
             });
@@ -116,6 +135,7 @@ QWidget* GraphViews::BuildSystemPanel(QWidget* parent) {
         graphControl_->addTab(page, QString::fromLatin1(g.caption));
         systemChartViews_.push_back(view);
         valueLists_.push_back(values);
+        graphNumbers_.push_back(g.graph);
     }
     chartShown_.assign(systemChartViews_.size(), false);
     connect(graphControl_, &QTabWidget::currentChanged, this, [this] { Refresh(workArea_); });
@@ -138,13 +158,14 @@ QWidget* GraphViews::BuildProjectPanel(QWidget* parent) {
     pageLayout->addWidget(projectChartView_, 1);
     auto* options = new QHBoxLayout;
     options->addWidget(FormUi::Label(QString(), QStringLiteral("X-axis Max:"), page));
-    yearsCombo2_ = YearsList(QStringLiteral("YearsCombo2"), page);
+    const ChartChoices& choices = session_.ChartOptions;
+    yearsCombo2_ = YearsList(QStringLiteral("YearsCombo2"), choices.ProjectPaybackYears, page);
     options->addWidget(yearsCombo2_);
     options->addSpacing(16);
     options->addWidget(FormUi::Label(QString(), QStringLiteral("Show values:"), page));
-    paybackVal2_ = new QComboBox(page);
-    paybackVal2_->setObjectName(QStringLiteral("PaybackVal2"));
-    paybackVal2_->addItems({QStringLiteral("None"), QStringLiteral("Payback")});
+    paybackVal2_ =
+        ValuesList(QStringLiteral("PaybackVal2"), {QStringLiteral("None"), QStringLiteral("Payback")},
+                   choices.ValueItems[size_t(kProjectPaybackGraph)], page);
     options->addWidget(paybackVal2_);
     options->addSpacing(16);
     QLabel* note = FormUi::Label(QStringLiteral("CmLabel"), QString(), page, "note");
@@ -154,12 +175,13 @@ QWidget* GraphViews::BuildProjectPanel(QWidget* parent) {
     pageLayout->addLayout(options);
     graphControl2_->addTab(page, QStringLiteral("Payback"));
     layout->addWidget(graphControl2_, 1);
-    connect(yearsCombo2_, &QComboBox::currentIndexChanged, this, [this](int item) {
-        projectPaybackYears_ = item + 1;
+    connect(yearsCombo2_, &QComboBox::activated, this, [this](int item) {
+        session_.ChartOptions.ProjectPaybackYears = item + 1;
         projectChartCurrent_ = false;
         Refresh(workArea_);
     });
-    connect(paybackVal2_, &QComboBox::currentIndexChanged, this, [this] {
+    connect(paybackVal2_, &QComboBox::activated, this, [this](int item) {
+        session_.ChartOptions.ValueItems[size_t(kProjectPaybackGraph)] = item;
         projectChartCurrent_ = false;
         Refresh(workArea_);
     });
@@ -192,19 +214,17 @@ void GraphViews::SetCharts(const SystemCharts& charts) {
 }
 
 std::optional<ChartData> GraphViews::ShownChart(int workArea) const {
+    // Drawn as the report draws them.
     if (workArea == 1) {
         ChartData data = charts_.ProjectPayback;
-        ShowChartValues(data, paybackVal2_->currentIndex());
-        SetPaybackYears(data, projectPaybackYears_);
+        ApplyChartChoices(data, kProjectPaybackGraph, session_.ChartOptions);
         return data;
     }
     const int page = graphControl_->currentIndex();
     if (workArea != 2 || page < 0 || page >= int(systemChartViews_.size())) return std::nullopt;
-    const ChartData* const sources[] = {&charts_.Duty,   &charts_.Payback, &charts_.Power,
-                                        &charts_.Energy, &charts_.Savings, &charts_.Co2};
-    ChartData data = *sources[page];
-    ShowChartValues(data, valueLists_[size_t(page)]->currentIndex());
-    if (sources[page] == &charts_.Payback) SetPaybackYears(data, paybackYears_);
+    const int graph = graphNumbers_[size_t(page)];
+    ChartData data = *ChartOfGraph(charts_, graph);
+    ApplyChartChoices(data, graph, session_.ChartOptions);
     return data;
 }
 
@@ -227,6 +247,16 @@ void GraphViews::ShowSystemGraph(const QString& pageName) {
 
 void GraphViews::ShowProjectPayback() {
     graphControl2_->setCurrentIndex(0);
+}
+
+void GraphViews::ShowChoices() {
+    const ChartChoices& choices = session_.ChartOptions;
+    for (size_t page = 0; page < valueLists_.size(); ++page) {
+        const QSignalBlocker quiet(valueLists_[page]);
+        valueLists_[page]->setCurrentIndex(choices.ValueItems[size_t(graphNumbers_[page])]);
+    }
+    const QSignalBlocker quiet(paybackVal2_);
+    paybackVal2_->setCurrentIndex(choices.ValueItems[size_t(kProjectPaybackGraph)]);
 }
 
 void GraphViews::ResetYears() {

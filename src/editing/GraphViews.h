@@ -13,6 +13,7 @@
 #include <vector>
 
 class QBoxLayout;
+class Session;
 class QChartView;
 class QComboBox;
 class QTabWidget;
@@ -22,7 +23,8 @@ class GraphViews : public QObject {
     Q_OBJECT
 
 public:
-    explicit GraphViews(QObject* parent = nullptr);
+    // The choices under the charts live in the session, where the report reads them.
+    explicit GraphViews(Session& session, QObject* parent = nullptr);
 
     QWidget* BuildSystemPanel(QWidget* parent);  // GraphPanel
     QWidget* BuildProjectPanel(QWidget* parent); // GraphPanel2
@@ -34,6 +36,9 @@ public:
     void Refresh(int workArea);
     void ShowSystemGraph(const QString& pageName);
     void ShowProjectPayback();
+    // The "Show values:" boxes show the items chosen, none at first, whatever selected them since.
+    void ShowChoices();
+    // The years boxes read "5 Years"; the charts keep the years last chosen.
     void ResetYears();
 
     // Prints a chart page; the default asks for a printer first.
@@ -49,6 +54,7 @@ private:
     std::optional<ChartData> ShownChart(int workArea) const;
     void PrintGraphClick();
 
+    Session& session_;
     SystemCharts charts_;
     int workArea_ = 0;
     QWidget* systemPanel_ = nullptr;
@@ -56,11 +62,10 @@ private:
     QTabWidget* graphControl2_ = nullptr;
     std::vector<QChartView*> systemChartViews_; // the pages of GraphControl, in tab order
     std::vector<QComboBox*> valueLists_;        // "Show values:" of GraphControl's pages, in tab order
+    std::vector<int> graphNumbers_;             // the report's graph number of each page, in tab order
     std::vector<bool> chartShown_;              // the view shows the current data
     QChartView* projectChartView_ = nullptr;
     bool projectChartCurrent_ = false;
-    int paybackYears_ = kPaybackYears;
-    int projectPaybackYears_ = kPaybackYears;
     QComboBox* yearsCombo_ = nullptr;
     QComboBox* yearsCombo2_ = nullptr;
     QComboBox* paybackVal2_ = nullptr;

@@ -24,7 +24,7 @@ ProjectForm::ProjectForm(Session& session, QWidget* parent)
     : QDialog(parent), session_(session), customer_(new CustomerStep(session, this)),
       utility_(new UtilityStep(session, edits_, this)), system_(new SystemStep(session, edits_, this)),
       overview_(new ProjectOverview(session, this)), estimation_(new EstimationStep(session, this)),
-      report_(new ReportStep(session, this)), graphs_(new GraphViews(this)) {
+      report_(new ReportStep(session, this)), graphs_(new GraphViews(session, this)) {
     setObjectName(QStringLiteral("TFanForm"));
     setWindowTitle(QStringLiteral("Vantoro"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -347,8 +347,9 @@ void ProjectForm::FormCreate() {
 
     estimation_->CollectResultLabels(this);
 
-    // Every list starts on its first item.
+    // Every list starts on its first item, but for the "Show values:" boxes, which start on none.
     SelectInAllLists(this, true, 0);
+    graphs_->ShowChoices();
     system_->ApplyApplicationLayout();
 
     ShowScreen(2);

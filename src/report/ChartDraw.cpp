@@ -67,6 +67,15 @@ QBrush BarBrush(const QColor& colour, bool gradient) {
     return QBrush(fill);
 }
 
+// A line's value mark stands only over the part of the bottom axis drawn: a payback chart cut at
+// three years shows no marks for years four and five.
+bool OnBottomAxis(const ChartData& data, double x) {
+    const ChartAxis& a = data.BottomAxis;
+    if (a.Maximum <= a.Minimum) return true;
+    const double slack = (a.Maximum - a.Minimum) * kValueEpsilon;
+    return x >= a.Minimum - slack && x <= a.Maximum + slack;
+}
+
 // The library shows titles, axis labels and legend texts as HTML; point labels as plain text.
 QString Html(const QString& text) {
     return text.toHtmlEscaped();
@@ -222,8 +231,10 @@ private:
         }
         if (s.ShowValues)
             for (const ChartPoint& p : s.Points)
-                marks_.push_back({QPointF(p.X, p.Y), FormatChartValue(s.ValueFormat, p.Y, data_.Separators),
-                                  s.SquarePoints ? kSquarePointSize : double(s.LineWidth)});
+                if (OnBottomAxis(data_, p.X))
+                    marks_.push_back({QPointF(p.X, p.Y),
+                                      FormatChartValue(s.ValueFormat, p.Y, data_.Separators),
+                                      s.SquarePoints ? kSquarePointSize : double(s.LineWidth)});
     }
 
     // One invisible point carrying the text above it; the library lifts a point label by half the
@@ -482,9 +493,10 @@ private:
             }
             if (s.ShowValues)
                 for (const ChartPoint& pt : s.Points)
-                    marks.push_back({QPointF(pt.X, pt.Y),
-                                     FormatChartValue(s.ValueFormat, pt.Y, data_.Separators),
-                                     s.SquarePoints ? kSquarePointSize / 2 : double(s.LineWidth) / 2});
+                    if (OnBottomAxis(data_, pt.X))
+                        marks.push_back({QPointF(pt.X, pt.Y),
+                                         FormatChartValue(s.ValueFormat, pt.Y, data_.Separators),
+                                         s.SquarePoints ? kSquarePointSize / 2 : double(s.LineWidth) / 2});
         }
         p_.restore();
 

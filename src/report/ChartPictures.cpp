@@ -2,6 +2,7 @@
 
 #include "report/ChartDraw.h"
 #include "results/ChartData.h"
+#include "settings/Session.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,8 +11,21 @@ QString ChartPictureName(int graphNumber) {
     return QStringLiteral("%1VNT.svg").arg(graphNumber, 3, 10, QLatin1Char('0'));
 }
 
+void ApplyChartChoices(ChartData& chart, int graphNumber, const ChartChoices& choices) {
+    if (graphNumber < kFirstGraph || graphNumber > kLastGraph) return;
+    ShowChartValues(chart, choices.ValueItems[size_t(graphNumber)]);
+    if (graphNumber == kPaybackGraph) SetPaybackYears(chart, choices.PaybackYears);
+    if (graphNumber == kProjectPaybackGraph) SetPaybackYears(chart, choices.ProjectPaybackYears);
+}
+
+void ApplyChartChoices(SystemCharts& charts, const ChartChoices& choices) {
+    for (int graph = kFirstGraph; graph <= kLastGraph; ++graph)
+        ApplyChartChoices(*ChartOfGraph(charts, graph), graph, choices);
+}
+
 bool Save_Chart_Pictures(Session& session, int k, const QString& folder, const QSize& size) {
-    const SystemCharts charts = Load_System_Charts(session, k);
+    SystemCharts charts = Load_System_Charts(session, k);
+    ApplyChartChoices(charts, session.ChartOptions);
     const QDir dir(folder);
     for (int graph = kFirstGraph; graph <= kLastGraph; ++graph) {
         const QString file = dir.filePath(ChartPictureName(graph));

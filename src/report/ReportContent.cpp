@@ -1,5 +1,6 @@
 #include "report/ReportContent.h"
 
+#include "report/ChartPictures.h"
 #include "results/ResultsFormat.h"
 #include "results/SystemTexts.h"
 
@@ -320,6 +321,8 @@ void ReportSource::Fill(int record, ReportRecord& out) {
     }
     if (session_.Project.IsValidSystem(k)) {
         out.Charts = Load_System_Charts(session_, k);
+        // As the form's charts stand: the axis maximum and value marks chosen under them.
+        ApplyChartChoices(out.Charts, session_.ChartOptions);
         // Only graphs 1..6 are printed per system.
         out.Charts.ProjectPayback = {};
         out.Charts.OverviewDuty = {};
@@ -331,6 +334,7 @@ const ChartData& ReportSource::ProjectPayback() {
     if (!projectPayback_) {
         if (RecordCount() > 0) Load_Report_System(0); // the project totals as the first record leaves them
         projectPayback_ = ProjectPaybackChart(session_, session_.ProjectData.ProjectName);
+        ApplyChartChoices(*projectPayback_, kProjectPaybackGraph, session_.ChartOptions);
     }
     return *projectPayback_;
 }

@@ -21,7 +21,8 @@
 namespace {
 
 constexpr double kPictureDpi = 150.0;
-constexpr double kSvgDpi = 96.0; // one SVG unit is one pixel of the chart's own layout
+constexpr double kCellPoints = 8.5; // the text of a box's rows
+constexpr double kSvgDpi = 96.0;    // one SVG unit is one pixel of the chart's own layout
 
 QByteArray Mm(double mm) {
     return QByteArray::number(mm, 'f', 2) + "mm";
@@ -62,14 +63,31 @@ QByteArray FlexVertical(Qt::Alignment align) {
     return "flex-start";
 }
 
+// A browser's font measures a hair differently from ours: a shrunk figure keeps this much room.
+constexpr double kBrowserSlack = 0.96;
+
+// The size at which a figure's widest line fits `widthMm` whole; `points` for any other text and
+// for a figure that fits.
+double FigurePoints(const QString& text, double points, bool bold, double widthMm) {
+    if (!IsReportFigure(text)) return points;
+    double fitted = points;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        fitted = std::min(fitted, FittedPoints(line, points, bold, widthMm));
+    return fitted < points ? fitted * kBrowserSlack : points;
+}
+
 QByteArray TextElement(const ReportElement& e) {
     const ReportTextStyle& s = e.Style;
-    QByteArray style = Place(e.Rect) + ";font-size:" + Pt(s.Points) + ";color:" + Colour(s.Colour) +
+    // A figure on one line stays on it, whole; longer texts wrap as on the printed page.
+    const bool figure = IsReportFigure(e.Text) && !e.Text.contains(QLatin1Char('\n'));
+    const double points = figure ? FigurePoints(e.Text, s.Points, s.Bold, e.Rect.width()) : s.Points;
+    QByteArray style = Place(e.Rect) + ";font-size:" + Pt(points) + ";color:" + Colour(s.Colour) +
                        ";text-align:" + Horizontal(s.Align) + ";justify-content:" + FlexAlign(s.Align) +
                        ";align-items:" + FlexVertical(s.Align);
     if (s.Bold) style += ";font-weight:bold";
     if (s.Italic) style += ";font-style:italic";
-    return "<div class=\"e t\" style=\"" + style + "\"><span>" + Text(e.Text) + "</span></div>\n";
+    return QByteArray("<div class=\"e t") + (figure ? " f" : "") + "\" style=\"" + style + "\"><span>" +
+           Text(e.Text) + "</span></div>\n";
 }
 
 QByteArray BoxElement(const ReportElement& e) {
@@ -85,10 +103,22 @@ QByteArray BoxElement(const ReportElement& e) {
         out += "<tr style=\"height:" + Mm(row.HeightMm) + '"';
         if (!rowClass.isEmpty()) out += " class=\"" + rowClass + '"';
         out += '>';
+        size_t column = 0;
         for (const ReportCell& cell : row.Cells) {
+            double width = 0;
+            for (int i = 0; i < std::max(1, cell.Span) && column < e.Columns.size(); ++i)
+                width += e.Columns[column++];
             out += "<td";
             if (cell.Span > 1) out += " colspan=\"" + QByteArray::number(cell.Span) + '"';
+            // Headings wrap; a figure in any other row is never cut.
+            const bool figure = !row.Header && IsReportFigure(cell.Text);
+            if (figure) out += " class=\"f\"";
             QByteArray style = "text-align:" + Horizontal(cell.Align);
+            if (figure) {
+                const double points =
+                    FigurePoints(cell.Text, kCellPoints, cell.Bold, width - 2 * kCellPaddingMm);
+                if (points < kCellPoints) style += ";font-size:" + Pt(points);
+            }
             if (cell.Bold) style += ";font-weight:bold";
             if (cell.Colour.isValid()) style += ";color:" + Colour(cell.Colour);
             out += " style=\"" + style + "\">" + Text(cell.Text).replace("\n", "<br>") + "</td>";
@@ -459,12 +489,14 @@ QByteArray Head() {
            ".e{position:absolute;box-sizing:border-box;margin:0}\n"
            ".c>svg{display:block;width:100%;height:100%}\n"
            ".t{display:flex;white-space:pre-line;line-height:1.2;overflow:hidden}\n"
-           "table.box{border-collapse:collapse;width:100%;table-layout:fixed;font-size:8.5pt;border:0.3mm "
-           "solid " +
-           Colour(ReportStyle::Border) +
+           ".t.f{white-space:pre;overflow:visible}\n"
+           "table.box{border-collapse:collapse;width:100%;table-layout:fixed;font-size:" +
+           Pt(kCellPoints) + ";border:0.3mm solid " + Colour(ReportStyle::Border) +
            "}\n"
-           "table.box td,table.box th{padding:0 "
-           "1.8mm;white-space:nowrap;overflow:hidden;text-overflow:ellipsis}\n"
+           "table.box td,table.box th{padding:0 " +
+           Mm(kCellPaddingMm) +
+           ";white-space:nowrap;overflow:hidden;text-overflow:ellipsis}\n"
+           "table.box td.f{overflow:visible;text-overflow:clip}\n"
            "table.box tr.title th{background:" +
            accent +
            ";color:#fff;text-align:left;font-size:9pt;height:6.5mm}\n"

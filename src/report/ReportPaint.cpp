@@ -18,7 +18,6 @@ namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72.0;
 constexpr double kMmPerInch = 25.4;
-constexpr double kCellPaddingMm = 1.8;
 constexpr double kShrinkLimit = 0.72;           // a text may shrink this far before it is cut
 constexpr qsizetype kMostLineCharacters = 1024; // far more than a line across the page holds
 const QString kFontFamily = QStringLiteral("DejaVu Sans");
@@ -86,8 +85,7 @@ public:
             if (shown.size() > kMostLineCharacters) shown = shown.left(kMostLineCharacters) + QChar(0x2026);
             const double width = Width(shown, font);
             if (width > box.width()) {
-                const bool figure =
-                    std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.isDigit(); });
+                const bool figure = IsReportFigure(shown);
                 const double fit = box.width() / width;
                 const double shrink = figure ? fit : std::max(kShrinkLimit, fit);
                 font = Font(points * shrink, bold, italic);
@@ -288,6 +286,29 @@ void PaintElement(Canvas& c, const ReportElement& e) {
 }
 
 } // namespace
+
+bool IsReportFigure(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+double FittedPoints(const QString& text, double points, bool bold, double widthMm) {
+    // Measured finely enough that hinting does not count.
+    constexpr double kMeasureDpi = 600;
+    thread_local const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(int(std::lround(kMeasureDpi / 0.0254)));
+        image.setDotsPerMeterY(int(std::lround(kMeasureDpi / 0.0254)));
+        return image;
+    }();
+    QFont font(kFontFamily);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    const double widthOfText =
+        QFontMetricsF(font, &device).horizontalAdvance(text.left(kMostLineCharacters)) / kMeasureDpi *
+        kMmPerInch;
+    return widthOfText > widthMm && widthOfText > 0 ? points * std::max(widthMm, 0.0) / widthOfText : points;
+}
 
 void PaintReportPage(QPainter& painter, const ReportPageLayout& page, const QRectF& paper) {
     const double scale = paper.width() / kPaperWidthMm;

@@ -13,6 +13,15 @@
 
 class QPainter;
 
+inline constexpr double kCellPaddingMm = 1.8; // left and right of the text in a box's cell
+
+// Every output keeps one rule: a text with a digit is a figure, and a figure is never cut. A figure
+// too wide for its room is set smaller until it fits whole.
+bool IsReportFigure(const QString& text);
+// The size in points at which the one line `text` fits `widthMm` in the report's font: `points` when
+// it fits already, else the size that just fills the room.
+double FittedPoints(const QString& text, double points, bool bold, double widthMm);
+
 // Paints the page on the sheet `paper` (the whole US Letter sheet in the painter's coordinates).
 void PaintReportPage(QPainter& painter, const ReportPageLayout& page, const QRectF& paper);
 

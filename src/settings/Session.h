@@ -101,6 +101,16 @@ struct ProjectDataModel {
     void Clear() { *this = ProjectDataModel{}; }
 };
 
+// The options under the project form's charts: "X-axis Max:" of the two payback charts and the item
+// of every "Show values:" box. The form sets them and the report draws its charts with them; without
+// the form they keep the values the form starts with.
+struct ChartChoices {
+    int PaybackYears = 5;        // YearsCombo
+    int ProjectPaybackYears = 5; // YearsCombo2
+    // The "Show values:" item by report graph number 1..7 (0 unused); -1 while no item is chosen.
+    std::array<int, 8> ValueItems{-1, -1, -1, -1, -1, -1, -1, -1};
+};
+
 // Customer and utility data of the last project file read.
 struct ProjectFileInfo {
     QString ProjectName, Contact, Company, Title, Address, City, StateCode, Zip, Country, TelArea, TelNumber,
@@ -157,6 +167,7 @@ public:
     bool NewProjectPending = false;
     int NewProjectApplication = 0;
     std::vector<int> SystemDisplayOrder; // system indexes in tree order
+    ChartChoices ChartOptions;
 
     // Set by the project form: confirming Program Setup renames items of its lists. The first gives the
     // texts of the flow-control items carrying codes 2 and 3 (Custom 1, Custom 2), the second those of

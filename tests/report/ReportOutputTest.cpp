@@ -16,9 +16,11 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSvgGenerator>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -545,16 +547,48 @@ TEST_F(ReportExport, AWordProcessorReadsEveryFigureOfThePdfFromTheRichText) {
         EXPECT_EQ(officeText.count(Q(caption)), 2) << caption;
 }
 
-TEST_F(ReportExport, AFigureIsNeverCutShort) {
+// What a person reads from the HTML printed by a browser: headless Chromium prints it to PDF within
+// two minutes, and pdftotext reads that PDF as laid out.
+QString BrowserPrintedText(const QString& html, const QString& folder) {
+    const QDir dir(folder);
+    const QString pdf = dir.filePath(Q("browser.pdf"));
+    QProcess browser;
+    browser.start(QStandardPaths::findExecutable(Q("chromium")),
+                  {Q("--headless"), Q("--no-sandbox"), Q("--disable-gpu"),
+                   Q("--user-data-dir=") + dir.filePath(Q("browser-profile")), Q("--no-pdf-header-footer"),
+                   Q("--print-to-pdf=") + pdf, QUrl::fromLocalFile(html).toString()});
+    const bool finished = browser.waitForFinished(120000);
+    if (!finished) {
+        browser.kill();
+        browser.waitForFinished();
+    }
+    EXPECT_TRUE(finished) << "chromium did not print within two minutes";
+    EXPECT_GT(QFileInfo(pdf).size(), 0) << QString::fromUtf8(browser.readAllStandardError()).toStdString();
+    return RunTool(Q("pdftotext"), {Q("-layout"), pdf, Q("-")});
+}
+
+class BigFigures : public ReportExport {
+protected:
     // Totals of ten thousand million in a currency of three characters.
-    session_.Settings.CurrencySymbol = Q("JPY");
-    Fan().SetQuantity(10);
-    Fan().SetDriveCost(1e9f);
-    Fan().SetInstallCost(1e9f);
-    options_ = ReportOptions::Full();
-    ReportSource source(session_, options_);
-    const QStringList figures = ReportFigures(ReportDocument(source));
-    ASSERT_TRUE(figures.contains(Q("JPY10,000,000,000"))) << figures.join(Q(" | ")).toStdString();
+    BigFigures() {
+        session_.Settings.CurrencySymbol = Q("JPY");
+        Fan().SetQuantity(10);
+        Fan().SetDriveCost(1e9f);
+        Fan().SetInstallCost(1e9f);
+        options_ = ReportOptions::Full();
+    }
+
+    // Every figure of the report, one of them the ten thousand million.
+    QStringList AllFigures() {
+        ReportSource source(session_, options_);
+        const QStringList figures = ReportFigures(ReportDocument(source));
+        EXPECT_TRUE(figures.contains(Q("JPY10,000,000,000"))) << figures.join(Q(" | ")).toStdString();
+        return figures;
+    }
+};
+
+TEST_F(BigFigures, AFigureIsNeverCutShort) {
+    const QStringList figures = AllFigures();
 
     const ExportResult pdf = Export(ExportFormat::Pdf, Q("plant.pdf"));
     ASSERT_TRUE(pdf.Ok()) << pdf.Error.toStdString();
@@ -563,6 +597,7 @@ TEST_F(ReportExport, AFigureIsNeverCutShort) {
     for (const QString& figure : figures) EXPECT_TRUE(text.contains(figure)) << figure.toStdString();
 }
 
+<<<<<<< HEAD
 // In a project of one system, the payback analysis of the system data and the project's payback
 // chart on the summary show the same figures, the project's utility rebate included, whether the
 // years run cumulative or not.
@@ -629,6 +664,17 @@ TEST_F(ReportPages, TheDutyTableMarksAlternateRateRows) {
         EXPECT_EQ(row.Cells[0].Text, QString::number(Fan().FlowPercent(int(n))) + Q(" %")) << n;
         EXPECT_EQ(row.Cells[3].Text, n == 9 ? Q("Alt.") : QString()) << n;
     }
+=======
+TEST_F(BigFigures, ABrowserPrintsEveryFigureOfTheHtmlWhole) {
+    const QStringList figures = AllFigures();
+    const ExportResult html = Export(ExportFormat::Html, Q("plant.html"));
+    ASSERT_TRUE(html.Ok()) << html.Error.toStdString();
+    const QString printed = BrowserPrintedText(html.Files[0], dir_.path());
+    const QString text = Squeezed(printed);
+    ASSERT_TRUE(text.contains(Q("EstimatedEnergySavings"))) << printed.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x2026)));
+    for (const QString& figure : figures) EXPECT_TRUE(text.contains(figure)) << figure.toStdString();
+>>>>>>> fix-charts
 }
 
 TEST_F(ReportPages, ThePaybackAnalysisAddsUpToItsTotals) {
