@@ -124,8 +124,13 @@ ApplicationSelectionDialog::ApplicationSelectionDialog(Session& session, QWidget
     auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("ESCCANCEL"));
     cancelButton->setToolTip(QStringLiteral("Go Back to the main menu"));
-    for (QPushButton* b : {bitBtn2, helpButton, cancelButton}) b->setAutoDefault(false);
+    // Enter presses the button that has the focus; elsewhere (the application list) it starts the
+    // single-system project.
+    for (QPushButton* b : {bitBtn1, bitBtn2, helpButton, cancelButton}) b->setAutoDefault(true);
     bitBtn1->setDefault(true);
+    // Both read "Start": a screen reader tells them apart by their names.
+    bitBtn1->setAccessibleName(QStringLiteral("Start single system project"));
+    bitBtn2->setAccessibleName(QStringLiteral("Start multi drive system project"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(helpButton);

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -116,6 +117,8 @@ QWidget* DutyCycleGroup::BuildGroup(QWidget* parent) {
         alt->setToolTip(QStringLiteral("Check to select off-peak/alternate rate"));
         alt->setAccessibleName(QStringLiteral("Point %1 alternate rate").arg(i));
         table->addWidget(alt, i, 2, Qt::AlignCenter);
+        // Two rows of one flow are a duplicate only at the same rate.
+        connect(alt, &QCheckBox::toggled, this, [this] { CheckDutyCycle(true); });
 
         QWidget* flowTime =
             FormUi::Panel(QStringLiteral("pnlStp3_EditSyst_FlowPercAndFlowTime%1").arg(i), group);
@@ -285,6 +288,8 @@ bool DutyCycleGroup::UseAltRate(int i) const {
 }
 
 void DutyCycleGroup::SetUseAltRate(int i, bool use) {
+    // The program fills the rows one by one: it checks the whole table once they are in.
+    const QSignalBlocker quiet(AltRateChecks[size_t(i - 1)]);
     AltRateChecks[size_t(i - 1)]->setChecked(use);
 }
 

@@ -269,7 +269,6 @@ QWidget* ProjectOverview::BuildSystemTab() {
     line(drive, QStringLiteral("Install Cost:"), QStringLiteral("DrivInstCost_Valu"));
     line(drive, QStringLiteral("Utility Rebate:"), QStringLiteral("UtilDmndChrgRebt_Valu"));
     line(drive, QStringLiteral("# Systems:"), QStringLiteral("NumbOfSyst_Valu"));
-    line(drive, QStringLiteral("Catalog #:"), QStringLiteral("CataNumb_Valu"));
 
     QVBoxLayout* hours = Group(left, tab, QStringLiteral("Hours of Operation:"));
     line(hours, QStringLiteral("Hours per Day:"), QStringLiteral("HorsPerDayOrYear_Valu"), {},

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -92,7 +93,12 @@ ResultsSheet BuildSheet(const QString& name, int frozenColumns, const std::vecto
 // The columns that name the system on both per-system sheets.
 std::vector<Column> SystemIdColumns(Session& session) {
     return {
-        {QStringLiteral("No."), [](SystemAnalysis&, int k, int) { return Number(k, F::Count); }},
+        // The system's place in the tree, as the report and a reopened file number it (k is internal).
+        {QStringLiteral("No."),
+         [&session](SystemAnalysis&, int k, int) {
+             const auto& order = session.SystemDisplayOrder;
+             return Number(double(std::find(order.begin(), order.end(), k) - order.begin() + 1), F::Count);
+         }},
         {QStringLiteral("System"),
          [&session](SystemAnalysis&, int k, int) { return Text(SystemDisplayName(session, k)); }},
     };

@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <charconv>
+
 using namespace Formulas;
 
 namespace {
@@ -48,6 +50,10 @@ FormulaCalculatorDialog::FormulaCalculatorDialog(Session& session, UnitSystem un
     const QString length = metric ? QStringLiteral("m") : QStringLiteral("ft");
     const QString velocity = metric ? QStringLiteral("m per min") : QStringLiteral("ft/min");
     const QString power = metric ? QStringLiteral("kW") : QStringLiteral("HP");
+    const QString rpm = QStringLiteral("RPM");
+    const QString volts = QStringLiteral("V");
+    const QString amps = QStringLiteral("A");
+    const QString ohms = QStringLiteral("ohm");
 
     pressure1_ = new QComboBox(this);
     pressure1_->setObjectName(QStringLiteral("PRESSURE1"));
@@ -69,71 +75,71 @@ FormulaCalculatorDialog::FormulaCalculatorDialog(Session& session, UnitSystem un
         QWidget* page = BuildPage(metric ? QStringLiteral("Power (kW)") : QStringLiteral("Horse Power"));
         auto* grid = static_cast<QGridLayout*>(page->layout());
         AddCalculator(page, grid, 0, QStringLiteral("Fan"), Calc::Fan, QStringLiteral("FANHP"),
-                      {{QStringLiteral("F1"), QStringLiteral("Flow"), flowFan},
+                      {{QStringLiteral("F1"), QStringLiteral("Flow"), flowFan, flowFan},
                        {QStringLiteral("FANPRESS"), QStringLiteral("Pressure"),
-                        QStringLiteral("in the unit chosen below")},
+                        QStringLiteral("in the unit chosen below"), QString()},
                        {QStringLiteral("FANEFF1"), QStringLiteral("Fan efficiency"),
-                        QStringLiteral("a fraction, 0.10 to 1.00")}},
+                        QStringLiteral("a fraction, 0.10 to 1.00"), QString()}},
                       pressure1_);
         AddCalculator(page, grid, 1, QStringLiteral("Pump"), Calc::Pump, QStringLiteral("PUMPHP"),
-                      {{QStringLiteral("GPM"), QStringLiteral("Flow"), flowPump},
+                      {{QStringLiteral("GPM"), QStringLiteral("Flow"), flowPump, flowPump},
                        {QStringLiteral("PUMPPRES"), QStringLiteral("Pressure"),
-                        QStringLiteral("in the unit chosen below")},
+                        QStringLiteral("in the unit chosen below"), QString()},
                        {QStringLiteral("GRAVITY1"), QStringLiteral("Specific gravity"),
-                        QStringLiteral("1.00 for water; weighs a head in feet of the fluid, not a pressure")},
+                        QStringLiteral("1.00 for water; weighs a head in feet of the fluid, not a pressure"), QString()},
                        {QStringLiteral("PUMPEFF1"), QStringLiteral("Pump efficiency"),
-                        QStringLiteral("a fraction, 0.10 to 1.00")}},
+                        QStringLiteral("a fraction, 0.10 to 1.00"), QString()}},
                       pressure2_);
         AddCalculator(page, grid, 2, QStringLiteral("Rotating object"), Calc::Rotating,
                       QStringLiteral("ROTHP"),
-                      {{QStringLiteral("TRQ1"), QStringLiteral("Torque"), torque},
-                       {QStringLiteral("SPEED1"), QStringLiteral("Speed"), QStringLiteral("RPM")}});
+                      {{QStringLiteral("TRQ1"), QStringLiteral("Torque"), torque, torque},
+                       {QStringLiteral("SPEED1"), QStringLiteral("Speed"), QStringLiteral("RPM"), rpm}});
         AddCalculator(page, grid, 3, QStringLiteral("Linear motion"), Calc::Linear,
                       QStringLiteral("LINEARHP"),
-                      {{QStringLiteral("TRQ2"), QStringLiteral("Force"), force},
-                       {QStringLiteral("VELO"), QStringLiteral("Velocity"), velocity}});
+                      {{QStringLiteral("TRQ2"), QStringLiteral("Force"), force, force},
+                       {QStringLiteral("VELO"), QStringLiteral("Velocity"), velocity, velocity}});
     }
     {
         QWidget* page = BuildPage(QStringLiteral("Torque"));
         auto* grid = static_cast<QGridLayout*>(page->layout());
         AddCalculator(page, grid, 0, QStringLiteral("Torque from power"), Calc::TorqueFromPower,
                       QStringLiteral("TRQ1CALC"),
-                      {{QStringLiteral("HP1"), QStringLiteral("Power"), power},
-                       {QStringLiteral("SPEED2"), QStringLiteral("Speed"), QStringLiteral("RPM, above 0")}});
+                      {{QStringLiteral("HP1"), QStringLiteral("Power"), power, power},
+                       {QStringLiteral("SPEED2"), QStringLiteral("Speed"), QStringLiteral("RPM, above 0"), rpm}});
         AddCalculator(page, grid, 1, QStringLiteral("Torque from force"), Calc::TorqueFromForce,
                       QStringLiteral("TRQCALC2"),
-                      {{QStringLiteral("FORCE1"), QStringLiteral("Force"), force},
-                       {QStringLiteral("RAD"), QStringLiteral("Radius"), length}});
+                      {{QStringLiteral("FORCE1"), QStringLiteral("Force"), force, force},
+                       {QStringLiteral("RAD"), QStringLiteral("Radius"), length, length}});
         AddCalculator(page, grid, 2, QStringLiteral("Average acceleration torque"), Calc::AccelerationTorque,
                       QStringLiteral("TRQCALC3"),
-                      {{QStringLiteral("FLT"), QStringLiteral("Full-load torque"), torque},
-                       {QStringLiteral("BDT"), QStringLiteral("Breakdown torque"), torque},
-                       {QStringLiteral("LRT"), QStringLiteral("Locked-rotor torque"), torque}});
+                      {{QStringLiteral("FLT"), QStringLiteral("Full-load torque"), torque, torque},
+                       {QStringLiteral("BDT"), QStringLiteral("Breakdown torque"), torque, torque},
+                       {QStringLiteral("LRT"), QStringLiteral("Locked-rotor torque"), torque, torque}});
     }
     {
         QWidget* page = BuildPage(QStringLiteral("AC Motor"));
         auto* grid = static_cast<QGridLayout*>(page->layout());
         AddCalculator(
             page, grid, 0, QStringLiteral("Synchronous speed"), Calc::SynchronousSpeed, QStringLiteral("SPD"),
-            {{QStringLiteral("FREQ"), QStringLiteral("Frequency"), QStringLiteral("Hz")},
-             {kPoles, QStringLiteral("Number of poles"), QStringLiteral("an even number, 2 to 98")}});
+            {{QStringLiteral("FREQ"), QStringLiteral("Frequency"), QStringLiteral("Hz"), QStringLiteral("Hz")},
+             {kPoles, QStringLiteral("Number of poles"), QStringLiteral("an even number, 2 to 98"), QString()}});
         AddCalculator(
             page, grid, 1, QStringLiteral("Motor slip"), Calc::Slip, QStringLiteral("SLIP"),
-            {{QStringLiteral("SYNCSPEED"), QStringLiteral("Synchronous speed"), QStringLiteral("RPM")},
-             {QStringLiteral("FULLSPEED"), QStringLiteral("Full-load speed"), QStringLiteral("RPM")}});
+            {{QStringLiteral("SYNCSPEED"), QStringLiteral("Synchronous speed"), QStringLiteral("RPM"), rpm},
+             {QStringLiteral("FULLSPEED"), QStringLiteral("Full-load speed"), QStringLiteral("RPM"), rpm}});
     }
     {
         QWidget* page = BuildPage(QStringLiteral("Ohms Law"));
         auto* grid = static_cast<QGridLayout*>(page->layout());
         AddCalculator(page, grid, 0, QStringLiteral("Resistance"), Calc::Resistance, QStringLiteral("O1"),
-                      {{QStringLiteral("VOLTS"), QStringLiteral("Voltage"), QStringLiteral("V")},
-                       {QStringLiteral("AMPS"), QStringLiteral("Current"), QStringLiteral("A")}});
+                      {{QStringLiteral("VOLTS"), QStringLiteral("Voltage"), QStringLiteral("V"), volts},
+                       {QStringLiteral("AMPS"), QStringLiteral("Current"), QStringLiteral("A"), amps}});
         AddCalculator(page, grid, 1, QStringLiteral("Current"), Calc::Current, QStringLiteral("O2"),
-                      {{QStringLiteral("VOLTS2"), QStringLiteral("Voltage"), QStringLiteral("V")},
-                       {QStringLiteral("RES1"), QStringLiteral("Resistance"), QStringLiteral("ohm")}});
+                      {{QStringLiteral("VOLTS2"), QStringLiteral("Voltage"), QStringLiteral("V"), volts},
+                       {QStringLiteral("RES1"), QStringLiteral("Resistance"), QStringLiteral("ohm"), ohms}});
         AddCalculator(page, grid, 2, QStringLiteral("Voltage"), Calc::Voltage, QStringLiteral("O3"),
-                      {{QStringLiteral("AMPS2"), QStringLiteral("Current"), QStringLiteral("A")},
-                       {QStringLiteral("RES2"), QStringLiteral("Resistance"), QStringLiteral("ohm")}});
+                      {{QStringLiteral("AMPS2"), QStringLiteral("Current"), QStringLiteral("A"), amps},
+                       {QStringLiteral("RES2"), QStringLiteral("Resistance"), QStringLiteral("ohm"), ohms}});
     }
     {
         QWidget* page = BuildPage(QStringLiteral("Power AC"));
@@ -153,13 +159,13 @@ FormulaCalculatorDialog::FormulaCalculatorDialog(Session& session, UnitSystem un
         grid->addLayout(row, 0, 0);
         AddCalculator(
             page, grid, 2, QStringLiteral("Three-phase"), Calc::ThreePhase, QStringLiteral("ACC"),
-            {{QStringLiteral("VOLT5"), QStringLiteral("Voltage"), QStringLiteral("V")},
-             {QStringLiteral("CURR5"), QStringLiteral("Current"), QStringLiteral("A")},
+            {{QStringLiteral("VOLT5"), QStringLiteral("Voltage"), QStringLiteral("V"), volts},
+             {QStringLiteral("CURR5"), QStringLiteral("Current"), QStringLiteral("A"), amps},
              {QStringLiteral("HP5"), QStringLiteral("kW"),
-              QStringLiteral("kW, for Amperes, Efficiency and Power Factor")},
-             {QStringLiteral("PF5"), QStringLiteral("Power factor"), QStringLiteral("0.10 to 1.00")},
+              QStringLiteral("kW, for Amperes, Efficiency and Power Factor"), QStringLiteral("kW")},
+             {QStringLiteral("PF5"), QStringLiteral("Power factor"), QStringLiteral("0.10 to 1.00"), QString()},
              {QStringLiteral("EFF5"), QStringLiteral("Efficiency"),
-              QStringLiteral("a fraction, 0.10 to 1.00")}});
+              QStringLiteral("a fraction, 0.10 to 1.00"), QString()}});
         // A result belongs to the inputs of its own choice only.
         connect(selac_, &QComboBox::currentIndexChanged, this, [this] {
             ApplyThreePhaseChoice();
@@ -225,7 +231,7 @@ QWidget* FormulaCalculatorDialog::BuildPage(const QString& title) {
 }
 
 QLineEdit* FormulaCalculatorDialog::AddInput(QFormLayout* form, const QString& name, const QString& caption,
-                                             const QString& hint, Calc calc) {
+                                             const QString& hint, const QString& unit, Calc calc) {
     auto* edit = new QLineEdit(form->parentWidget());
     edit->setObjectName(name);
     edit->setToolTip(hint);
@@ -233,7 +239,12 @@ QLineEdit* FormulaCalculatorDialog::AddInput(QFormLayout* form, const QString& n
     edit->setAlignment(Qt::AlignRight);
     auto* label = new QLabel(caption, form->parentWidget());
     label->setBuddy(edit);
-    form->addRow(label, edit);
+    auto* unitLabel = FormUi::Unit(name + QStringLiteral("Unit"), unit, form->parentWidget());
+    unitLabel->setMinimumWidth(unitLabel->fontMetrics().horizontalAdvance(QStringLiteral("m^3 per min")));
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit, 1);
+    row->addWidget(unitLabel);
+    form->addRow(label, row);
     inputs_.push_back({name, calc, edit, 0.0, QString(), false, false});
     const size_t index = inputs_.size() - 1;
     // Return leaves the edit; the focus moving on afterwards, with nothing typed, is no second leave.
@@ -251,13 +262,17 @@ QLineEdit* FormulaCalculatorDialog::AddInput(QFormLayout* form, const QString& n
 
 void FormulaCalculatorDialog::AddCalculator(QWidget* page, QGridLayout* grid, int row, const QString& title,
                                             Calc calc, const QString& resultName,
-                                            const std::vector<std::tuple<QString, QString, QString>>& fields,
+                                            const std::vector<std::tuple<QString, QString, QString, QString>>& fields,
                                             QComboBox* pressureUnits) {
     auto* box = new QGroupBox(title, page);
     auto* form = new QFormLayout(box);
-    for (const auto& [name, caption, hint] : fields) {
-        AddInput(form, name, caption, hint, calc);
+    for (const auto& [name, caption, hint, unit] : fields) {
+        AddInput(form, name, caption, hint, unit, calc);
         if (pressureUnits && name.contains(QStringLiteral("PRES"))) {
+            // The pressure's unit is the one chosen in the list below it.
+            auto* unitLabel = box->findChild<QLabel*>(name + QStringLiteral("Unit"));
+            unitLabel->setText(pressureUnits->currentText());
+            connect(pressureUnits, &QComboBox::currentTextChanged, unitLabel, &QLabel::setText);
             pressureUnits->setParent(box);
             auto* unitLabel = new QLabel(QStringLiteral("Pressure unit"), box);
             unitLabel->setBuddy(pressureUnits);
@@ -434,8 +449,11 @@ void FormulaCalculatorDialog::Recalculate(Calc calc, bool opening) {
 void FormulaCalculatorDialog::RewriteInputs() {
     const auto& sep = session_.Separators;
     for (Input& input : inputs_) {
-        const int decimals = input.name == kPoles ? 0 : 2;
-        const std::string fixed = Parameters::FormatFixed(input.value, decimals);
+        // What is shown is what is used: up to six decimals, at least two, and the value becomes the text's.
+        std::string fixed = Parameters::FormatFixed(input.value, input.name == kPoles ? 0 : 6);
+        if (input.name != kPoles)
+            while (fixed.size() - fixed.find('.') > 3 && fixed.back() == '0') fixed.pop_back();
+        std::from_chars(fixed.data(), fixed.data() + fixed.size(), input.value); // not the C locale
         // Group the whole part and put in the user's separators.
         const size_t point = fixed.find('.');
         const std::string whole = fixed.substr(0, point);

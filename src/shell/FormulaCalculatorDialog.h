@@ -65,10 +65,10 @@ private:
 
     QWidget* BuildPage(const QString& title);
     QLineEdit* AddInput(class QFormLayout* form, const QString& name, const QString& caption,
-                        const QString& hint, Calc calc);
+                        const QString& hint, const QString& unit, Calc calc);
     void AddCalculator(QWidget* page, class QGridLayout* grid, int row, const QString& title, Calc calc,
                        const QString& resultName,
-                       const std::vector<std::tuple<QString, QString, QString>>& fields,
+                       const std::vector<std::tuple<QString, QString, QString, QString>>& fields,
                        QComboBox* pressureUnits = nullptr);
 
     Input& In(const QString& name);

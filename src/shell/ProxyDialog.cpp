@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr int kMaxPort = 32768;
+// Every TCP port a proxy can listen on.
+constexpr int kMaxPort = 65535;
 
 QLineEdit* Edit(const QString& name, int maxLength, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
@@ -134,9 +135,10 @@ void ProxyDialog::CancelClick() {
 }
 
 bool ProxyDialog::ProxyPortNumberKeyPress(const QString& typed) {
-    if (typed.isEmpty()) return true; // a key without a character (arrows, Delete)
+    // Editing and navigation keys (Backspace, Delete, Tab, Ctrl+A, ...) carry control characters or
+    // none: they work as in any edit; only printable characters are filtered.
     for (const QChar c : typed)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+        if (c.isPrint() && (c < QLatin1Char('0') || c > QLatin1Char('9'))) return false;
     return true;
 }
 
@@ -156,8 +158,8 @@ bool ProxyDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == port_) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            // Backspace and Delete carry characters of their own and are dropped like any non-digit.
-            if (!ProxyPortNumberKeyPress(key->text())) return true;
+            const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if (!command && !ProxyPortNumberKeyPress(key->text())) return true;
         } else if (event->type() == QEvent::FocusOut) {
             ProxyPortNumberExit();
         }

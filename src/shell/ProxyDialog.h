@@ -38,11 +38,11 @@ public:
 
     void CtrlOKClick();
     void CancelClick();
-    // False when the key's character is dropped: every character but a digit.
+    // False when the key's character is dropped: every printable character but a digit.
     static bool ProxyPortNumberKeyPress(const QString& typed);
     void ProxyPortNumberExit();
 
-    // The port text as the edit's rule reads it: a whole number, at most 32768; anything else is 0.
+    // The port text as the edit's rule reads it: a whole number, at most 65535; anything else is 0.
     static int PortOf(const QString& text);
 
     // What was last transferred.

@@ -86,6 +86,38 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"CancelSetsNothing", 1, "ESCCANCEL", false, 7, 5, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Enter presses the focused button, as in every dialog; from the list it starts the single system.
+TEST_F(ApplicationSelectionTest, EnterPressesTheFocusedButton) {
+    struct Case {
+        const char* focus;
+        bool accepted;
+        int projectType;
+    };
+    const Case cases[] = {
+        {"ESCCANCEL", false, 7}, {"BitBtn2", true, 1}, {"BitBtn1", true, 0}, {"SystemSelect", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus);
+        session.ProjectType = 7;
+        dialog.show();
+        dialog.activateWindow();
+        auto* target = dialog.findChild<QWidget*>(QString::fromLatin1(c.focus));
+        ASSERT_NE(target, nullptr);
+        target->setFocus();
+        ASSERT_TRUE(target->hasFocus());
+        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(session.ProjectType, c.projectType);
+    }
+}
+
+TEST_F(ApplicationSelectionTest, TheTwoStartButtonsHaveNamesThatTellThemApart) {
+    const QString single = dialog.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->accessibleName();
+    const QString multi = dialog.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->accessibleName();
+    EXPECT_TRUE(single.contains(QStringLiteral("single"), Qt::CaseInsensitive)) << single.toStdString();
+    EXPECT_TRUE(multi.contains(QStringLiteral("multi"), Qt::CaseInsensitive)) << multi.toStdString();
+}
+
 TEST_F(ApplicationSelectionTest, EscapeLeavesLikeCancel) {
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);

@@ -199,6 +199,16 @@ TEST_F(ProjectOverviewTest, TheSelectionDecidesTheTabsAndTheCurrentSystem) {
     EXPECT_EQ(Page(), "Step1");
 }
 
+// The drive lines are the four a person can fill; no line stands for a value nobody can enter.
+TEST_F(ProjectOverviewTest, TheSystemTabShowsTheDriveLinesThatCanBeFilled) {
+    OpenProject({{atFan, "Fan A", 10}});
+    QStringList captions;
+    for (const QLabel* label : Find("ttsMainSystemData")->findChildren<QLabel*>()) captions << label->text();
+    for (const char* caption : {"Drive Cost:", "Install Cost:", "Utility Rebate:", "# Systems:"})
+        EXPECT_TRUE(captions.contains(QString::fromLatin1(caption))) << caption;
+    EXPECT_FALSE(captions.contains(QStringLiteral("Catalog #:")));
+}
+
 // ---- The system list ------------------------------------------------------------------------------
 
 TEST_F(ProjectOverviewTest, RemovingASystemClosesTheGapAndKeepsTheTreeOrder) {

@@ -253,6 +253,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, SystemStepDuplicates,
                                            DuplicateCase{"DifferentFlows", 100, 95, false, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The verdict follows the alternate-rate boxes as it follows the flows, by mouse or keyboard.
+TEST_F(SystemStepTest, TickingAnAlternateRateBoxChecksForDuplicatesAgain) {
+    OnStep3();
+    Enter("A127", QStringLiteral("100"));
+    messages.Reset();
+    EXPECT_EQ(Text("DuplicateLabel"), "Duplicate");
+    auto* alt = Find<QCheckBox>("Peak90");
+    QTest::mouseClick(alt, Qt::LeftButton, {}, alt->rect().center());
+    EXPECT_TRUE(alt->isChecked());
+    EXPECT_EQ(Text("DuplicateLabel"), "");
+    alt->setFocus();
+    QTest::keyClick(alt, Qt::Key_Space);
+    EXPECT_FALSE(alt->isChecked());
+    EXPECT_EQ(Text("DuplicateLabel"), "Duplicate");
+    EXPECT_TRUE(messages.Messages().empty()); // the box says so; no message while the person is busy
+}
+
 TEST_F(SystemStepTest, ADuplicateAndAWrongTotalShowOnlyTheDuplicate) {
     OnStep3();
     Enter("A127", QStringLiteral("100"));

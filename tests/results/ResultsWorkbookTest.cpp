@@ -1,6 +1,7 @@
 // The results workbook read back by a spreadsheet (LibreOffice, headless) and the systems CSV read
 // back by a strict CSV reader: the same figures as the engine, numbers as numbers.
 #include "results/ResultsWorkbook.h"
+#include "results/SystemTexts.h"
 
 #include "files/ProjectFileOpen.h"
 #include "settings/ProgramSetupSettings.h"
@@ -128,6 +129,25 @@ TEST_F(ResultsWorkbook, ASpreadsheetReadsEverySheetAsWritten) {
             ExpectSameAsOffice(*sheet, office.at(sheet->Name));
         }
     }
+}
+
+// Systems are numbered by their place in the tree, so a reordered project numbers them as its saved
+// and reopened file does.
+TEST_F(ResultsWorkbook, SystemsAreNumberedInTreeOrder) {
+    Open("three_systems.KRVLEProj");
+    ASSERT_EQ(session_.SystemCount(), 3);
+    session_.SystemDisplayOrder = {3, 1, 2};
+    const ResultsSheets sheets = BuildResultsSheets(session_);
+    const int no = ColumnOf(sheets.Systems, Q("No."));
+    const int name = ColumnOf(sheets.Systems, Q("System"));
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(sheets.Systems.Rows[size_t(row)][size_t(no)].Number, row);
+        EXPECT_EQ(sheets.Systems.Rows[size_t(row)][size_t(name)].Text,
+                  SystemDisplayName(session_, session_.SystemDisplayOrder[size_t(row - 1)]));
+    }
+    const int pointNo = ColumnOf(sheets.DutyPoints, Q("No."));
+    EXPECT_EQ(sheets.DutyPoints.Rows[1][size_t(pointNo)].Number, 1);
+    EXPECT_EQ(sheets.DutyPoints.Rows[11][size_t(pointNo)].Number, 2);
 }
 
 // The figures stand in the columns their headers name, in the project's own units.

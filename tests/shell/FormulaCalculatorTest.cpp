@@ -118,6 +118,53 @@ TEST_F(FormulaCalculators, FanAndPumpShowTheirResultThenErrorWhenACalculationFai
     EXPECT_EQ(Shown(*english, "PUMPHP"), "Error");
 }
 
+TEST_F(FormulaCalculators, EachInputShowsItsUnitBesideIt) {
+    struct Case {
+        const char* input;
+        const char* english;
+        const char* metric;
+    };
+    const Case cases[] = {{"F1", "CFM", "m^3 per min"}, {"GPM", "US GPM", "m^3 per min"},
+                          {"FANEFF1", "", ""},          {"TRQ1", "ft.lb", "N m"},
+                          {"HP1", "HP", "kW"},          {"VELO", "ft/min", "m per min"},
+                          {"FREQ", "Hz", "Hz"},         {"SPEED2", "RPM", "RPM"},
+                          {"RES1", "ohm", "ohm"},       {"HP5", "kW", "kW"}};
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.input) + QStringLiteral("Unit");
+        auto* englishUnit = english->findChild<QLabel*>(name);
+        auto* metricUnit = metric->findChild<QLabel*>(name);
+        ASSERT_NE(englishUnit, nullptr) << c.input;
+        ASSERT_NE(metricUnit, nullptr) << c.input;
+        EXPECT_EQ(englishUnit->text().toStdString(), c.english) << c.input;
+        EXPECT_EQ(metricUnit->text().toStdString(), c.metric) << c.input;
+    }
+    // A pressure's unit is the one chosen in its list.
+    auto* fanPressure = english->findChild<QLabel*>(QStringLiteral("FANPRESSUnit"));
+    Choose(*english, "PRESSURE1", 2);
+    EXPECT_EQ(fanPressure->text(), "in. wg.");
+    Choose(*english, "PRESSURE1", 1);
+    EXPECT_EQ(fanPressure->text(), "PSI");
+    Choose(*metric, "PRESSURE2", 1);
+    EXPECT_EQ(metric->findChild<QLabel*>(QStringLiteral("PUMPPRESUnit"))->text(), "Pa");
+}
+
+// A figure with more than two decimals is shown whole, so the result is the one the shown inputs give.
+TEST_F(FormulaCalculators, WhatAnInputShowsIsWhatIsUsed) {
+    english->show();
+    Enter(*english, "F1", QStringLiteral("10000"));
+    Enter(*english, "FANPRESS", QStringLiteral("0.0722"));
+    Choose(*english, "PRESSURE1", 1); // PSI
+    Enter(*english, "FANEFF1", QStringLiteral("0.65"));
+    EXPECT_EQ(Input(*english, "FANPRESS"), "0.0722");
+    EXPECT_EQ(Input(*english, "F1"), "10,000.00");
+    const std::string shown = Shown(*english, "FANHP");
+    // Typed again exactly as shown, the inputs give the same result.
+    Enter(*english, "FANPRESS", QString::fromStdString(Input(*english, "FANPRESS")));
+    EXPECT_EQ(Shown(*english, "FANHP"), shown);
+    Enter(*english, "FANPRESS", QStringLiteral("1.23456789"));
+    EXPECT_EQ(Input(*english, "FANPRESS"), "1.234568");
+}
+
 TEST_F(FormulaCalculators, MetricPressureUnitsRecalculateOnChange) {
     metric->show();
     Enter(*metric, "F1", QStringLiteral("10"));

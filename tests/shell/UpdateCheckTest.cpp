@@ -107,7 +107,7 @@ struct PortCase {
 
 class PortEdit : public ProxyForm, public ::testing::WithParamInterface<PortCase> {};
 
-TEST_P(PortEdit, TakesDigitsOnlyAndAtMost32768) {
+TEST_P(PortEdit, TakesDigitsOnlyAndAtMost65535) {
     QLineEdit* port = Edit("ProxyPortNumber");
     port->clear();
     QTest::keyClicks(port, QString::fromLatin1(GetParam().typed));
@@ -117,21 +117,53 @@ TEST_P(PortEdit, TakesDigitsOnlyAndAtMost32768) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PortEdit,
-                         ::testing::Values(PortCase{"TooLarge", "99999", "99999", "32768"},
+                         ::testing::Values(PortCase{"TooLarge", "99999", "99999", "65535"},
                                            PortCase{"Usual", "8080", "8080", "8080"},
                                            PortCase{"Letters", "abc", "", "0"},
                                            PortCase{"Mixed", "8a0-8 0", "8080", "8080"},
-                                           PortCase{"JustAbove", "32769", "32769", "32768"},
-                                           PortCase{"Limit", "32768", "32768", "32768"},
+                                           PortCase{"AboveTheOldCap", "49152", "49152", "49152"},
+                                           PortCase{"JustAbove", "65536", "65536", "65535"},
+                                           PortCase{"Limit", "65535", "65535", "65535"},
                                            PortCase{"Long", "1234567", "12345", "12345"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ProxyForm, BackspaceIsDroppedLikeAnyOtherNonDigit) {
+// Only characters are filtered: the keys that edit and move work as in any other edit.
+TEST_F(ProxyForm, EditingAndNavigationKeysWorkInThePort) {
     QLineEdit* port = Edit("ProxyPortNumber");
-    port->setText(QStringLiteral("80"));
-    port->setCursorPosition(2);
-    QTest::keyClick(port, Qt::Key_Backspace);
-    EXPECT_EQ(port->text(), "80");
+    struct KeyCase {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int cursor;
+        const char* text;
+    };
+    const KeyCase cases[] = {{"Backspace", Qt::Key_Backspace, Qt::NoModifier, 4, "808"},
+                             {"Delete", Qt::Key_Delete, Qt::NoModifier, 0, "080"},
+                             {"Left", Qt::Key_Left, Qt::NoModifier, 4, "8080"},
+                             {"Home", Qt::Key_Home, Qt::NoModifier, 4, "8080"}};
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        port->setText(QStringLiteral("8080"));
+        port->setCursorPosition(c.cursor);
+        QTest::keyClick(port, c.key, c.modifiers);
+        EXPECT_EQ(port->text(), QString::fromLatin1(c.text));
+    }
+    port->setText(QStringLiteral("8080"));
+    QTest::keyClick(port, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(port->selectedText(), "8080");
+    QTest::keyClick(port, Qt::Key_3);
+    EXPECT_EQ(port->text(), "3");
+}
+
+TEST_F(ProxyForm, TabLeavesThePortForTheNextField) {
+    dialog->show();
+    QLineEdit* port = Edit("ProxyPortNumber");
+    dialog->activateWindow();
+    port->setFocus();
+    ASSERT_TRUE(port->hasFocus());
+    QTest::keyClick(port, Qt::Key_Tab);
+    EXPECT_FALSE(port->hasFocus());
+    EXPECT_TRUE(Edit("ProxyUsername")->hasFocus());
 }
 
 TEST_F(ProxyForm, AcceptWithAPortThatIsNoNumberStoresWhatTheRuleMakesOfIt) {
@@ -142,7 +174,7 @@ TEST_F(ProxyForm, AcceptWithAPortThatIsNoNumberStoresWhatTheRuleMakesOfIt) {
     EXPECT_EQ(Stored("PORT"), "0");
     Edit("ProxyPortNumber")->setText(QStringLiteral("70000"));
     dialog->CtrlOKClick();
-    EXPECT_EQ(Stored("PORT"), "32768");
+    EXPECT_EQ(Stored("PORT"), "65535");
 }
 
 TEST_F(ProxyForm, AcceptStoresTheTextsAndTransfersTheChosenProxy) {
