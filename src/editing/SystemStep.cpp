@@ -661,12 +661,11 @@ void SystemStep::Transfer_Record_To_System(int k) {
     autoSearch_->setChecked(s.AutoCatalog());
     bypassOption_->setChecked(s.BypassRequired() != 0);
     catNumber_->setText(QString::fromStdString(s.CatalogNumber()));
+    // A cooling tower shows no flow control: the one it has stays until the form stores the system.
     if (s.AppType() == atFan)
         SelectItemData(fanFlowControl_, s.FlowControl());
     else if (s.AppType() == atPump)
         SelectItemData(pumpFlowControl_, s.FlowControl());
-    else
-        s.SetFlowControl(fcNone);
     for (int i = 1; i <= kDutyRows; ++i) duty_->SetPointLabel(i, QString::fromStdString(s.PointLabel(i)));
     emit utilityChoicesLoaded(QString::fromStdString(s.UtilityName()), s.DemandUnit(),
                               project.RebateOneTime() != 0);
