@@ -105,4 +105,52 @@ TEST_F(OpenedProjectTest, EditingACoolingTowerAndGoingBackStoresNothing) {
     }
 }
 
+// The key filters hold what a person types; a text that a file brings is shown and saved as it
+// stands, and typing into it filters only the new keys.
+TEST_F(OpenedProjectTest, CustomerTextsOfAFileAreShownAndSavedAsTheyStand) {
+    ProjectDataModel& d = session->ProjectData;
+    d.ProjectName = QStringLiteral("Plant [North]");
+    d.Contact = QStringLiteral("J. Smith = buyer");
+    d.TelArea = QStringLiteral("0 1");
+    d.TelNumber = QStringLiteral("555 0101");
+    d.FaxNumber = QStringLiteral("(555) 0102 ext. 3");
+    d.Zip = QStringLiteral("62704-1234");
+    d.UtilityName = QStringLiteral("City [Power]");
+    NewSystem(atFan, "Fan [A]");
+    const QStringList written = WriteAndOpen(0);
+
+    EXPECT_EQ(Text("ProjectName"), "Plant [North]");
+    EXPECT_EQ(Text("ContactFor"), "J. Smith = buyer");
+    EXPECT_EQ(Text("AreaCodeFor"), "0 1");
+    EXPECT_EQ(Text("TelFor"), "555 0101");
+    EXPECT_EQ(Text("FaxFor"), "(555) 0102 ext. 3");
+    EXPECT_EQ(Text("ZipFor"), "62704-1234");
+    EXPECT_EQ(Text("UtilityName"), "City [Power]");
+    EXPECT_EQ(Text("SystemIndentification"), "Fan [A]");
+    EXPECT_FALSE(session->ProjectModified);
+
+    // Through every step and back.
+    for (int step = 1; step <= 5; ++step) ClickTab(step);
+    ClickTab(1);
+    EXPECT_EQ(CloseAndSave(), written);
+
+    // What the person types still passes the filters: the file's text stays around it.
+    form->ShowModal();
+    ClickTab(1);
+    auto* tel = Find<QLineEdit>("TelFor");
+    tel->setFocus(Qt::MouseFocusReason);
+    tel->end(false);
+    QTest::keyClicks(tel, QStringLiteral("x-9 "));
+    EXPECT_EQ(Text("TelFor"), "555 0101-9");
+    EXPECT_EQ(d.TelNumber.toStdString(), "555 0101-9");
+    auto* zip = Find<QLineEdit>("ZipFor");
+    zip->setFocus(Qt::MouseFocusReason);
+    zip->end(false);
+    QTest::keyClicks(zip, QStringLiteral("5"));
+    EXPECT_EQ(Text("ZipFor"), "62704-1234") << "longer than the edit takes: no more keys";
+    zip->selectAll();
+    QTest::keyClicks(zip, QStringLiteral("1a2-3456789"));
+    EXPECT_EQ(Text("ZipFor"), "12345");
+}
+
 } // namespace
