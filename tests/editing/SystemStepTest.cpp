@@ -3,6 +3,7 @@
 #include "ProjectFormFixture.h"
 
 #include "editing/FormHelpers.h"
+#include "editing/ParameterEdits.h"
 #include "results/ListItems.h"
 
 #include <QAreaSeries>
@@ -164,6 +165,40 @@ TEST_F(SystemStepTest, APowerChangeEstimatesEfficiencyAndCurrent) {
     Enter("A109", QStringLiteral("20"));
     Enter("A108", QStringLiteral("600"));
     EXPECT_EQ(Text("A109"), "20.0");
+}
+
+// Every numeric edit takes the longest text of its parameter's range, typed or shown.
+TEST_F(SystemStepTest, EveryNumericEditTakesTheLongestTextOfItsRange) {
+    OnStep3();
+    Choose("cboStp3_EditSyst_UtilMotrPowrRebt_Unit", 1); // the incentive per system: its full range
+    Parameters::ParameterRegistry& p = session->Params;
+    int edits = 0;
+    for (int n = 1; n <= Parameters::kParamCount; ++n) {
+        ParameterEdit* edit = form->Edits().ParamEdit(n);
+        if (!edit) continue;
+        ++edits;
+        for (float bound : {p.ParamMin(n), p.ParamMax(n)}) {
+            const QString text =
+                QString::fromStdString(Parameters::FormatFixed(bound, p.ParamDecimals(n), 7));
+            SCOPED_TRACE(edit->objectName().toStdString() + " " + text.toStdString());
+            edit->clear();
+            QTest::keyClicks(edit, text);
+            EXPECT_EQ(edit->text(), text) << "typed";
+            p.SetParamValue(n, bound);
+            p.ShowParam(n);
+            EXPECT_EQ(edit->text(), text) << "shown";
+        }
+    }
+    EXPECT_EQ(edits, 38);
+
+    // A five-digit rebate keeps its decimal when the field is left.
+    Click("RestoreButton");
+    ClickTab(2);
+    ASSERT_EQ(Page(), "Step2");
+    Enter("A107", QStringLiteral("12345.5"));
+    EXPECT_EQ(Text("A107"), "12345.5");
+    Click("Continue");
+    EXPECT_FLOAT_EQ(session->Project.ProjectRebate(), 12345.5f);
 }
 
 TEST_F(SystemStepTest, MetricPowerIsEstimatedInHorsepower) {
