@@ -6,6 +6,7 @@
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
 #include "editing/ParameterEdits.h"
+#include "editing/SystemEstimates.h"
 #include "engine/UnitConversion.h"
 #include "files/ProjectFileOpen.h"
 #include "results/ListItems.h"
@@ -341,6 +342,8 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
 
     connect(appType_, &QComboBox::currentIndexChanged, this, [this] { ApplyApplicationLayout(); });
     connect(incentiveUnit_, &QComboBox::currentIndexChanged, this, [this] { IncentiveUnitChange(); });
+    // Only the person's choice: a system shown brings its own current with its voltage.
+    connect(voltageClass_, &QComboBox::activated, this, [this] { VoltageClassChange(); });
     ShowHoursMode(1);
     return panel;
 }
@@ -455,7 +458,7 @@ void SystemStep::ParamEditLeft(ParameterEdit* edit) {
             catalogOverrideFlag_ = false;
             powerOnEntry_ = value;
             EstimateMotorEfficiencyFromPower();
-            EstimateMotorCurrentFromPower();
+            if (EstimateMotorCurrentFromPower()) flaTyped_ = false;
             flaOnEntry_ = float(params.EditValue(kFla, 0));
         }
         break;
@@ -463,6 +466,7 @@ void SystemStep::ParamEditLeft(ParameterEdit* edit) {
         if (value != flaOnEntry_) {
             catalogOverrideFlag_ = false;
             powerOnEntry_ = float(params.EditValue(kPower, 0));
+            flaTyped_ = true;
         }
         break;
     case kEfficiency:
@@ -536,13 +540,25 @@ void SystemStep::EstimateMotorEfficiencyFromPower() {
         edit->ShowNumber(EstimateMotorEfficiency(PowerInHp()), session_.Params.ParamDecimals(kEfficiency));
 }
 
-void SystemStep::EstimateMotorCurrentFromPower() {
+double SystemStep::VoltsAt(int index) const {
     bool ok = false;
-    const double volts = voltageClass_->currentText().toDouble(&ok);
-    const std::optional<double> amps = EstimateFullLoadCurrent(PowerInHp(), ok ? volts : 0);
-    if (!amps) return;
-    if (ParameterEdit* edit = edits_.ParamEdit(kFla))
-        edit->ShowNumber(*amps, session_.Params.ParamDecimals(kFla));
+    const double volts = voltageClass_->itemText(index).toDouble(&ok);
+    return ok ? volts : 0;
+}
+
+bool SystemStep::EstimateMotorCurrentFromPower() {
+    const std::optional<double> amps =
+        EstimateFullLoadCurrent(PowerInHp(), VoltsAt(voltageClass_->currentIndex()));
+    ParameterEdit* edit = edits_.ParamEdit(kFla);
+    if (!amps || !edit) return false;
+    edit->ShowNumber(*amps, session_.Params.ParamDecimals(kFla));
+    return true;
+}
+
+// The current follows the voltage while it is an estimate; a current the person typed stays.
+void SystemStep::VoltageClassChange() {
+    if (flaTyped_ || !EstimateMotorCurrentFromPower()) return;
+    flaOnEntry_ = float(session_.Params.EditValue(kFla, 0));
 }
 
 // ---- Duty cycle ---------------------------------------------------------------------------------
@@ -588,7 +604,7 @@ void SystemStep::PrepareNewProject() {
     incentiveOneTime_->setChecked(true);
     Set_Application_Type(session_.NewProjectApplication);
     RestoreDutyCycle();
-    EstimateMotorCurrentFromPower();
+    if (EstimateMotorCurrentFromPower()) flaTyped_ = false;
 }
 
 // ---- Form and system ----------------------------------------------------------------------------
@@ -707,6 +723,8 @@ void SystemStep::Transfer_Record_To_System(int k) {
     p.SetParamValue(kIncentive, s.Incentive());
     p.SetParamValue(4, s.UtilityRate());
     catalogOverrideFlag_ = s.CatalogOverride();
+    flaTyped_ = !IsEstimatedFullLoadCurrent(s.MotorFla(), s.MotorHp(), VoltsAt(s.VoltageClass()),
+                                            p.ParamDecimals(kFla));
 }
 
 void SystemStep::Calculate_Single_System(int k, int) {

@@ -167,6 +167,51 @@ TEST_F(SystemStepTest, APowerChangeEstimatesEfficiencyAndCurrent) {
     EXPECT_EQ(Text("A109"), "20.0");
 }
 
+// The estimated current follows the voltage the person picks; a current the person typed, or one
+// a shown system brings that is no estimate, stays.
+TEST_F(SystemStepTest, TheEstimatedCurrentFollowsTheVoltage) {
+    OnStep3();
+    auto* voltage = Find<QComboBox>("VoltageClass");
+    const auto pick = [&](int index) {
+        voltage->setFocus(Qt::TabFocusReason);
+        while (voltage->currentIndex() < index) QTest::keyClick(voltage, Qt::Key_Down);
+        while (voltage->currentIndex() > index) QTest::keyClick(voltage, Qt::Key_Up);
+    };
+    pick(0);
+    Enter("A108", QStringLiteral("50"));
+    ASSERT_EQ(Text("A109"), "143.0"); // 65 x 2.2 at 208 V
+    pick(2);
+    EXPECT_EQ(Text("A109"), "62.4");
+    pick(1);
+    EXPECT_EQ(Text("A109"), "124.8");
+
+    // The person's own current stays, until the power changes.
+    Enter("A109", QStringLiteral("70"));
+    pick(2);
+    EXPECT_EQ(Text("A109"), "70.0");
+    Enter("A108", QStringLiteral("60"));
+    EXPECT_EQ(Text("A109"), "73.9"); // 77 x 0.96
+    pick(0);
+    EXPECT_EQ(Text("A109"), "169.4");
+
+    // A system shown: its own current stays, an estimated one follows.
+    Enter("A109", QStringLiteral("70"));
+    Click("Continue");
+    ASSERT_EQ(session->Project.System(1)->MotorFla(), 70.0f);
+    Click("GoBack");
+    form->Transfer_Record_To_System(1);
+    form->Edits().Set_Fields(0);
+    pick(2);
+    EXPECT_EQ(Text("A109"), "70.0");
+    session->Project.System(1)->SetMotorFla(73.9f);
+    session->Project.System(1)->SetVoltageClass(2);
+    form->Transfer_Record_To_System(1);
+    form->Edits().Set_Fields(0);
+    ASSERT_EQ(Text("A109"), "73.9") << "shown as stored";
+    pick(0);
+    EXPECT_EQ(Text("A109"), "169.4");
+}
+
 // Every numeric edit takes the longest text of its parameter's range, typed or shown.
 TEST_F(SystemStepTest, EveryNumericEditTakesTheLongestTextOfItsRange) {
     OnStep3();
