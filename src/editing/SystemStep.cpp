@@ -199,7 +199,8 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
         amount(QStringLiteral("Drive Cost:"), 12, 5, 0, 0);
         amount(QStringLiteral("Install Cost:"), 14, 6, 0, 3);
         amount(QStringLiteral("Utility Rebate:"), 13, 7, 1, 0)
-            ->setToolTip(QStringLiteral("Utility rebate per kW or kVA of demand reduction"));
+            ->setToolTip(QStringLiteral("Utility rebate per kW or kVA of demand reduction, for the whole "
+                                        "project: every system calculated takes it"));
         amount(QStringLiteral("# Systems:"), 15, 0, 1, 3);
         grid->setColumnStretch(6, 1);
         FormUi::SectionBody(drive)->addLayout(grid);

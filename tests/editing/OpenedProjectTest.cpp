@@ -39,21 +39,25 @@ protected:
         file = dir.filePath(QStringLiteral("opened.KRVLEProj"));
         EXPECT_TRUE(WriteProjectFile(*session, file));
         const QStringList written = Lines(file);
-        const OpenResult opened = OpenProject(*session, file);
+        Open(file);
+        return written;
+    }
+
+    void Open(const QString& path) {
+        const OpenResult opened = OpenProject(*session, path);
         EXPECT_TRUE(opened.ok) << opened.message.toStdString();
         form->LoadCustomerInfo();
         form->Update_System_Counter();
-        if (projectType == 0) form->Transfer_Record_To_System(1);
+        if (session->ProjectType == 0) form->Transfer_Record_To_System(1);
         session->ProjectModified = false;
         form->ShowModal();
         messages.Reset();
-        return written;
     }
 
     // Closes the form, as the main window's Save finds it, and saves the project again.
     QStringList CloseAndSave() {
         form->close();
-        const QString saved = dir.filePath(QStringLiteral("saved.KRVLEProj"));
+        saved = dir.filePath(QStringLiteral("saved.KRVLEProj"));
         EXPECT_TRUE(WriteProjectFile(*session, saved));
         return Lines(saved);
     }
@@ -75,7 +79,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QString file;
+    QString file, saved;
 };
 
 // A cooling tower shows no flow-control choice, so the form never takes one from it: looking at
@@ -151,6 +155,39 @@ TEST_F(OpenedProjectTest, CustomerTextsOfAFileAreShownAndSavedAsTheyStand) {
     zip->selectAll();
     QTest::keyClicks(zip, QStringLiteral("1a2-3456789"));
     EXPECT_EQ(Text("ZipFor"), "12345");
+}
+
+// The demand rebate per kW is utility information: what the person types, while adding any system,
+// is the project's, saved with every system and applied to each one calculated.
+TEST_F(OpenedProjectTest, TheDemandRebateTypedForANewSystemIsTheProjects) {
+    StartMultiProject();
+    Click("Add");
+    auto* rebate = Find<QLineEdit>("A113");
+    EXPECT_TRUE(rebate->toolTip().contains(QStringLiteral("whole project")))
+        << rebate->toolTip().toStdString();
+    Choose("AppType", atPump);
+    Enter("SystemIndentification", QStringLiteral("Booster"));
+    Click("bibAddSystem");
+    ASSERT_EQ(session->Project.System(1)->DemandRebate(), 0.0f);
+    // A fan: listed, and saved, before the pump.
+    Click("Add");
+    Choose("AppType", atFan);
+    Enter("SystemIndentification", QStringLiteral("Supply fan"));
+    Enter("A113", QStringLiteral("100"));
+    EXPECT_EQ(Text("A113"), "100.00");
+    Click("bibAddSystem");
+    EXPECT_EQ(session->Project.System(2)->DemandRebate(), 100.0f);
+
+    const QStringList lines = CloseAndSave();
+    EXPECT_EQ(lines.filter(QStringLiteral("DMR=")), QStringList(2, QStringLiteral("DMR=100.00")));
+
+    // Opened again, the project has it for every system.
+    Open(saved);
+    EXPECT_EQ(Text("A113"), "100.00");
+    ClickTab(3);
+    ClickSystemNode(1, 0);
+    ASSERT_EQ(session->CurrentSystem, 2);
+    EXPECT_EQ(session->Project.System(2)->DemandRebate(), 100.0f);
 }
 
 } // namespace
