@@ -52,6 +52,7 @@ protected:
         session->ProjectModified = false;
         form->ShowModal();
         messages.Reset();
+        desktop.beeps = 0;
     }
 
     // Closes the form, as the main window's Save finds it, and saves the project again.
@@ -107,6 +108,30 @@ TEST_F(OpenedProjectTest, EditingACoolingTowerAndGoingBackStoresNothing) {
         EXPECT_FALSE(session->ProjectModified);
         EXPECT_EQ(CloseAndSave(), written);
     }
+}
+
+// A placeholder system of a file (quantity 0) is shown and stored as it is; the "# Systems" edit
+// still holds what the person types to its own range.
+TEST_F(OpenedProjectTest, APlaceholderSystemKeepsItsQuantityOf0UntilThePersonTypesOne) {
+    NewSystem(atFan, "Supply fan");
+    NewSystem(atFan, "Spare fan").SetQuantity(0);
+    const QStringList written = WriteAndOpen(1);
+    ASSERT_TRUE(written.contains(QStringLiteral("NSY=0")));
+    ClickTab(3);
+    ClickSystemNode(0, 1);
+    ASSERT_EQ(session->CurrentSystem, 2);
+    Click("Edit");
+    EXPECT_EQ(Text("A115"), "0");
+    Click("bibUpdateSystem");
+    EXPECT_EQ(session->Project.System(2)->Quantity(), 0);
+    EXPECT_FALSE(session->ProjectModified);
+
+    Click("Edit");
+    Enter("A115", QStringLiteral("0"));
+    EXPECT_EQ(Text("A115"), "1");
+    EXPECT_EQ(desktop.beeps, 1);
+    Click("bibUpdateSystem");
+    EXPECT_EQ(session->Project.System(2)->Quantity(), 1);
 }
 
 // The key filters hold what a person types; a text that a file brings is shown and saved as it
