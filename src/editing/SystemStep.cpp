@@ -606,6 +606,7 @@ void SystemStep::PrepareNewProject() {
     Set_Application_Type(session_.NewProjectApplication);
     RestoreDutyCycle();
     if (EstimateMotorCurrentFromPower()) flaTyped_ = false;
+    shownSystem_ = 0;
 }
 
 // ---- Form and system ----------------------------------------------------------------------------
@@ -648,6 +649,9 @@ void SystemStep::Update_Record_System(int k) {
     int flowControl = fcNone;
     if (app == atFan) flowControl = SelectedItemData(fanFlowControl_, 0);
     if (app == atPump) flowControl = SelectedItemData(pumpFlowControl_, 0);
+    // A cooling tower offers no choice of flow control: the tower shown keeps the one it has.
+    if (app == atCoolingTower && k == shownSystem_ && target->AppType() == atCoolingTower)
+        flowControl = target->FlowControl();
     s.SetFlowControl(flowControl);
     s.SetAcrossTheLine(flowControl == fcNone);
     for (int i = 1; i <= kDutyRows; ++i) {
@@ -678,7 +682,7 @@ void SystemStep::Transfer_Record_To_System(int k) {
     autoSearch_->setChecked(s.AutoCatalog());
     bypassOption_->setChecked(s.BypassRequired() != 0);
     catNumber_->setText(QString::fromStdString(s.CatalogNumber()));
-    // A cooling tower shows no flow control: the one it has stays until the form stores the system.
+    // A cooling tower shows no flow control, and storing the form keeps the one it has.
     if (s.AppType() == atFan)
         SelectItemData(fanFlowControl_, s.FlowControl());
     else if (s.AppType() == atPump)
@@ -724,6 +728,7 @@ void SystemStep::Transfer_Record_To_System(int k) {
     p.SetParamValue(kIncentive, s.Incentive());
     p.SetParamValue(4, s.UtilityRate());
     catalogOverrideFlag_ = s.CatalogOverride();
+    shownSystem_ = k;
     flaTyped_ = !IsEstimatedFullLoadCurrent(s.MotorFla(), s.MotorHp(), VoltsAt(s.VoltageClass()),
                                             p.ParamDecimals(kFla));
 }

@@ -88,6 +88,7 @@ private:
 
     bool catalogOverrideFlag_ = false;
     bool flaTyped_ = false; // the FLA shown is the person's (or a system's) own, no estimate
+    int shownSystem_ = 0;   // the system last loaded into the form; 0 after a new project
     float powerOnEntry_ = 0, flaOnEntry_ = 0, efficiencyOnEntry_ = 0, costOnEntry_ = 0;
     ParameterEdit* enteredEdit_ = nullptr;   // the parameter edit that has the focus, until it is left
     ParameterEdit* textOnEntryOf_ = nullptr; // the edit last entered, and what it held then

@@ -110,6 +110,39 @@ TEST_F(OpenedProjectTest, EditingACoolingTowerAndGoingBackStoresNothing) {
     }
 }
 
+// The same in a project of one system, where every step change stores the form: a cooling tower
+// keeps its flow control, while a system that becomes one, or a new one, has none (4).
+TEST_F(OpenedProjectTest, StepsThroughASingleCoolingTowerStoreItsFlowControlUnchanged) {
+    SystemAnalysis& tower = NewSystem(atCoolingTower, "Tower");
+    tower.SetFlowControl(fcCustom2);
+    tower.SetAcrossTheLine(false);
+    const QStringList written = WriteAndOpen(0);
+    ASSERT_TRUE(written.contains(QStringLiteral("FLW=3")));
+    ClickTab(3);
+    Click("GoBack");
+    ClickTab(4);
+    EXPECT_EQ(session->Project.System(1)->FlowControl(), fcCustom2);
+    EXPECT_FALSE(session->ProjectModified);
+    EXPECT_EQ(CloseAndSave(), written);
+
+    // Made a fan and a tower again, it has none.
+    form->ShowModal();
+    ClickTab(3);
+    Choose("AppType", atFan);
+    ClickTab(2);
+    Choose("AppType", atCoolingTower);
+    ClickTab(3);
+    ClickTab(2);
+    EXPECT_EQ(session->Project.System(1)->FlowControl(), fcNone);
+
+    // A new tower project starting from this form has none either.
+    StartProject(atCoolingTower);
+    Click("Continue");
+    Click("Continue");
+    Click("Continue");
+    EXPECT_EQ(session->Project.System(1)->FlowControl(), fcNone);
+}
+
 // A placeholder system of a file (quantity 0) is shown and stored as it is; the "# Systems" edit
 // still holds what the person types to its own range.
 TEST_F(OpenedProjectTest, APlaceholderSystemKeepsItsQuantityOf0UntilThePersonTypesOne) {
