@@ -123,32 +123,50 @@ const QString& ListRefusedKeys() {
     return keys;
 }
 
-KeyFilter::KeyFilter(Mode mode, QString set, QObject* parent, int maxLength)
-    : QValidator(parent), mode_(mode), set_(std::move(set)), maxLength_(maxLength) {}
+KeyFilter::KeyFilter(Mode mode, QString set, QObject* parent, int maxLength, QLineEdit* edit)
+    : QValidator(parent), mode_(mode), set_(std::move(set)), maxLength_(maxLength), edit_(edit),
+      accepted_(edit ? edit->text() : QString()) {}
 
 bool KeyFilter::Passes(QChar key) const {
     return mode_ == Mode::Refuse ? !DiscardKeyIfIn(key, set_) : !DiscardKeyUnlessIn(key, set_);
 }
 
 QValidator::State KeyFilter::validate(QString& input, int& pos) const {
-    QString kept;
-    kept.reserve(input.size());
-    int newPos = pos;
-    for (int i = 0; i < input.size(); ++i) {
+    // An edit is unmodified while it holds what the program set: nothing of it was typed.
+    if (edit_ && !edit_->isModified()) {
+        accepted_ = input;
+        return Acceptable;
+    }
+    // What arrived lies between the start and the end that the text shares with the one before.
+    const qsizetype before = accepted_.size();
+    qsizetype head = 0;
+    while (head < before && head < input.size() && accepted_[head] == input[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < before - head && tail < input.size() - head &&
+           accepted_[before - 1 - tail] == input[input.size() - 1 - tail])
+        ++tail;
+    const qsizetype end = input.size() - tail;
+    QString arrived;
+    qsizetype newPos = pos;
+    for (qsizetype i = head; i < end; ++i) {
         if (Passes(input[i]))
-            kept += input[i];
+            arrived += input[i];
         else if (i < pos)
             --newPos;
     }
-    // Too long: what arrived last (just before the cursor) is cut, as an edit cuts a paste.
-    if (maxLength_ > 0 && kept.size() > maxLength_) {
-        const int excess = int(kept.size()) - maxLength_;
-        const int start = std::max(0, newPos - excess);
-        kept.remove(start, excess);
-        newPos = start;
+    // Too long: what arrived last (just before the cursor) is cut, as an edit cuts a paste; a text
+    // that was longer before keeps its length.
+    if (maxLength_ > 0) {
+        const qsizetype room = std::max<qsizetype>(0, maxLength_ - head - tail);
+        if (arrived.size() > room) {
+            const qsizetype cut = arrived.size() - room;
+            arrived.chop(cut);
+            newPos = pos >= end ? newPos - cut : std::min(newPos, head + arrived.size());
+        }
     }
-    input = kept;
-    pos = std::min(newPos, int(input.size()));
+    input = input.left(head) + arrived + input.mid(end);
+    pos = int(std::clamp<qsizetype>(newPos, 0, input.size()));
+    accepted_ = input;
     return Acceptable;
 }
 
@@ -177,7 +195,7 @@ void InstallKeyFilter(QWidget* control, KeyFilter::Mode mode, const QString& set
     // The edit's own limit would cut pasted text before the refused characters are gone.
     constexpr int kNoLimit = 32767;
     const int maxLength = edit && edit->maxLength() < kNoLimit ? edit->maxLength() : 0;
-    auto* filter = new KeyFilter(mode, set, control, maxLength);
+    auto* filter = new KeyFilter(mode, set, control, maxLength, edit);
     if (list) list->installEventFilter(filter);
     if (edit) {
         edit->setMaxLength(kNoLimit);

@@ -4,6 +4,8 @@
 // through the visible tabs of a page control, key filters, clearing the edits of a panel, and finding
 // numbered controls.
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QString>
 #include <QValidator>
 #include <QWidget>
@@ -59,11 +61,13 @@ const QString& ListRefusedKeys();  // Backspace
 
 // A key filter on an edit (or an editable list): refused keys never reach the control, and text
 // that arrives another way (pasted, dropped) loses the refused characters before it is cut to the
-// edit's length.
+// edit's length. Only what the person adds is filtered: a text that the program sets (from a file,
+// from a stored system) is kept as it stands, and so is the rest of the text around what is added.
 class KeyFilter : public QValidator {
 public:
     enum class Mode { Refuse, AllowOnly };
-    KeyFilter(Mode mode, QString set, QObject* parent, int maxLength = 0);
+    // `edit` is the edit filtered, if any: its modified state tells typing from text set.
+    KeyFilter(Mode mode, QString set, QObject* parent, int maxLength = 0, QLineEdit* edit = nullptr);
 
     bool Passes(QChar key) const;
     State validate(QString& input, int& pos) const override;
@@ -75,6 +79,8 @@ private:
     Mode mode_;
     QString set_;
     int maxLength_; // 0: none
+    QPointer<QLineEdit> edit_;
+    mutable QString accepted_; // the text last let through
 };
 
 // Installs a filter on a line edit or on an editable list's edit; a non-editable list only gets

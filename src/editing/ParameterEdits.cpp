@@ -3,8 +3,24 @@
 #include "editing/FormHelpers.h"
 #include "settings/Session.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+
+namespace {
+
+// The characters an edit of parameter n takes: the longest text of its range with its decimals, and
+// never fewer than the form's edits have always taken (6; 3 for the duty cycle).
+int EditLength(const Parameters::ParameterRegistry& params, int n) {
+    const bool duty = n >= 16 && n <= 35;
+    size_t length = duty ? 3 : 6;
+    const int decimals = params.ParamDecimals(n);
+    for (float bound : {params.ParamMin(n), params.ParamMax(n)})
+        length = std::max(length, Parameters::FormatFixed(bound, decimals, 7).size());
+    return int(length);
+}
+
+} // namespace
 
 ParameterEdit::ParameterEdit(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -55,8 +71,7 @@ ParameterEdit* ParameterEditSet::NewParamEdit(int n, QWidget* parent, int width)
     auto* edit = new ParameterEdit(parent);
     edit->setObjectName(QString::fromStdString(Parameters::ProjectEditName(n)));
     edit->SetTag(n);
-    const bool duty = n >= 16 && n <= 35;
-    edit->setMaxLength(n == 14 ? 7 : duty ? 3 : 6);
+    edit->setMaxLength(EditLength(session_.Params, n));
     // A comma gets through, so that leaving the edit can refuse the whole text rather than read
     // "0,08" as 8.
     InstallKeyFilter(edit, KeyFilter::Mode::AllowOnly, NumericKeys() + QLatin1Char(','));

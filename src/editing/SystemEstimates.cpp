@@ -60,6 +60,12 @@ std::optional<double> EstimateFullLoadCurrent(double hp, double volts) {
     return amps * VoltageCurrentFactor(volts);
 }
 
+bool IsEstimatedFullLoadCurrent(double amps, double hp, double volts, int decimals) {
+    const std::optional<double> estimate = EstimateFullLoadCurrent(hp, volts);
+    const double scale = std::pow(10.0, decimals);
+    return estimate && std::round(*estimate * scale) == std::round(amps * scale);
+}
+
 DutyCycleVerdict EvaluateDutyCycle(const std::array<DutyRow, kDutyRows>& rows) {
     DutyCycleVerdict verdict;
     for (int i = 0; i < kDutyRows && verdict.DuplicateRow == 0; ++i) {

@@ -14,6 +14,9 @@ double EstimateMotorEfficiency(double hp);
 // NEC Table 430.250 scaled to the voltage; none from 500 HP on (the table ends there).
 std::optional<double> EstimateFullLoadCurrent(double hp, double volts);
 
+// Whether `amps`, shown with `decimals`, is what EstimateFullLoadCurrent gives at `volts`.
+bool IsEstimatedFullLoadCurrent(double amps, double hp, double volts, int decimals);
+
 // The factor that scales a 460 V current to `volts`; 1 for a voltage without a factor.
 double VoltageCurrentFactor(double volts);
 

@@ -17,6 +17,8 @@ bool SystemList::AddSystem() {
     const int k = count + 1;
     session_.Project.SetSystemCount(k);
     session_.CurrentSystem = k;
+    // The place may still hold a system removed before: the new one starts from nothing of it.
+    Energy::ApplyNewSystemDefaults(*session_.Project.System(k));
     system_.Update_Record_System(k);
     // The first system brings the application categories.
     if (count == 0 && !overview_.RebuildTree()) return false;

@@ -6,6 +6,7 @@
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
 #include "editing/ParameterEdits.h"
+#include "editing/SystemEstimates.h"
 #include "engine/UnitConversion.h"
 #include "files/ProjectFileOpen.h"
 #include "results/ListItems.h"
@@ -198,7 +199,8 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
         amount(QStringLiteral("Drive Cost:"), 12, 5, 0, 0);
         amount(QStringLiteral("Install Cost:"), 14, 6, 0, 3);
         amount(QStringLiteral("Utility Rebate:"), 13, 7, 1, 0)
-            ->setToolTip(QStringLiteral("Utility rebate per kW or kVA of demand reduction"));
+            ->setToolTip(QStringLiteral("Utility rebate per kW or kVA of demand reduction, for the whole "
+                                        "project: every system calculated takes it"));
         amount(QStringLiteral("# Systems:"), 15, 0, 1, 3);
         grid->setColumnStretch(6, 1);
         FormUi::SectionBody(drive)->addLayout(grid);
@@ -341,6 +343,8 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
 
     connect(appType_, &QComboBox::currentIndexChanged, this, [this] { ApplyApplicationLayout(); });
     connect(incentiveUnit_, &QComboBox::currentIndexChanged, this, [this] { IncentiveUnitChange(); });
+    // Only the person's choice: a system shown brings its own current with its voltage.
+    connect(voltageClass_, &QComboBox::activated, this, [this] { VoltageClassChange(); });
     ShowHoursMode(1);
     return panel;
 }
@@ -455,7 +459,7 @@ void SystemStep::ParamEditLeft(ParameterEdit* edit) {
             catalogOverrideFlag_ = false;
             powerOnEntry_ = value;
             EstimateMotorEfficiencyFromPower();
-            EstimateMotorCurrentFromPower();
+            if (EstimateMotorCurrentFromPower()) flaTyped_ = false;
             flaOnEntry_ = float(params.EditValue(kFla, 0));
         }
         break;
@@ -463,6 +467,7 @@ void SystemStep::ParamEditLeft(ParameterEdit* edit) {
         if (value != flaOnEntry_) {
             catalogOverrideFlag_ = false;
             powerOnEntry_ = float(params.EditValue(kPower, 0));
+            flaTyped_ = true;
         }
         break;
     case kEfficiency:
@@ -536,13 +541,25 @@ void SystemStep::EstimateMotorEfficiencyFromPower() {
         edit->ShowNumber(EstimateMotorEfficiency(PowerInHp()), session_.Params.ParamDecimals(kEfficiency));
 }
 
-void SystemStep::EstimateMotorCurrentFromPower() {
+double SystemStep::VoltsAt(int index) const {
     bool ok = false;
-    const double volts = voltageClass_->currentText().toDouble(&ok);
-    const std::optional<double> amps = EstimateFullLoadCurrent(PowerInHp(), ok ? volts : 0);
-    if (!amps) return;
-    if (ParameterEdit* edit = edits_.ParamEdit(kFla))
-        edit->ShowNumber(*amps, session_.Params.ParamDecimals(kFla));
+    const double volts = voltageClass_->itemText(index).toDouble(&ok);
+    return ok ? volts : 0;
+}
+
+bool SystemStep::EstimateMotorCurrentFromPower() {
+    const std::optional<double> amps =
+        EstimateFullLoadCurrent(PowerInHp(), VoltsAt(voltageClass_->currentIndex()));
+    ParameterEdit* edit = edits_.ParamEdit(kFla);
+    if (!amps || !edit) return false;
+    edit->ShowNumber(*amps, session_.Params.ParamDecimals(kFla));
+    return true;
+}
+
+// The current follows the voltage while it is an estimate; a current the person typed stays.
+void SystemStep::VoltageClassChange() {
+    if (flaTyped_ || !EstimateMotorCurrentFromPower()) return;
+    flaOnEntry_ = float(session_.Params.EditValue(kFla, 0));
 }
 
 // ---- Duty cycle ---------------------------------------------------------------------------------
@@ -588,7 +605,8 @@ void SystemStep::PrepareNewProject() {
     incentiveOneTime_->setChecked(true);
     Set_Application_Type(session_.NewProjectApplication);
     RestoreDutyCycle();
-    EstimateMotorCurrentFromPower();
+    if (EstimateMotorCurrentFromPower()) flaTyped_ = false;
+    shownSystem_ = 0;
 }
 
 // ---- Form and system ----------------------------------------------------------------------------
@@ -631,6 +649,9 @@ void SystemStep::Update_Record_System(int k) {
     int flowControl = fcNone;
     if (app == atFan) flowControl = SelectedItemData(fanFlowControl_, 0);
     if (app == atPump) flowControl = SelectedItemData(pumpFlowControl_, 0);
+    // A cooling tower offers no choice of flow control: the tower shown keeps the one it has.
+    if (app == atCoolingTower && k == shownSystem_ && target->AppType() == atCoolingTower)
+        flowControl = target->FlowControl();
     s.SetFlowControl(flowControl);
     s.SetAcrossTheLine(flowControl == fcNone);
     for (int i = 1; i <= kDutyRows; ++i) {
@@ -661,12 +682,11 @@ void SystemStep::Transfer_Record_To_System(int k) {
     autoSearch_->setChecked(s.AutoCatalog());
     bypassOption_->setChecked(s.BypassRequired() != 0);
     catNumber_->setText(QString::fromStdString(s.CatalogNumber()));
+    // A cooling tower shows no flow control, and storing the form keeps the one it has.
     if (s.AppType() == atFan)
         SelectItemData(fanFlowControl_, s.FlowControl());
     else if (s.AppType() == atPump)
         SelectItemData(pumpFlowControl_, s.FlowControl());
-    else
-        s.SetFlowControl(fcNone);
     for (int i = 1; i <= kDutyRows; ++i) duty_->SetPointLabel(i, QString::fromStdString(s.PointLabel(i)));
     emit utilityChoicesLoaded(QString::fromStdString(s.UtilityName()), s.DemandUnit(),
                               project.RebateOneTime() != 0);
@@ -708,6 +728,9 @@ void SystemStep::Transfer_Record_To_System(int k) {
     p.SetParamValue(kIncentive, s.Incentive());
     p.SetParamValue(4, s.UtilityRate());
     catalogOverrideFlag_ = s.CatalogOverride();
+    shownSystem_ = k;
+    flaTyped_ = !IsEstimatedFullLoadCurrent(s.MotorFla(), s.MotorHp(), VoltsAt(s.VoltageClass()),
+                                            p.ParamDecimals(kFla));
 }
 
 void SystemStep::Calculate_Single_System(int k, int) {

@@ -72,8 +72,11 @@ private:
     void ParamEditEntered(ParameterEdit* edit);
     void ParamEditLeft(ParameterEdit* edit);
     void EstimateMotorEfficiencyFromPower();
-    void EstimateMotorCurrentFromPower();
+    // False when the table has no current for the power: the FLA is then left as it is.
+    bool EstimateMotorCurrentFromPower();
     double PowerInHp() const;
+    double VoltsAt(int index) const;
+    void VoltageClassChange();
     void IncentiveUnitChange();
     void ShowIncentiveUnit(int unit);
     void ShowHoursMode(int value) { showHoursMode_.Show(value); }
@@ -84,8 +87,10 @@ private:
     DutyCycleGroup* duty_ = nullptr;
 
     bool catalogOverrideFlag_ = false;
+    bool flaTyped_ = false; // the FLA shown is the person's (or a system's) own, no estimate
+    int shownSystem_ = 0;   // the system last loaded into the form; 0 after a new project
     float powerOnEntry_ = 0, flaOnEntry_ = 0, efficiencyOnEntry_ = 0, costOnEntry_ = 0;
-    ParameterEdit* enteredEdit_ = nullptr; // the parameter edit that has the focus, until it is left
+    ParameterEdit* enteredEdit_ = nullptr;   // the parameter edit that has the focus, until it is left
     ParameterEdit* textOnEntryOf_ = nullptr; // the edit last entered, and what it held then
     QString textOnEntry_;
     ViewSelector showHoursMode_, showApplicationLayout_;

@@ -182,6 +182,8 @@ inline constexpr std::string_view KeyName(Key k) {
 }
 
 inline constexpr int kMaxItems = 250;
+// NSY: identical systems of one item; 0 keeps a placeholder whose totals are 0.
+inline constexpr int kMaxQuantity = 250;
 inline constexpr int kMaxItemKeys = 36; // accepted keys per item; the writer's items have 34
 inline constexpr int kListFields = 10;
 

@@ -75,7 +75,7 @@ Rule RuleOf(Key k) {
     case Key::UMR:
         return {Form::Real, 0, 0, 92, "UTILITY MOTOR POWER REBATE ERROR"};
     case Key::NSY:
-        return {Form::Whole, 1, kMaxItems, 0, "NUMBER OF SYSTEMS ERROR"};
+        return {Form::Whole, 0, kMaxQuantity, 0, "NUMBER OF SYSTEMS ERROR"};
     case Key::HPD:
         return {Form::Whole, 1, 24, 0, "HOURS PER DAY ERROR"};
     case Key::DPW:

@@ -134,7 +134,8 @@ void WriteItem(LineWriter& w, const Session& s, const EnergySystem& sys) {
     w.Key(Key::URT, Real(EditNumber(d.UtilityRateText), 2));
     w.Key(Key::ART, Real(EditNumber(d.AltRateText), 2));
     w.Key(Key::DCH, Real(EditNumber(d.DemandChargeText), 2));
-    w.Key(Key::DMR, Real(sys.DemandRebate(), 2));
+    // The demand rebate per kW is the project's, as the form holds it, like the rates around it.
+    w.Key(Key::DMR, Real(s.Params.ParamValue(13), 2));
     w.Key(Key::CHU, integer(d.DemandUnit));
     w.Key(Key::BYR, word(sys.BypassRequired()));
     w.Key(Key::CAT, Text(sys.CatalogNumber()));

@@ -285,6 +285,47 @@ TEST_F(Cli, ResultsLabelsAsTheResultsPageShowsThem) {
     EXPECT_EQ(doc["project"]["PaybackLabel023"].toString(), labels["PaybackLabel02"].toString());
 }
 
+// A placeholder system (NSY=0) of a multi-system project: it opens, keeps its own figures per
+// unit, and adds nothing to the project or to the totals the results page shows for it.
+TEST_F(Cli, APlaceholderSystemOfQuantity0OpensAndCountsForNothing) {
+    QStringList lines = FanProjectLines();
+    lines[lines.indexOf("0", lines.indexOf("[PROJECT-TYPE]"))] = "1";
+    const qsizetype start = lines.indexOf("[SYSTEM ITEM START]");
+    QStringList placeholder = lines.mid(start, lines.indexOf("[SYSTEM ITEM END]") - start + 1);
+    placeholder[placeholder.indexOf("NSY=1")] = "NSY=0";
+    placeholder[placeholder.indexOf("APP=Supply fan")] = "APP=Spare fan";
+    const QString file = Write("placeholder.KRVLEProj", lines + placeholder + QStringList{""});
+
+    const CliRun json = RunCli({"results", file, "--json", "--settings", Settings()});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    EXPECT_TRUE(json.err.isEmpty()) << json.err.toStdString();
+    const std::optional<QJsonObject> doc = JsonObject(json.out);
+    ASSERT_TRUE(doc);
+    const QJsonArray systems = (*doc)["systems"].toArray();
+    ASSERT_EQ(systems.size(), 2);
+    EXPECT_EQ(systems[1]["inputs"]["Quantity"].toInt(-1), 0);
+    const QJsonArray fan = systems[0]["columns"].toArray(), spare = systems[1]["columns"].toArray();
+    const QJsonArray project = (*doc)["project"]["columns"].toArray();
+    ASSERT_EQ(project.size(), 7);
+    EXPECT_GT(spare[2]["annualEnergy"].toDouble(), 0); // per unit, as any other system
+    for (const char* figure : {"annualEnergy", "energySavings", "costSavings", "co2", "totalSavings"})
+        for (int c : {0, 2})
+            EXPECT_DOUBLE_EQ(project[c][figure].toDouble(), fan[c][figure].toDouble()) << figure << c;
+
+    const CliRun labels = RunCli({"results", file, "--labels", "--settings", Settings()});
+    ASSERT_EQ(labels.exitCode, 0) << labels.err.toStdString();
+    const std::optional<QJsonObject> shown = JsonObject(labels.out);
+    ASSERT_TRUE(shown);
+    const QJsonArray pages = (*shown)["systems"].toArray();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0]["labels"]["Present_Kw"].toString(), "100,052 kWh");
+    EXPECT_EQ(pages[1]["labels"]["SystemIdLabel"].toString(), "Spare fan");
+    EXPECT_EQ(pages[1]["labels"]["Present_Kw"].toString(), "100,052 kWh"); // one unit
+    EXPECT_EQ(pages[1]["labels"]["Tot_Present_Kw"].toString(), "0 kWh");   // times its quantity
+    EXPECT_EQ(pages[1]["labels"]["Tot_Energy_Saved"].toString(), "$ 0");
+    EXPECT_EQ((*shown)["project"]["Tot_Present_Kw3"].toString(), "100,052 kWh");
+}
+
 TEST_F(Cli, NamesOfAMegabyteComeOutCutToTheirEdits) {
     const QString mb(1 << 20, QLatin1Char('n'));
     QStringList lines = FanProjectLines();

@@ -3,6 +3,7 @@
 #include "ProjectFormFixture.h"
 
 #include "editing/FormHelpers.h"
+#include "editing/ParameterEdits.h"
 #include "results/ListItems.h"
 
 #include <QAreaSeries>
@@ -164,6 +165,85 @@ TEST_F(SystemStepTest, APowerChangeEstimatesEfficiencyAndCurrent) {
     Enter("A109", QStringLiteral("20"));
     Enter("A108", QStringLiteral("600"));
     EXPECT_EQ(Text("A109"), "20.0");
+}
+
+// The estimated current follows the voltage the person picks; a current the person typed, or one
+// a shown system brings that is no estimate, stays.
+TEST_F(SystemStepTest, TheEstimatedCurrentFollowsTheVoltage) {
+    OnStep3();
+    auto* voltage = Find<QComboBox>("VoltageClass");
+    const auto pick = [&](int index) {
+        voltage->setFocus(Qt::TabFocusReason);
+        while (voltage->currentIndex() < index) QTest::keyClick(voltage, Qt::Key_Down);
+        while (voltage->currentIndex() > index) QTest::keyClick(voltage, Qt::Key_Up);
+    };
+    pick(0);
+    Enter("A108", QStringLiteral("50"));
+    ASSERT_EQ(Text("A109"), "143.0"); // 65 x 2.2 at 208 V
+    pick(2);
+    EXPECT_EQ(Text("A109"), "62.4");
+    pick(1);
+    EXPECT_EQ(Text("A109"), "124.8");
+
+    // The person's own current stays, until the power changes.
+    Enter("A109", QStringLiteral("70"));
+    pick(2);
+    EXPECT_EQ(Text("A109"), "70.0");
+    Enter("A108", QStringLiteral("60"));
+    EXPECT_EQ(Text("A109"), "73.9"); // 77 x 0.96
+    pick(0);
+    EXPECT_EQ(Text("A109"), "169.4");
+
+    // A system shown: its own current stays, an estimated one follows.
+    Enter("A109", QStringLiteral("70"));
+    Click("Continue");
+    ASSERT_EQ(session->Project.System(1)->MotorFla(), 70.0f);
+    Click("GoBack");
+    form->Transfer_Record_To_System(1);
+    form->Edits().Set_Fields(0);
+    pick(2);
+    EXPECT_EQ(Text("A109"), "70.0");
+    session->Project.System(1)->SetMotorFla(73.9f);
+    session->Project.System(1)->SetVoltageClass(2);
+    form->Transfer_Record_To_System(1);
+    form->Edits().Set_Fields(0);
+    ASSERT_EQ(Text("A109"), "73.9") << "shown as stored";
+    pick(0);
+    EXPECT_EQ(Text("A109"), "169.4");
+}
+
+// Every numeric edit takes the longest text of its parameter's range, typed or shown.
+TEST_F(SystemStepTest, EveryNumericEditTakesTheLongestTextOfItsRange) {
+    OnStep3();
+    Choose("cboStp3_EditSyst_UtilMotrPowrRebt_Unit", 1); // the incentive per system: its full range
+    Parameters::ParameterRegistry& p = session->Params;
+    int edits = 0;
+    for (int n = 1; n <= Parameters::kParamCount; ++n) {
+        ParameterEdit* edit = form->Edits().ParamEdit(n);
+        if (!edit) continue;
+        ++edits;
+        for (float bound : {p.ParamMin(n), p.ParamMax(n)}) {
+            const QString text =
+                QString::fromStdString(Parameters::FormatFixed(bound, p.ParamDecimals(n), 7));
+            SCOPED_TRACE(edit->objectName().toStdString() + " " + text.toStdString());
+            edit->clear();
+            QTest::keyClicks(edit, text);
+            EXPECT_EQ(edit->text(), text) << "typed";
+            p.SetParamValue(n, bound);
+            p.ShowParam(n);
+            EXPECT_EQ(edit->text(), text) << "shown";
+        }
+    }
+    EXPECT_EQ(edits, 38);
+
+    // A five-digit rebate keeps its decimal when the field is left.
+    Click("RestoreButton");
+    ClickTab(2);
+    ASSERT_EQ(Page(), "Step2");
+    Enter("A107", QStringLiteral("12345.5"));
+    EXPECT_EQ(Text("A107"), "12345.5");
+    Click("Continue");
+    EXPECT_FLOAT_EQ(session->Project.ProjectRebate(), 12345.5f);
 }
 
 TEST_F(SystemStepTest, MetricPowerIsEstimatedInHorsepower) {

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -381,6 +382,44 @@ TEST_F(ProjectFileRead, TwoHundredFiftyItemsAndNotOneMore) {
         EXPECT_EQ(r.failure, ReadFailure::TooManyItems);
         EXPECT_EQ(ReadFailureReason(r), QStringLiteral("more than 250 system items"));
         EXPECT_TRUE(messages.Messages().empty());
+    }
+}
+
+// NSY is the number of identical systems of one item, 0..250. An item of 0 is a placeholder: it
+// loads with its own per-system results, and its share of every total is 0.
+TEST_F(ProjectFileRead, NumberOfIdenticalSystemsFrom0To250) {
+    const struct {
+        const char* line;
+        int quantity; // -1: refused
+    } cases[] = {{"NSY=0", 0},   {"NSY=1", 1},    {"NSY=2", 2},    {"NSY=250", 250},
+                 {"NSY=-1", -1}, {"NSY=251", -1}, {"NSY=0.0", -1}, {"NSY=1E2", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        messages.Reset();
+        QStringList keys = WriterKeys();
+        keys[keys.indexOf("NSY=1")] = QString::fromLatin1(c.line);
+        const QStringList lines = Units() + Item(keys) + Item(WriterKeys());
+        const ReadResult r = Read(lines);
+        if (c.quantity < 0) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.line, lines.indexOf(QString::fromLatin1(c.line)) + 1);
+            EXPECT_EQ(messages.LastText().left(24).toStdString(), "NUMBER OF SYSTEMS ERROR:");
+            continue;
+        }
+        ASSERT_TRUE(r.ok) << messages.LastText().toStdString();
+        ProjectAnalysis& project = session->Project;
+        ASSERT_EQ(project.SystemCount(), 2);
+        SystemAnalysis& placeholder = *project.System(1);
+        SystemAnalysis& other = *project.System(2);
+        EXPECT_EQ(placeholder.Quantity(), c.quantity);
+        // The same system per unit, whatever the quantity.
+        ASSERT_GT(other.AnnualEnergy(3), 0);
+        EXPECT_DOUBLE_EQ(placeholder.AnnualEnergy(3), other.AnnualEnergy(3));
+        EXPECT_DOUBLE_EQ(placeholder.AnnualEnergyQty(3), c.quantity * other.AnnualEnergy(3));
+        EXPECT_DOUBLE_EQ(placeholder.CostSavingsQty(1), c.quantity * other.CostSavings(1));
+        const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::abs(b); };
+        EXPECT_PRED2(near, project.AnnualEnergy(3), (c.quantity + 1) * other.AnnualEnergy(3));
+        EXPECT_PRED2(near, project.CostSavings(1), (c.quantity + 1) * other.CostSavings(1));
     }
 }
 

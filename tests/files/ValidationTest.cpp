@@ -83,7 +83,7 @@ const Case kCases[] = {
     {nullptr, "UMR=9999.1", "UTILITY MOTOR POWER REBATE ERROR: LINE 8."},
     {nullptr, "UMR=-1", "UTILITY MOTOR POWER REBATE ERROR: LINE 8."},
     // Whole numbers.
-    {nullptr, "NSY=0", "NUMBER OF SYSTEMS ERROR: LINE 8."},
+    {nullptr, "NSY=0", ""}, // a placeholder item, counted nowhere
     {nullptr, "NSY=-1", "NUMBER OF SYSTEMS ERROR: LINE 8."},
     {nullptr, "NSY=-99999999999999999999999", "NUMBER OF SYSTEMS ERROR: LINE 8."},
     {nullptr, "NSY=1", ""},

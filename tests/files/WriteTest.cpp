@@ -77,6 +77,7 @@ protected:
         d.ProjectRebateText = QStringLiteral("2500");
         d.DemandUnit = 1;
         d.RebateYearly = true;
+        session->Params.SetParamValue(13, 2.25f); // the demand rebate per kW
     }
 };
 
