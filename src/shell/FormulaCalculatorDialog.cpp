@@ -270,9 +270,9 @@ void FormulaCalculatorDialog::AddCalculator(QWidget* page, QGridLayout* grid, in
         AddInput(form, name, caption, hint, unit, calc);
         if (pressureUnits && name.contains(QStringLiteral("PRES"))) {
             // The pressure's unit is the one chosen in the list below it.
-            auto* unitLabel = box->findChild<QLabel*>(name + QStringLiteral("Unit"));
-            unitLabel->setText(pressureUnits->currentText());
-            connect(pressureUnits, &QComboBox::currentTextChanged, unitLabel, &QLabel::setText);
+            auto* shownUnit = box->findChild<QLabel*>(name + QStringLiteral("Unit"));
+            shownUnit->setText(pressureUnits->currentText());
+            connect(pressureUnits, &QComboBox::currentTextChanged, shownUnit, &QLabel::setText);
             pressureUnits->setParent(box);
             auto* unitLabel = new QLabel(QStringLiteral("Pressure unit"), box);
             unitLabel->setBuddy(pressureUnits);
