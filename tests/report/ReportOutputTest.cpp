@@ -597,7 +597,6 @@ TEST_F(BigFigures, AFigureIsNeverCutShort) {
     for (const QString& figure : figures) EXPECT_TRUE(text.contains(figure)) << figure.toStdString();
 }
 
-<<<<<<< HEAD
 // In a project of one system, the payback analysis of the system data and the project's payback
 // chart on the summary show the same figures, the project's utility rebate included, whether the
 // years run cumulative or not.
@@ -664,7 +663,8 @@ TEST_F(ReportPages, TheDutyTableMarksAlternateRateRows) {
         EXPECT_EQ(row.Cells[0].Text, QString::number(Fan().FlowPercent(int(n))) + Q(" %")) << n;
         EXPECT_EQ(row.Cells[3].Text, n == 9 ? Q("Alt.") : QString()) << n;
     }
-=======
+}
+
 TEST_F(BigFigures, ABrowserPrintsEveryFigureOfTheHtmlWhole) {
     const QStringList figures = AllFigures();
     const ExportResult html = Export(ExportFormat::Html, Q("plant.html"));
@@ -674,7 +674,6 @@ TEST_F(BigFigures, ABrowserPrintsEveryFigureOfTheHtmlWhole) {
     ASSERT_TRUE(text.contains(Q("EstimatedEnergySavings"))) << printed.toStdString();
     EXPECT_FALSE(text.contains(QChar(0x2026)));
     for (const QString& figure : figures) EXPECT_TRUE(text.contains(figure)) << figure.toStdString();
->>>>>>> fix-charts
 }
 
 TEST_F(ReportPages, ThePaybackAnalysisAddsUpToItsTotals) {
