@@ -240,6 +240,7 @@ QLineEdit* FormulaCalculatorDialog::AddInput(QFormLayout* form, const QString& n
     auto* label = new QLabel(caption, form->parentWidget());
     label->setBuddy(edit);
     auto* unitLabel = FormUi::Unit(name + QStringLiteral("Unit"), unit, form->parentWidget());
+    unitLabel->setAccessibleName(caption + QStringLiteral(" unit"));
     unitLabel->setMinimumWidth(unitLabel->fontMetrics().horizontalAdvance(QStringLiteral("m^3 per min")));
     auto* row = new QHBoxLayout;
     row->addWidget(edit, 1);

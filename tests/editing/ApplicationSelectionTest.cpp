@@ -1,6 +1,7 @@
 #include "editing/ApplicationSelectionDialog.h"
 #include "settings/Session.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
@@ -99,7 +100,7 @@ TEST_F(ApplicationSelectionTest, EnterPressesTheFocusedButton) {
         SCOPED_TRACE(c.focus);
         session.ProjectType = 7;
         dialog.show();
-        dialog.activateWindow();
+        QApplication::setActiveWindow(&dialog);
         auto* target = dialog.findChild<QWidget*>(QString::fromLatin1(c.focus));
         ASSERT_NE(target, nullptr);
         target->setFocus();

@@ -544,6 +544,8 @@ namespace {
 TEST_F(SystemStepTest, EveryResultsLabelIsOnTheForm) {
     for (const QString& name : ResultLabelNames()) {
         if (name.startsWith(QStringLiteral("lblApplTypeAggr_"))) continue; // the systems tree's tab
+        // The catalog number can be neither typed nor chosen: the systems tab leaves it out.
+        if (name == QStringLiteral("lblStp3_ProjMgmt_CataNumb_Valu")) continue;
         EXPECT_NE(form->findChild<QLabel*>(name), nullptr) << name.toStdString();
     }
     for (int n = 1; n <= 10; ++n)

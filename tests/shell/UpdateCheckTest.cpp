@@ -158,7 +158,7 @@ TEST_F(ProxyForm, EditingAndNavigationKeysWorkInThePort) {
 TEST_F(ProxyForm, TabLeavesThePortForTheNextField) {
     dialog->show();
     QLineEdit* port = Edit("ProxyPortNumber");
-    dialog->activateWindow();
+    QApplication::setActiveWindow(dialog.get());
     port->setFocus();
     ASSERT_TRUE(port->hasFocus());
     QTest::keyClick(port, Qt::Key_Tab);
