@@ -248,7 +248,9 @@ std::unique_ptr<Session> MakeSession(const Options& o, MessageService* messages)
 bool Open(Session& session, ScriptedMessageService& messages, const QString& file) {
     const OpenResult r = OpenProject(session, file);
     if (r.ok) return true;
-    PrintLine(stderr, messages.Messages().empty() ? r.message : messages.LastText());
+    // One line on stderr: a box's second line (the reason) follows the first.
+    QString text = messages.Messages().empty() ? r.message : messages.LastText();
+    PrintLine(stderr, text.replace(QLatin1Char('\n'), QLatin1Char(' ')));
     return false;
 }
 

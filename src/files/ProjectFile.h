@@ -24,6 +24,9 @@ enum class ReadFailure {
     TooManyItems,        // more than 250 system items
     PartialUnitSections, // only some of CURRENCY MODE, DIMENSION MODE and POWER
     SystemRefused,       // the project refused a system when its parameters were loaded
+    NotARegularFile,     // the path names a device, a pipe, a folder or the like, not a file
+    TooLarge,            // more bytes than any project holds
+    LineTooLong,         // a line longer than any line a project holds
 };
 
 struct ReadResult {
@@ -35,6 +38,11 @@ struct ReadResult {
 
     explicit operator bool() const { return ok; }
 };
+
+// Bounds of what the reader takes: far above a project of 250 systems with every text at its longest
+// (ten point labels of 32767 characters make a line of about 330 KB).
+inline constexpr qint64 kMaxProjectFileBytes = qint64(256) << 20;
+inline constexpr qsizetype kMaxProjectLineBytes = qsizetype(1) << 20;
 
 // A short English reason for a failed read ("more than 250 system items"), empty when it succeeded.
 QString ReadFailureReason(const ReadResult& result);

@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
@@ -531,7 +532,7 @@ public:
     explicit LineSplitter(Reader& reader) : reader_(reader) {}
 
     void Feed(const char* data, qsizetype size) {
-        for (qsizetype i = 0; i < size && !Ended(); ++i) {
+        for (qsizetype i = 0; i < size && !Ended() && !tooLong_; ++i) {
             const char c = data[i];
             if (afterCr_) {
                 afterCr_ = false;
@@ -546,15 +547,20 @@ public:
                 // The run of ordinary bytes in one go.
                 qsizetype end = i + 1;
                 while (end < size && data[end] != '\r' && data[end] != '\n' && data[end] != '\x1A') ++end;
+                if (pending_.size() + (end - i) > kMaxProjectLineBytes) {
+                    tooLong_ = true;
+                    break;
+                }
                 pending_.append(data + i, end - i);
                 i = end - 1;
             }
         }
     }
     bool Ended() const { return eof_ || reader_.Done(); }
+    bool LineTooLong() const { return tooLong_; }
     // The last line may lack its line end.
     void Finish() {
-        if (!pending_.isEmpty() && !reader_.Done()) Emit();
+        if (!pending_.isEmpty() && !reader_.Done() && !tooLong_) Emit();
     }
 
 private:
@@ -567,6 +573,7 @@ private:
     QByteArray pending_;
     bool afterCr_ = false;
     bool eof_ = false;
+    bool tooLong_ = false;
 };
 
 // Shows the "FILE ERROR !" box; `r` comes back failed with its text.
@@ -578,15 +585,32 @@ ReadResult FileError(Session& session, ReadResult r) {
     return r;
 }
 
+// The "FILE ERROR !" box with the reason under it, for a file that is no project file at all.
+ReadResult Refused(Session& session, ReadResult r, ReadFailure failure) {
+    r.ok = false;
+    r.failure = failure;
+    QString reason = ReadFailureReason(r);
+    reason[0] = reason[0].toUpper();
+    r.message = kFileErrorMessage + QLatin1Char('\n') + reason + QLatin1Char('.');
+    session.Messages().Show(MessageKind::Warning, r.message);
+    return r;
+}
+
 ReadResult ReadDevice(Session& session, QIODevice& device, ReadMode mode) {
     Reader reader(session, mode);
     LineSplitter splitter(reader);
     char chunk[1 << 16];
+    qint64 total = 0;
     while (!splitter.Ended()) {
         const qint64 n = device.read(chunk, sizeof chunk);
         if (n < 0) return FileError(session, reader.Fail(ReadFailure::FileError));
         if (n == 0) break;
+        total += n;
+        if (total > kMaxProjectFileBytes)
+            return Refused(session, reader.Fail(ReadFailure::TooLarge), ReadFailure::TooLarge);
         splitter.Feed(chunk, qsizetype(n));
+        if (splitter.LineTooLong())
+            return Refused(session, reader.Fail(ReadFailure::LineTooLong), ReadFailure::LineTooLong);
     }
     splitter.Finish();
     return reader.Finish();
@@ -595,8 +619,12 @@ ReadResult ReadDevice(Session& session, QIODevice& device, ReadMode mode) {
 } // namespace
 
 ReadResult ReadProjectFile(Session& session, const QString& path, ReadMode mode) {
+    // Only a regular file, after links: opening a pipe waits for a writer for good, and a device never ends.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) return Refused(session, ReadResult{}, ReadFailure::NotARegularFile);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return FileError(session, ReadResult{});
+    if (file.isSequential()) return Refused(session, ReadResult{}, ReadFailure::NotARegularFile);
     return ReadDevice(session, file, mode);
 }
 
@@ -623,6 +651,12 @@ QString ReadFailureReason(const ReadResult& r) {
         return QStringLiteral("only some of the sections CURRENCY MODE, DIMENSION MODE and POWER");
     case ReadFailure::SystemRefused:
         return QStringLiteral("the project refused a system");
+    case ReadFailure::NotARegularFile:
+        return QStringLiteral("the path names no regular file but a device, a pipe or a folder");
+    case ReadFailure::TooLarge:
+        return QStringLiteral("the file is larger than any project file (256 MB)");
+    case ReadFailure::LineTooLong:
+        return QStringLiteral("the file holds a line longer than any project file's (1 MB)");
     }
     return {};
 }

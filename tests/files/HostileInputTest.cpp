@@ -9,6 +9,13 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -258,7 +265,8 @@ TEST_F(HostileInput, EveryNumberAtTheEndsOfItsRangeGivesNumbers) {
 }
 
 TEST_F(HostileInput, LongTextsInEveryTextFieldAreCut) {
-    const QString mb(1 << 20, QLatin1Char('x'));
+    // Far longer than every edit, and ten of them still make a line the reader takes.
+    const QString mb(64 << 10, QLatin1Char('x'));
     const QString labels = QStringList(10, mb).join(QLatin1Char(',')) + QLatin1Char(';');
     QStringList lines = Units() + QStringList{"[PROJECT-TYPE]", "0"};
     for (const char* section :
@@ -279,6 +287,76 @@ TEST_F(HostileInput, LongTextsInEveryTextFieldAreCut) {
     EXPECT_EQ(session->Settings.CustomCurrency.size(), ProjectFile::kCustomCurrencyLength);
     EXPECT_EQ(session->Settings.Co2Title.size(), ProjectFile::kCo2TitleLength);
     EXPECT_EQ(session->Settings.Custom1Title.size(), ProjectFile::kCustomTitleLength);
+}
+
+// Paths that are no project file and files larger than any project: refused with the reason, at
+// once, without reading them through.
+class NotAProjectFile : public HostileInput {
+protected:
+    // Opens `path` and expects it refused with the reason under "FILE ERROR !".
+    void ExpectRefused(const QString& path, ReadFailure failure) {
+        session = NewSession(store);
+        messages.Reset();
+        const OpenResult r = OpenProject(*session, path);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.read.failure, failure);
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_TRUE(messages.Messages()[0].text.startsWith(kFileErrorMessage + QLatin1Char('\n')))
+            << messages.Messages()[0].text.toStdString();
+        EXPECT_EQ(session->SystemCount(), 0);
+    }
+};
+
+TEST_F(NotAProjectFile, DevicesAndFoldersAreRefusedLinksToFilesFollowed) {
+    const QString zero = Path(QStringLiteral("zero.KRVLEProj"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    ExpectRefused(zero, ReadFailure::NotARegularFile);
+    ExpectRefused(dir.path(), ReadFailure::NotARegularFile);
+
+    ASSERT_TRUE(Open(Current()).ok);
+    const QString link = Path(QStringLiteral("link.KRVLEProj"));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("hostile.KRVLEProj")), link));
+    const OpenResult r = OpenProject(*session, link);
+    EXPECT_TRUE(r.ok) << r.message.toStdString();
+}
+
+// A pipe would hold the program until some writer came; a writer comes after a while all the same, so
+// a reader that opens it fails the test instead of hanging it.
+TEST_F(NotAProjectFile, APipeIsRefusedWithoutWaitingForAWriter) {
+    const QString fifo = Path(QStringLiteral("pipe.KRVLEProj"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (done) return;
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    ExpectRefused(fifo, ReadFailure::NotARegularFile);
+    done = true;
+    writer.join();
+}
+
+TEST_F(NotAProjectFile, AnEndlessLineOrFileStopsAtTheReadersBound) {
+    const QString path = Path(QStringLiteral("line.KRVLEProj"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Bytes(Units()));
+        f.write(QByteArray(kMaxProjectLineBytes + 1, 'x'));
+    }
+    ExpectRefused(path, ReadFailure::LineTooLong);
+
+    // Short lines beyond the size bound.
+    const QString big = Path(QStringLiteral("big.KRVLEProj"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray block(1 << 20, ' ');
+        for (qsizetype i = 1023; i < block.size(); i += 1024) block[i] = '\n';
+        for (qint64 written = 0; written <= kMaxProjectFileBytes; written += block.size()) f.write(block);
+    }
+    ExpectRefused(big, ReadFailure::TooLarge);
 }
 
 } // namespace
