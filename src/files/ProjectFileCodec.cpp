@@ -1,5 +1,6 @@
 #include "files/ProjectFileCodec.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ProjectFile {
@@ -34,6 +35,18 @@ QString DecodeCp1252(QByteArrayView bytes) {
     for (qsizetype i = 0; i < bytes.size(); ++i)
         out[i] = QChar(DecodeByte(static_cast<unsigned char>(bytes[i])));
     return text;
+}
+
+QString WithoutControlCharacters(const QString& text, bool keepLineBreaks) {
+    const auto control = [keepLineBreaks](QChar c) {
+        if (c == QLatin1Char('\t')) return false;
+        if (keepLineBreaks && (c == QLatin1Char('\r') || c == QLatin1Char('\n'))) return false;
+        return c.category() == QChar::Other_Control;
+    };
+    if (std::none_of(text.begin(), text.end(), control)) return text;
+    QString kept = text;
+    kept.removeIf(control);
+    return kept;
 }
 
 QByteArray EncodeCp1252(const QString& text) {

@@ -13,6 +13,10 @@ namespace ProjectFile {
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) decode to the control characters of the same number, as Windows does.
 QString DecodeCp1252(QByteArrayView bytes);
 
+// The text without control characters (escape sequences, NUL, DEL, the C1 range) that would act on a
+// terminal, cut a cell or break a document; tabs stay, and line breaks when `keepLineBreaks`.
+QString WithoutControlCharacters(const QString& text, bool keepLineBreaks = false);
+
 // One byte per character; a character that Windows-1252 cannot hold becomes "?".
 QByteArray EncodeCp1252(const QString& text);
 

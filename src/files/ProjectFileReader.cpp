@@ -565,7 +565,9 @@ public:
 
 private:
     void Emit() {
-        reader_.Line(DecodeCp1252(pending_));
+        // No text of a project holds a control character; one from outside would reach a terminal,
+        // a spreadsheet cell or a report as it stands.
+        reader_.Line(WithoutControlCharacters(DecodeCp1252(pending_)));
         pending_.clear();
     }
 

@@ -2,6 +2,7 @@
 // elements keep their positions in millimetres; boxes are tables, charts are inline SVG (sharp at
 // any zoom, a fraction of a picture's size), other pictures are PNG data addresses.
 
+#include "files/ProjectFileCodec.h"
 #include "report/ChartDraw.h"
 #include "report/ReportExport.h"
 #include "report/ReportPaint.h"
@@ -36,8 +37,9 @@ QByteArray Colour(const QColor& colour) {
     return colour.name(QColor::HexRgb).toLatin1();
 }
 
+// Outside text as text: markup escaped, and no control character (a NUL or an escape is no HTML).
 QByteArray Text(const QString& text) {
-    return text.toHtmlEscaped().toUtf8();
+    return ProjectFile::WithoutControlCharacters(text, true).toHtmlEscaped().toUtf8();
 }
 
 QByteArray Place(const QRectF& r) {
@@ -143,7 +145,7 @@ QByteArray PictureElement(const ReportElement& e) {
 // gradients left out, coordinates to a hundredth of a pixel.
 
 QString Escaped(const QString& text) {
-    return text.toHtmlEscaped();
+    return ProjectFile::WithoutControlCharacters(text, true).toHtmlEscaped();
 }
 
 // Numbers in an attribute to two decimals, without trailing zeros.
@@ -384,8 +386,8 @@ QByteArray ChartSvg(const ChartData& chart, const QSizeF& sizeMm, const QByteArr
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setResolution(int(kSvgDpi));
-    generator.setTitle(chart.Title.toHtmlEscaped()); // written into the markup as it stands
-    generator.setDescription(chart.TabCaption.toHtmlEscaped());
+    generator.setTitle(Escaped(chart.Title)); // written into the markup as it stands
+    generator.setDescription(Escaped(chart.TabCaption));
     QPainter painter;
     if (!painter.begin(&generator)) return {};
     RenderChart(chart, painter, QRectF(QPointF(0, 0), QSizeF(size)));
@@ -518,7 +520,10 @@ OutputStatus WriteHtml(const ReportDocument& document, QIODevice& device, const 
     const int count = document.PageCount();
     ChartSvgs charts;
     for (int i = 0; i < count; ++i) {
-        const QByteArray page = Page(document.Page(i), charts);
+        QByteArray page = Page(document.Page(i), charts);
+        // The chart pictures carry their texts as drawn: no control byte of a name may reach the page
+        // (in UTF-8 a byte below 0x20 is always such a character).
+        page.removeIf([](char c) { return uchar(c) < 0x20 && c != '\t' && c != '\r' && c != '\n'; });
         if (device.write(page) != page.size()) return OutputStatus::Failed;
         if (progress && !progress(i + 1, count)) return OutputStatus::Cancelled;
     }

@@ -1,6 +1,7 @@
 // The results sheets written out: an Excel workbook through libxlsxwriter, and CSV.
 #include "results/ResultsWorkbook.h"
 
+#include "files/ProjectFileCodec.h"
 #include "results/OutputFiles.h"
 #include "results/ResultsFiles.h"
 
@@ -15,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -32,11 +34,20 @@ QByteArray NumberText(double value) {
 }
 
 // A text cut to what a cell holds, never inside a surrogate pair.
-QByteArray CellText(const QString& text) {
+QByteArray CellText(const QString& outside) {
+    const QString text = ProjectFile::WithoutControlCharacters(outside, true); // a NUL would end the cell
     if (text.size() <= kMaxCellText) return text.toUtf8();
     int size = kMaxCellText;
     if (text[size - 1].isHighSurrogate()) --size;
     return text.left(size).toUtf8();
+}
+
+// A text that a spreadsheet would take for a formula gets the apostrophe that keeps it a text.
+QByteArray CsvText(const QString& outside) {
+    QByteArray text = ProjectFile::WithoutControlCharacters(outside, true).toUtf8();
+    static constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+    if (!text.isEmpty() && kFormulaStarts.find(text[0]) != std::string_view::npos) text.prepend('\'');
+    return text;
 }
 
 const char* NumberFormat(CellFormat format) {
@@ -259,7 +270,7 @@ QByteArray SheetCsv(const ResultsSheet& sheet) {
                 csv += NumberText(cell.Number);
                 continue;
             }
-            const QByteArray text = cell.Text.toUtf8();
+            const QByteArray text = CsvText(cell.Text);
             const bool quoted =
                 text.contains(',') || text.contains('"') || text.contains('\r') || text.contains('\n');
             if (!quoted) {

@@ -289,6 +289,20 @@ TEST_F(HostileInput, LongTextsInEveryTextFieldAreCut) {
     EXPECT_EQ(session->Settings.Custom1Title.size(), ProjectFile::kCustomTitleLength);
 }
 
+// Control characters of a file's texts (terminal escapes, NUL, the bell) are dropped as it is read.
+TEST_F(HostileInput, ControlCharactersInTextsAreDropped) {
+    QStringList keys = WriterKeys();
+    keys[LineOf(keys, QStringLiteral("APP="))] =
+        QStringLiteral("APP=Fan\x1b]0;x\x07") + QChar(0) + QStringLiteral("\x1b[2J A");
+    QStringList lines =
+        Units() + QStringList{"[PROJECT-TYPE]", "0", "[PROJECT]", QStringLiteral("Plant\x1b[31m\tred")};
+    lines += Item(keys);
+    const OpenResult r = Open(lines);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(session->Project.System(1)->SystemName(), "Fan]0;x[2J A");
+    EXPECT_EQ(session->LoadedProjectInfo.ProjectName, QStringLiteral("Plant[31m\tred"));
+}
+
 // Paths that are no project file and files larger than any project: refused with the reason, at
 // once, without reading them through.
 class NotAProjectFile : public HostileInput {

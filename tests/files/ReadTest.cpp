@@ -445,7 +445,8 @@ TEST_F(ProjectFileRead, LineEndsOfAnyKindAndTheEndOfFileCharacter) {
 }
 
 TEST_F(ProjectFileRead, EveryTextKeyIsCutToItsEditsLength) {
-    const QString huge(1 << 20, QLatin1Char('n'));
+    // Far beyond every edit; ten of them still make a line the reader takes.
+    const QString huge(64 << 10, QLatin1Char('n'));
     struct Case {
         const char* key;
         int length;

@@ -771,6 +771,20 @@ TEST_F(ReportExport, HtmlHasTheFiguresChartsAsSvgAndOtherPicturesAsPng) {
 }
 
 // The HTML's compact charts draw what the SVG generator's own markup of the chart draws.
+// Outside text reaches the page as text: no escape sequence or NUL lands in the HTML.
+TEST_F(ReportExport, HtmlCarriesNoControlCharacters) {
+    session_.ProjectData.ProjectName = Q("Plant\x1b[2J") + QChar(0) + Q(" & Co\x07");
+    const ExportResult r = Export(ExportFormat::Html, Q("plant.html"));
+    ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
+    const QByteArray html = ReadAll(r.Files[0]);
+    for (char c = 0; c < 0x20; ++c) {
+        if (c != '\t' && c != '\r' && c != '\n') {
+            EXPECT_FALSE(html.contains(c)) << int(c);
+        }
+    }
+    EXPECT_TRUE(HtmlText(html).contains(Q("Plant[2J & Co")));
+}
+
 TEST_F(ReportExport, HtmlChartsDrawWhatTheGeneratorWrote) {
     const ExportResult r = Export(ExportFormat::Html, Q("plant.html"));
     ASSERT_TRUE(r.Ok()) << r.Error.toStdString();

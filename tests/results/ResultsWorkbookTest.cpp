@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -264,6 +265,54 @@ TEST_F(ResultsWorkbook, CsvIsRfc4180WithPointsWhateverTheLocale) {
     // Quotes only where needed.
     EXPECT_TRUE(csv.startsWith("No.,System,Application,"));
     EXPECT_TRUE(csv.contains("\"Zuluft \"\"Halle 2\"\", Nord\r\nzweite Zeile\""));
+}
+
+// System names are outside text: a spreadsheet that opens the CSV shows them as text, never as a
+// formula it runs, and no control character reaches a terminal or cuts a cell short.
+TEST_F(ResultsWorkbook, NamesStayTextInEverySpreadsheetAndTerminal) {
+    Open("three_systems.KRVLEProj");
+    const QStringList names = {Q("=HYPERLINK(\"http://x\",\"y\")"), Q("@SUM(1;2)"), Q("+2+3")};
+    for (int k = 1; k <= 3; ++k) session_.Project.System(k)->SetSystemName(names[k - 1].toStdString());
+    const QString controlled = Q("Fan\x1b]0;title\x07 \x1b[2J") + QChar(0) + Q("End");
+    ResultsSheets sheets = BuildResultsSheets(session_);
+    const int nameColumn = ColumnOf(sheets.Systems, Q("System"));
+    const int textColumn = ColumnOf(sheets.Systems, Q("Application"));
+    sheets.Systems.Rows[1][size_t(textColumn)].Text = controlled;
+    sheets.Systems.Rows[2][size_t(textColumn)].Text = Q("=1+1");
+
+    const QByteArray csv = SheetCsv(sheets.Systems);
+    for (char c = 0; c < 0x20; ++c) {
+        if (c != '\r' && c != '\n') {
+            EXPECT_FALSE(csv.contains(c)) << int(c);
+        }
+    }
+    EXPECT_TRUE(csv.contains("Fan]0;title [2JEnd"));
+
+    // LibreOffice reads the CSV: every name a text cell that still reads as it was named.
+    const QString csvPath = dir_.filePath(Q("systems.csv"));
+    QFile file(csvPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(csv);
+    file.close();
+    const auto office = OfficeSheets(csvPath, dir_.path());
+    ASSERT_EQ(office.size(), 1u);
+    const std::vector<CsvRecord>& rows = office.begin()->second;
+    ASSERT_GE(rows.size(), 4u);
+    QStringList read;
+    for (size_t r = 1; r <= 3; ++r) read << rows[r][size_t(nameColumn)].Text;
+    read << rows[2][size_t(textColumn)].Text;
+    for (size_t r = 1; r <= 3; ++r) EXPECT_TRUE(rows[r][size_t(nameColumn)].Quoted) << r; // text, not a value
+    EXPECT_TRUE(rows[2][size_t(textColumn)].Quoted);
+    for (const QString& name : names + QStringList{Q("=1+1")})
+        EXPECT_TRUE(std::any_of(read.begin(), read.end(), [&](const QString& t) { return t.endsWith(name); }))
+            << name.toStdString() << " in " << read.join(Q(" | ")).toStdString();
+
+    // The workbook keeps the whole text, without the control characters.
+    const QString path = dir_.filePath(Q("names.xlsx"));
+    QString error;
+    ASSERT_TRUE(WriteResultsWorkbook(sheets, path, error)) << error.toStdString();
+    const auto workbook = OfficeSheets(path, dir_.path());
+    EXPECT_EQ(workbook.at(sheets.Systems.Name)[1][size_t(textColumn)].Text, Q("Fan]0;title [2JEnd"));
 }
 
 TEST_F(ResultsWorkbook, AWorkbookThatCannotBeWrittenLeavesNothingBehind) {
