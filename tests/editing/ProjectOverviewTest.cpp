@@ -462,6 +462,55 @@ TEST_F(ProjectOverviewTest, Step4WithoutSystemsOffersToAddOne) {
     EXPECT_TRUE(Shown("bibAddSystem"));
 }
 
+// After a system was edited and then removed as the last one, the offer to add a system still
+// opens the add view, and adding there stores a system.
+TEST_F(ProjectOverviewTest, TheOfferToAddASystemOpensTheAddViewAfterAnEdit) {
+    struct Case {
+        const char* leaveEdit; // bibUpdateSystem or BitBtn11
+        const char* ask;       // a button, or "double click" on the tree
+        int step;              // where the question is asked
+    };
+    const Case cases[] = {
+        {"bibUpdateSystem", "Edit", 3},         {"BitBtn11", "Edit", 3},
+        {"bibUpdateSystem", "double click", 3}, {"BitBtn11", "double click", 3},
+        {"bibUpdateSystem", "BitBtn12", 4},     {"BitBtn11", "BitBtn13", 4},
+    };
+    OpenProject({{atFan, "Only", 10}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.leaveEdit) + " then " + c.ask);
+        ClickTab(3);
+        ClickNode(Node(0, 0));
+        Click("Edit");
+        ASSERT_TRUE(Shown("bibUpdateSystem"));
+        Click(c.leaveEdit);
+        messages.Answer(MessageResult::Yes);
+        Click("Remove");
+        ASSERT_EQ(session->SystemCount(), 0);
+
+        ClickTab(c.step);
+        messages.Reset();
+        messages.Answer(MessageResult::Yes);
+        if (std::string(c.ask) == "double click") {
+            ClickNode(Category(0));
+            QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {},
+                               Tree()->visualItemRect(Category(0)).center());
+        } else {
+            Click(c.ask);
+        }
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(Page(), "Step3");
+        EXPECT_TRUE(Shown("bibAddSystem"));
+        EXPECT_FALSE(Shown("bibUpdateSystem"));
+        EXPECT_FALSE(form->EditMode());
+
+        Enter("SystemIndentification", QStringLiteral("Only"));
+        Click("bibAddSystem");
+        EXPECT_EQ(session->SystemCount(), 1);
+        EXPECT_TRUE(Shown("pnlStp3_ProjMgmt"));
+        EXPECT_EQ(TreeText(), "Project: <No Name>|Fan Systems: Only|Pump Systems:|Cooling Tower Systems:");
+    }
+}
+
 TEST_F(ProjectOverviewTest, EveryControlOfTheOverviewHasAnAccessibleName) {
     OpenProject({{atFan, "A", 10}, {atPump, "B", 10}});
     for (QTreeWidgetItem* item : {Root(), Category(0), Node(0, 0)}) {
