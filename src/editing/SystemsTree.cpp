@@ -59,7 +59,10 @@ SystemsTreeWidget::SystemsTreeWidget(QWidget* parent) : QTreeWidget(parent) {
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
-    connect(this, &QTreeWidget::itemSelectionChanged, this, &SystemsTreeWidget::selectionChangedByPerson);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+        selectionSignalled_ = true;
+        emit selectionChangedByPerson();
+    });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
         if (!SystemsTree::Collapsing(item)) item->setExpanded(true);
     });
@@ -89,8 +92,13 @@ QTreeWidgetItem* SystemsTreeWidget::DropTarget() const {
 }
 
 void SystemsTreeWidget::mousePressEvent(QMouseEvent* event) {
-    dragging_ = controller_ && controller_->MouseDown(itemAt(event->position().toPoint()), event->button());
+    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    dragging_ = controller_ && controller_->MouseDown(item, event->button());
+    selectionSignalled_ = false;
     QTreeWidget::mousePressEvent(event);
+    // A click on the node that is already selected counts as much as a new selection: what the
+    // form shows of it may have changed since.
+    if (item && !selectionSignalled_) emit selectionChangedByPerson();
 }
 
 void SystemsTreeWidget::mouseMoveEvent(QMouseEvent* event) {

@@ -69,7 +69,7 @@ public:
     int AbsoluteIndex(const QTreeWidgetItem* item) const;
 
 signals:
-    // A person's change of the selection (code changes it with signals blocked).
+    // A person's click in the tree or change of its selection (code changes it with signals blocked).
     void selectionChangedByPerson();
     void dropped();
     void deleteRequested();
@@ -91,6 +91,7 @@ private:
     int dragTag_ = 0;
     bool dragging_ = false;
     QPersistentModelIndex dropTarget_;
+    bool selectionSignalled_ = false;
 };
 
 class SystemsTree {

@@ -205,6 +205,26 @@ TEST_F(ProjectOverviewTest, TheSelectionDecidesTheTabsAndTheCurrentSystem) {
     EXPECT_EQ(Page(), "Step1");
 }
 
+// Every click in the tree shows its selection afresh, even on the node that is already selected.
+TEST_F(ProjectOverviewTest, AClickOnTheSelectedNodeShowsItAgain) {
+    OpenProject({{atFan, "Fan A", 10}, {atFan, "Fan B", 20}});
+    for (QTreeWidgetItem* node : {Node(0, 1), Category(0)}) {
+        SCOPED_TRACE(node->text(0).toStdString());
+        ClickNode(node);
+        Click("Add");
+        Choose("AppType", atPump);
+        Click("AddSystemGoBack");
+        ASSERT_TRUE(node->isSelected());
+        ASSERT_EQ(Text("AppType"), "Pump");
+        ClickNode(node);
+        EXPECT_EQ(Text("AppType"), "Fan");
+    }
+    ClickNode(Node(0, 1));
+    session->Project.System(2)->SetMotorPower(40, false);
+    ClickNode(Node(0, 1));
+    EXPECT_EQ(Text("lblStp3_ProjMgmt_MotrPowr_Valu"), "40 HP");
+}
+
 // The drive lines are the four a person can fill; no line stands for a value nobody can enter.
 TEST_F(ProjectOverviewTest, TheSystemTabShowsTheDriveLinesThatCanBeFilled) {
     OpenProject({{atFan, "Fan A", 10}});
