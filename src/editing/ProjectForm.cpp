@@ -613,8 +613,12 @@ bool ProjectForm::RequireSystems(int kind) {
                 MessageKind::Confirmation,
                 QStringLiteral("This project does not contain any systems, would you like "
                                "to add a system to the active project?"),
-                MessageButtons::YesNoAbort) == MessageResult::Yes)
+                MessageButtons::YesNoAbort) == MessageResult::Yes) {
+            // There is nothing to update: the definition opens to add a system, whatever was
+            // edited before.
+            editMode_ = false;
             Show_System_Page();
+        }
     }
     return false;
 }

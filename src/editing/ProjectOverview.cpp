@@ -150,7 +150,11 @@ QWidget* ProjectOverview::BuildPanel(QWidget* parent) {
             &ProjectOverview::removeRequested);
 
     connect(tree_, &SystemsTreeWidget::selectionChangedByPerson, this, &ProjectOverview::RefreshSelection);
-    connect(tree_, &SystemsTreeWidget::dropped, this, &ProjectOverview::RefreshSelection);
+    connect(tree_, &SystemsTreeWidget::dropped, this, [this] {
+        // The order is the project's: the file and the report list the systems in it.
+        session_.ProjectModified = true;
+        RefreshSelection();
+    });
     connect(tree_, &SystemsTreeWidget::deleteRequested, this, &ProjectOverview::removeRequested);
     connect(tree_, &SystemsTreeWidget::editRequested, this, [this] { emit editRequested(false); });
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] { emit editRequested(true); });
@@ -381,7 +385,16 @@ bool ProjectOverview::RebuildTree() {
 void ProjectOverview::LoadSystemTree() {
     if (!RebuildTree()) return;
     if (session_.SystemCount() > 0) session_.CurrentSystem = session_.SystemCount();
-    for (int k = 1; k <= session_.SystemCount(); ++k) AddSystemNode(k);
+    // The order the systems were given in this session stands; an opened project starts in the
+    // file's order, which is the order of the indexes.
+    std::vector<int> order;
+    if (session_.ProjectType == 1) {
+        session_.BuildSystemDisplayOrder();
+        order = session_.SystemDisplayOrder;
+    } else {
+        for (int k = 1; k <= session_.SystemCount(); ++k) order.push_back(k);
+    }
+    for (int k : order) AddSystemNode(k);
     RefreshSelection();
 }
 

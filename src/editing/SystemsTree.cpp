@@ -1,10 +1,9 @@
 #include "editing/SystemsTree.h"
 
-#include <QDrag>
-#include <QDropEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 namespace {
@@ -54,18 +53,16 @@ SystemsTreeWidget::SystemsTreeWidget(QWidget* parent) : QTreeWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    setDragEnabled(true);
-    setAcceptDrops(true);
-    setDropIndicatorShown(true);
-    setDragDropMode(QAbstractItemView::DragDrop);
-    setDefaultDropAction(Qt::MoveAction);
     // The selection stays visible when the tree loses the focus.
     QPalette p = palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
-    connect(this, &QTreeWidget::itemSelectionChanged, this, &SystemsTreeWidget::selectionChangedByPerson);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+        selectionSignalled_ = true;
+        emit selectionChangedByPerson();
+    });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
         if (!SystemsTree::Collapsing(item)) item->setExpanded(true);
     });
@@ -90,43 +87,89 @@ int SystemsTreeWidget::AbsoluteIndex(const QTreeWidgetItem* item) const {
     return -1;
 }
 
+QTreeWidgetItem* SystemsTreeWidget::DropTarget() const {
+    return dragging_ ? itemFromIndex(dropTarget_) : nullptr;
+}
+
 void SystemsTreeWidget::mousePressEvent(QMouseEvent* event) {
-    if (controller_) controller_->MouseDown(itemAt(event->position().toPoint()), event->button());
+    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    dragging_ = controller_ && controller_->MouseDown(item, event->button());
+    selectionSignalled_ = false;
     QTreeWidget::mousePressEvent(event);
+    // A click on the node that is already selected counts as much as a new selection: what the
+    // form shows of it may have changed since.
+    if (item && !selectionSignalled_) emit selectionChangedByPerson();
 }
 
-void SystemsTreeWidget::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->source() == this && dragTag_ != 0)
-        event->acceptProposedAction();
-    else
-        event->ignore();
+void SystemsTreeWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_) {
+        QTreeWidget::mouseMoveEvent(event);
+        return;
+    }
+    if (!(event->buttons() & Qt::LeftButton)) {
+        EndDrag();
+        QTreeWidget::mouseMoveEvent(event);
+        return;
+    }
+    // The selection stays on the moving system: the base class would follow the pointer with it.
+    const QPoint pos = event->position().toPoint();
+    // At the top or bottom edge the tree scrolls on, so that a system out of sight can be reached.
+    QScrollBar* bar = verticalScrollBar();
+    if (pos.y() < autoScrollMargin())
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (pos.y() > viewport()->height() - autoScrollMargin())
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QTreeWidgetItem* target = itemAt(pos);
+    const bool allowed = controller_ && controller_->DragOver(target);
+    viewport()->setCursor(allowed ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    ShowDropTarget(allowed && target != ItemAtAbsoluteIndex(dragTag_) ? target : nullptr);
 }
 
-void SystemsTreeWidget::dragMoveEvent(QDragMoveEvent* event) {
-    QTreeWidget::dragMoveEvent(event); // scrolling and the drop indicator
-    const bool accept =
-        event->source() == this && controller_ && controller_->DragOver(itemAt(event->position().toPoint()));
-    if (accept)
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void SystemsTreeWidget::dropEvent(QDropEvent* event) {
-    const bool moved = event->source() == this && controller_ &&
-                       controller_->DragOver(itemAt(event->position().toPoint())) &&
-                       controller_->DragDrop(itemAt(event->position().toPoint()));
-    dragTag_ = 0;
-    // The move is done here; the drag must not remove anything when it ends.
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    stopAutoScroll();
-    setState(NoState);
-    viewport()->update();
+void SystemsTreeWidget::mouseReleaseEvent(QMouseEvent* event) {
+    bool moved = false;
+    if (dragging_ && event->button() == Qt::LeftButton) {
+        EndDrag();
+        QTreeWidgetItem* target = itemAt(event->position().toPoint());
+        // Released where it was pressed, it is a plain click and the tree stays as it is.
+        if (target && target != ItemAtAbsoluteIndex(dragTag_) && controller_ && controller_->DragOver(target))
+            moved = controller_->DragDrop(target);
+    }
+    QTreeWidget::mouseReleaseEvent(event);
     if (moved) emit dropped();
 }
 
+void SystemsTreeWidget::paintEvent(QPaintEvent* event) {
+    QTreeWidget::paintEvent(event);
+    const QTreeWidgetItem* target = DropTarget();
+    const QTreeWidgetItem* dragged = ItemAtAbsoluteIndex(dragTag_);
+    if (!target || !dragged) return;
+    // A line where the system will stand: after a later node, before an earlier one.
+    const QRect rect = visualItemRect(target);
+    const int y = AbsoluteIndex(dragged) < AbsoluteIndex(target) ? rect.bottom() : rect.top();
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+    painter.drawLine(rect.left(), y, viewport()->width(), y);
+}
+
+void SystemsTreeWidget::ShowDropTarget(QTreeWidgetItem* target) {
+    const QPersistentModelIndex index(target ? indexFromItem(target) : QModelIndex());
+    if (index == dropTarget_) return;
+    dropTarget_ = index;
+    viewport()->update();
+}
+
+void SystemsTreeWidget::EndDrag() {
+    dragging_ = false;
+    viewport()->unsetCursor();
+    ShowDropTarget(nullptr);
+}
+
 void SystemsTreeWidget::keyPressEvent(QKeyEvent* event) {
+    if (dragging_) {
+        // Escape gives the move up; the system stays where it was.
+        if (event->key() == Qt::Key_Escape) EndDrag();
+        return;
+    }
     QTreeWidgetItem* item = currentItem();
     const bool systemNode = item && item->parent() && item->parent()->parent();
     if (systemNode && item->isSelected()) {
@@ -200,10 +243,7 @@ void SystemsTree::Apply(QTreeWidgetItem* item, const TreeNodeRecord& node) {
         tree_->setCurrentItem(item);
         item->setSelected(true);
     }
-    // Only system nodes may be dragged, and only onto system nodes.
-    const bool system = item->parent() && item->parent()->parent();
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (system) flags |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (item->flags() != flags) item->setFlags(flags);
 }
 

@@ -40,7 +40,9 @@ struct TreeSettings {
 class SystemsTree;
 
 // The tree control: three levels, no root lines, no editing in place, selection kept visible when
-// the focus goes. A system node can be dragged onto another system of its own category.
+// the focus goes. A system node moves with the mouse onto another system of its own category: the
+// move starts as the button goes down on it and ends where the button comes up. Systems never
+// leave the tree, so the move is the tree's own and needs no drag of the platform.
 class SystemsTreeWidget : public QTreeWidget {
     Q_OBJECT
 
@@ -51,20 +53,23 @@ public:
     void SetImages(std::vector<QIcon> images) { images_ = std::move(images); }
     QIcon Image(int index) const;
 
-    // The object that manages the tree now; drags go through it.
+    // The object that manages the tree now; moves go through it.
     void SetController(SystemsTree* tree) { controller_ = tree; }
     SystemsTree* Controller() const { return controller_; }
 
     // The absolute index of the node being dragged (root 0); 0 when none.
     int DragTag() const { return dragTag_; }
     void SetDragTag(int tag) { dragTag_ = tag; }
+    // While a system is moved: the node it would be dropped on, if the drop is allowed there.
+    bool Dragging() const { return dragging_; }
+    QTreeWidgetItem* DropTarget() const;
 
     // Every node in tree order, the root first.
     QTreeWidgetItem* ItemAtAbsoluteIndex(int index) const;
     int AbsoluteIndex(const QTreeWidgetItem* item) const;
 
 signals:
-    // A person's change of the selection (code changes it with signals blocked).
+    // A person's click in the tree or change of its selection (code changes it with signals blocked).
     void selectionChangedByPerson();
     void dropped();
     void deleteRequested();
@@ -72,15 +77,21 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void ShowDropTarget(QTreeWidgetItem* target);
+    void EndDrag();
+
     std::vector<QIcon> images_;
     SystemsTree* controller_ = nullptr;
     int dragTag_ = 0;
+    bool dragging_ = false;
+    QPersistentModelIndex dropTarget_;
+    bool selectionSignalled_ = false;
 };
 
 class SystemsTree {

@@ -3,11 +3,14 @@
 #include "ProjectFormFixture.h"
 
 #include "editing/SystemsTree.h"
+#include "files/ProjectFile.h"
+#include "files/ProjectFileOpen.h"
 #include "results/ListItems.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 namespace {
@@ -65,14 +68,17 @@ protected:
         QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(item).center());
     }
 
-    // Presses on `dragged`, then drops it on `target` the way the tree's drag events do.
+    // Presses on `dragged`, moves the mouse to `target` and lets go there, as a person drags. True
+    // when the tree showed over the target that the system may be dropped there.
     bool Drag(QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
-        ClickNode(dragged);
-        SystemsTree* tree = static_cast<SystemsTreeWidget*>(Tree())->Controller();
-        if (!tree->DragOver(target)) return false;
-        EXPECT_TRUE(tree->DragDrop(target));
-        form->Overview().RefreshSelection();
-        return true;
+        QWidget* viewport = Tree()->viewport();
+        Tree()->scrollToItem(dragged);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, Tree()->visualItemRect(dragged).center());
+        const QPoint to = Tree()->visualItemRect(target).center();
+        QTest::mouseMove(viewport, to);
+        const bool allowed = viewport->cursor().shape() == Qt::DragMoveCursor;
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+        return allowed;
     }
 
     // The tabs of tpcSystems that a person can see, and the one in front.
@@ -197,6 +203,26 @@ TEST_F(ProjectOverviewTest, TheSelectionDecidesTheTabsAndTheCurrentSystem) {
     ClickNode(Root());
     Click("BitBtn25");
     EXPECT_EQ(Page(), "Step1");
+}
+
+// Every click in the tree shows its selection afresh, even on the node that is already selected.
+TEST_F(ProjectOverviewTest, AClickOnTheSelectedNodeShowsItAgain) {
+    OpenProject({{atFan, "Fan A", 10}, {atFan, "Fan B", 20}});
+    for (QTreeWidgetItem* node : {Node(0, 1), Category(0)}) {
+        SCOPED_TRACE(node->text(0).toStdString());
+        ClickNode(node);
+        Click("Add");
+        Choose("AppType", atPump);
+        Click("AddSystemGoBack");
+        ASSERT_TRUE(node->isSelected());
+        ASSERT_EQ(Text("AppType"), "Pump");
+        ClickNode(node);
+        EXPECT_EQ(Text("AppType"), "Fan");
+    }
+    ClickNode(Node(0, 1));
+    session->Project.System(2)->SetMotorPower(40, false);
+    ClickNode(Node(0, 1));
+    EXPECT_EQ(Text("lblStp3_ProjMgmt_MotrPowr_Valu"), "40 HP");
 }
 
 // The drive lines are the four a person can fill; no line stands for a value nobody can enter.
@@ -379,8 +405,96 @@ TEST_F(ProjectOverviewTest, ASystemMovesOnlyWithinItsCategory) {
     EXPECT_FALSE(static_cast<SystemsTreeWidget*>(Tree())->Controller()->DragDrop(Node(0, 1)));
     EXPECT_EQ(TreeText(), fans + "F2, F1, F3" + rest);
 
-    // A move changes no system and no index.
+    // A move changes no system and no index, only the project's order.
     EXPECT_EQ(SystemNames(), (Names{"F1", "F2", "F3", "P1"}));
+    EXPECT_TRUE(session->ProjectModified);
+}
+
+TEST_F(ProjectOverviewTest, ASystemIsDraggedWithTheMouse) {
+    OpenProject({{atFan, "F1", 10}, {atFan, "F2", 10}, {atFan, "F3", 10}, {atPump, "P1", 10}});
+    auto* tree = static_cast<SystemsTreeWidget*>(Tree());
+    QWidget* viewport = tree->viewport();
+    const std::string fans = "Project: <No Name>|Fan Systems: ";
+    const std::string rest = "|Pump Systems: P1|Cooling Tower Systems:";
+    auto at = [tree](QTreeWidgetItem* item) { return tree->visualItemRect(item).center(); };
+
+    // On the way the pointer tells where the system may go; the selection stays on it.
+    QTreeWidgetItem* f3 = Node(0, 2);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(f3));
+    EXPECT_TRUE(tree->Dragging());
+    const std::pair<QTreeWidgetItem*, Qt::CursorShape> way[] = {
+        {Node(1, 0), Qt::ForbiddenCursor}, {Category(1), Qt::ForbiddenCursor}, {Root(), Qt::ForbiddenCursor},
+        {Node(0, 1), Qt::DragMoveCursor},  {Node(0, 0), Qt::DragMoveCursor},
+    };
+    for (const auto& [item, cursor] : way) {
+        QTest::mouseMove(viewport, at(item));
+        EXPECT_EQ(viewport->cursor().shape(), cursor) << item->text(0).toStdString();
+        EXPECT_EQ(tree->DropTarget(), cursor == Qt::DragMoveCursor ? item : nullptr);
+        EXPECT_TRUE(f3->isSelected());
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(Node(0, 0)));
+    EXPECT_EQ(TreeText(), fans + "F3, F1, F2" + rest);
+    EXPECT_FALSE(tree->Dragging());
+    EXPECT_EQ(tree->DragTag(), 0);
+    EXPECT_EQ(viewport->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(Node(0, 0)->isSelected());
+    EXPECT_EQ(session->CurrentSystem, 3);
+    EXPECT_EQ(session->SystemDisplayOrder, (std::vector<int>{3, 1, 2, 4}));
+
+    // Let go where it started, or after Escape: nothing moves and the project is as it was.
+    session->ProjectModified = false;
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(Node(0, 1)));
+    QTest::mouseMove(viewport, at(Node(0, 2)));
+    QTest::mouseMove(viewport, at(Node(0, 1)));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(Node(0, 1)));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(Node(0, 1)));
+    QTest::mouseMove(viewport, at(Node(0, 2)));
+    QTest::keyClick(tree, Qt::Key_Escape);
+    EXPECT_FALSE(tree->Dragging());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(Node(0, 2)));
+    EXPECT_EQ(TreeText(), fans + "F3, F1, F2" + rest);
+    EXPECT_EQ(SystemNames(), (Names{"F1", "F2", "F3", "P1"}));
+    EXPECT_FALSE(session->ProjectModified);
+}
+
+// A new order is a change of the project: it stands when the form is entered again, the file
+// lists the systems in it, and that file opened again starts in it.
+TEST_F(ProjectOverviewTest, ANewOrderIsKeptAndSaved) {
+    OpenProject({{atFan, "F1", 10}, {atFan, "F2", 10}, {atFan, "F3", 10}, {atPump, "P1", 10}});
+    const std::string moved =
+        "Project: <No Name>|Fan Systems: F3, F1, F2|Pump Systems: P1|Cooling Tower Systems:";
+    session->ProjectModified = false;
+    ASSERT_TRUE(Drag(Node(0, 2), Node(0, 0)));
+    ASSERT_EQ(TreeText(), moved);
+    EXPECT_TRUE(session->ProjectModified);
+
+    form->close();
+    Reenter();
+    ClickTab(3);
+    EXPECT_EQ(TreeText(), moved);
+    EXPECT_EQ(session->SystemDisplayOrder, (std::vector<int>{3, 1, 2, 4}));
+    EXPECT_EQ(DefinedSystems(), (Names{"F3", "F1", "F2", "P1"}));
+    EXPECT_EQ(SystemNames(), (Names{"F1", "F2", "F3", "P1"}));
+    EXPECT_EQ(session->CurrentSystem, 4);
+    EXPECT_TRUE(Node(1, 0)->isSelected());
+
+    form->close();
+    for (int k = 1; k <= 4; ++k) {
+        session->Project.System(k)->SetHoursPerDay(24);
+        session->Project.System(k)->SetDaysPerWeek(7);
+        session->Project.System(k)->SetWeeksPerYear(52);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("order.KRVLEProj"));
+    ASSERT_TRUE(WriteProjectFile(*session, path));
+    const OpenResult opened = ::OpenProject(*session, path);
+    ASSERT_TRUE(opened.ok) << opened.message.toStdString();
+    form->LoadCustomerInfo();
+    form->ShowModal();
+    ClickTab(3);
+    EXPECT_EQ(SystemNames(), (Names{"F3", "F1", "F2", "P1"}));
+    EXPECT_EQ(TreeText(), moved);
+    EXPECT_EQ(session->SystemDisplayOrder, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_FALSE(session->ProjectModified);
 }
 
@@ -460,6 +574,55 @@ TEST_F(ProjectOverviewTest, Step4WithoutSystemsOffersToAddOne) {
     EXPECT_EQ(Page(), "Step3");
     EXPECT_TRUE(Shown("pnlStp3_EditSyst"));
     EXPECT_TRUE(Shown("bibAddSystem"));
+}
+
+// After a system was edited and then removed as the last one, the offer to add a system still
+// opens the add view, and adding there stores a system.
+TEST_F(ProjectOverviewTest, TheOfferToAddASystemOpensTheAddViewAfterAnEdit) {
+    struct Case {
+        const char* leaveEdit; // bibUpdateSystem or BitBtn11
+        const char* ask;       // a button, or "double click" on the tree
+        int step;              // where the question is asked
+    };
+    const Case cases[] = {
+        {"bibUpdateSystem", "Edit", 3},         {"BitBtn11", "Edit", 3},
+        {"bibUpdateSystem", "double click", 3}, {"BitBtn11", "double click", 3},
+        {"bibUpdateSystem", "BitBtn12", 4},     {"BitBtn11", "BitBtn13", 4},
+    };
+    OpenProject({{atFan, "Only", 10}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.leaveEdit) + " then " + c.ask);
+        ClickTab(3);
+        ClickNode(Node(0, 0));
+        Click("Edit");
+        ASSERT_TRUE(Shown("bibUpdateSystem"));
+        Click(c.leaveEdit);
+        messages.Answer(MessageResult::Yes);
+        Click("Remove");
+        ASSERT_EQ(session->SystemCount(), 0);
+
+        ClickTab(c.step);
+        messages.Reset();
+        messages.Answer(MessageResult::Yes);
+        if (std::string(c.ask) == "double click") {
+            ClickNode(Category(0));
+            QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {},
+                               Tree()->visualItemRect(Category(0)).center());
+        } else {
+            Click(c.ask);
+        }
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(Page(), "Step3");
+        EXPECT_TRUE(Shown("bibAddSystem"));
+        EXPECT_FALSE(Shown("bibUpdateSystem"));
+        EXPECT_FALSE(form->EditMode());
+
+        Enter("SystemIndentification", QStringLiteral("Only"));
+        Click("bibAddSystem");
+        EXPECT_EQ(session->SystemCount(), 1);
+        EXPECT_TRUE(Shown("pnlStp3_ProjMgmt"));
+        EXPECT_EQ(TreeText(), "Project: <No Name>|Fan Systems: Only|Pump Systems:|Cooling Tower Systems:");
+    }
 }
 
 TEST_F(ProjectOverviewTest, EveryControlOfTheOverviewHasAnAccessibleName) {

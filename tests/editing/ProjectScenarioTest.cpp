@@ -299,4 +299,73 @@ TEST_F(ProjectScenario, AProjectOfSeveralSystemsKeepsItsSystemsInTheirOrder) {
     for (const auto& [label, figure] : reopened) EXPECT_TRUE(text.contains(figure)) << label;
 }
 
+// Dragging a system to a new place in a saved project is a change: closing the project asks to
+// save it, and the order is still there when the project is entered again before that.
+TEST_F(ProjectScenario, ANewOrderOfTheSystemsIsAChangeToSave) {
+    multiSystem = true;
+    Main().show();
+    const QString file = dir.filePath(QStringLiteral("Order.KRVLEProj"));
+    auto tree = [this] { return Find<SystemsTreeWidget>("tvwSystems"); };
+    auto fans = [&] {
+        QStringList names;
+        QTreeWidgetItem* category = tree()->topLevelItem(0)->child(0);
+        for (int i = 0; i < category->childCount(); ++i) names << category->child(i)->text(0);
+        return names.join(QStringLiteral(", ")).toStdString();
+    };
+    auto toStep = [this](int step) {
+        QTabBar* bar = Find<QTabWidget>("PageControl1")->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(step - 1).center());
+    };
+
+    inForm = [&] {
+        Click("BitBtn22");
+        toStep(3);
+        for (const char* name : {"Supply Fan", "Exhaust Fan"}) {
+            Click("Add");
+            Choose("AppType", 0);
+            Enter("SystemIndentification", QString::fromLatin1(name));
+            Click("bibAddSystem");
+        }
+        toStep(5);
+        files.Answer(file);
+        Click("BitBtn15");
+        Click("CloseButton");
+    };
+    Trigger("NewProject");
+    ASSERT_EQ(messages.LastText().toStdString(), "Project Saved!");
+    ASSERT_FALSE(session->ProjectModified);
+
+    inForm = [&] {
+        toStep(3);
+        ASSERT_EQ(fans(), "Supply Fan, Exhaust Fan");
+        QTreeWidgetItem* category = tree()->topLevelItem(0)->child(0);
+        QWidget* viewport = tree()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, tree()->visualItemRect(category->child(1)).center());
+        QTest::mouseMove(viewport, tree()->visualItemRect(category->child(0)).center());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {},
+                            tree()->visualItemRect(category->child(0)).center());
+        ASSERT_EQ(fans(), "Exhaust Fan, Supply Fan");
+        toStep(5);
+        Click("CloseButton");
+    };
+    Trigger("ActiveProject");
+    EXPECT_TRUE(session->ProjectModified);
+
+    std::string shown;
+    inForm = [&] {
+        toStep(3);
+        shown = fans();
+        toStep(5);
+        Click("CloseButton");
+    };
+    Trigger("ActiveProject");
+    EXPECT_EQ(shown, "Exhaust Fan, Supply Fan");
+
+    messages.Reset();
+    messages.Answer(MessageResult::Cancel);
+    Trigger("CloseProject");
+    EXPECT_EQ(messages.LastText().toStdString(), "Save active project?");
+    EXPECT_TRUE(session->ProjectActive);
+}
+
 } // namespace
