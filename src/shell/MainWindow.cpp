@@ -479,7 +479,9 @@ void MainWindow::Update_Status_Panels() {
     if (active && session_.ProjectType == 1) type = QStringLiteral("Multi System Project");
     statusPanel2_->setText(QStringLiteral("Project Type: ") + type);
 
-    const QString name = projectForm_ ? projectForm_->ProjectName() : session_.ProjectData.ProjectName;
+    // A closed project's data stays in memory, but its name is not shown as if it were open.
+    QString name;
+    if (active) name = projectForm_ ? projectForm_->ProjectName() : session_.ProjectData.ProjectName;
     QString shown = QStringLiteral("<No Name>");
     if (!name.isEmpty())
         shown = name.size() <= kNameShown ? name : name.left(kNameShown) + QStringLiteral("...");
@@ -516,6 +518,8 @@ void MainWindow::NewProjectClick() {
     session_.ProjectModified = false;
     if (projectForm_) {
         projectForm_->ClearInfoClick();
+        // The status bar tells about the project in front while the form is open.
+        Update_Status_Panels();
         projectForm_->ShowModal();
     }
     Update_Status_Panels();
@@ -585,6 +589,8 @@ void MainWindow::ShowOpenedProject(const QString& file, bool addToHistory) {
         setWindowTitle(caption);
     }
     session_.ProjectModified = false;
+    // The status bar tells about the project in front while the form is open.
+    Update_Status_Panels();
     if (projectForm_) projectForm_->ShowModal();
     if (addToHistory) Add_To_History(file);
 }
