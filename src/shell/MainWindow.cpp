@@ -318,6 +318,21 @@ int MainWindow::RunDialog(QDialog& dialog) {
     return runDialog_ ? runDialog_(dialog) : dialog.exec();
 }
 
+IProjectForm* MainWindow::ProjectWindow() {
+    if (!projectForm_ && buildProjectForm_) projectForm_ = buildProjectForm_();
+    return projectForm_;
+}
+
+ApplicationSelectionDialog* MainWindow::AppSel2() {
+    if (!appSel2_ && buildAppSel2_) appSel2_ = buildAppSel2_();
+    return appSel2_;
+}
+
+AboutBox* MainWindow::About() {
+    if (!about_ && buildAbout_) about_ = buildAbout_();
+    return about_;
+}
+
 // ---- Start-up -------------------------------------------------------------------------------
 
 void MainWindow::FormCreate() {
@@ -510,17 +525,18 @@ void MainWindow::NewProjectClick() {
     setWindowTitle(Shell::ProgramTitle());
     session_.ProjectActive = false;
 
-    if (!appSel2_ || RunDialog(*appSel2_) != QDialog::Accepted || !session_.NewProjectPending) return;
+    ApplicationSelectionDialog* selection = AppSel2();
+    if (!selection || RunDialog(*selection) != QDialog::Accepted || !session_.NewProjectPending) return;
 
     session_.ProjectReopened = false;
     session_.ProjectActive = true;
     session_.Project.SetSystemCount(0);
     session_.ProjectModified = false;
-    if (projectForm_) {
-        projectForm_->ClearInfoClick();
+    if (IProjectForm* form = ProjectWindow()) {
+        form->ClearInfoClick();
         // The status bar tells about the project in front while the form is open.
         Update_Status_Panels();
-        projectForm_->ShowModal();
+        form->ShowModal();
     }
     Update_Status_Panels();
 }
@@ -528,7 +544,7 @@ void MainWindow::NewProjectClick() {
 void MainWindow::ActiveProjectClick() {
     if (session_.ProjectActive) {
         session_.ProjectReopened = true;
-        if (projectForm_) projectForm_->ShowModal();
+        if (IProjectForm* form = ProjectWindow()) form->ShowModal();
     } else if (session_.Messages().Show(
                    MessageKind::Confirmation,
                    QStringLiteral(
@@ -550,7 +566,7 @@ void MainWindow::OpenfilebuttonClick() {
     if (!file.isEmpty()) {
         if (OpenProject(session_, file).ok) {
             Set_Dialog_Folders(file);
-            if (projectForm_) projectForm_->LoadCustomerInfo();
+            if (IProjectForm* form = ProjectWindow()) form->LoadCustomerInfo();
             ShowOpenedProject(file, true);
         }
     }
@@ -566,7 +582,7 @@ void MainWindow::Open_Project_File(const QString& file) {
     // leaves the project in memory and its file name as they were.
     if (OpenProject(session_, file).ok) {
         Set_Dialog_Folders(file);
-        if (projectForm_) projectForm_->LoadCustomerInfo();
+        if (IProjectForm* form = ProjectWindow()) form->LoadCustomerInfo();
         Load_OPT(session_);
         ShowOpenedProject(file, false);
     }
@@ -773,5 +789,5 @@ void MainWindow::btnHomePageClick() {
 }
 
 void MainWindow::About1Click() {
-    if (about_) RunDialog(*about_);
+    if (AboutBox* about = About()) RunDialog(*about);
 }
