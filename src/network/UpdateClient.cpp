@@ -98,6 +98,7 @@ struct UpdateClient::Check {
     QNetworkAccessManager* network = nullptr;
     QPointer<QNetworkReply> reply;
     bool tooLarge = false;
+    bool cancelled = false;
 };
 
 struct UpdateClient::Download {
@@ -169,7 +170,9 @@ void UpdateClient::FinishCheck() {
     std::unique_ptr<Check> check = std::move(check_);
     QNetworkReply* reply = check->reply;
     CheckResult result;
-    if (check->tooLarge) {
+    if (check->cancelled) {
+        result.failure = Failure::Cancelled;
+    } else if (check->tooLarge) {
         result.failure = Failure::Malformed;
         result.detail = QStringLiteral("the file is larger than %1 bytes").arg(kMaxInfoFileSize);
     } else if (reply->error() != QNetworkReply::NoError) {
@@ -187,6 +190,12 @@ void UpdateClient::FinishCheck() {
     }
     check->network->deleteLater();
     emit checkFinished(result);
+}
+
+void UpdateClient::CancelCheck() {
+    if (!check_ || !check_->reply) return;
+    check_->cancelled = true;
+    check_->reply->abort();
 }
 
 CheckResult UpdateClient::CheckAndWait() {

@@ -77,6 +77,8 @@ public:
     // The same, waiting for the answer in a local event loop.
     CheckResult CheckAndWait();
     bool Checking() const { return bool(check_); }
+    // Ends a running check; checkFinished follows with Failure::Cancelled.
+    void CancelCheck();
 
     // Fetches the package into `folder` through a temporary file; downloadFinished follows.
     void StartDownload(const UpdateInfo& info, const QString& folder);

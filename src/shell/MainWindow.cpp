@@ -318,6 +318,21 @@ int MainWindow::RunDialog(QDialog& dialog) {
     return runDialog_ ? runDialog_(dialog) : dialog.exec();
 }
 
+IProjectForm* MainWindow::ProjectWindow() {
+    if (!projectForm_ && buildProjectForm_) projectForm_ = buildProjectForm_();
+    return projectForm_;
+}
+
+ApplicationSelectionDialog* MainWindow::AppSel2() {
+    if (!appSel2_ && buildAppSel2_) appSel2_ = buildAppSel2_();
+    return appSel2_;
+}
+
+AboutBox* MainWindow::About() {
+    if (!about_ && buildAbout_) about_ = buildAbout_();
+    return about_;
+}
+
 // ---- Start-up -------------------------------------------------------------------------------
 
 void MainWindow::FormCreate() {
@@ -479,7 +494,9 @@ void MainWindow::Update_Status_Panels() {
     if (active && session_.ProjectType == 1) type = QStringLiteral("Multi System Project");
     statusPanel2_->setText(QStringLiteral("Project Type: ") + type);
 
-    const QString name = projectForm_ ? projectForm_->ProjectName() : session_.ProjectData.ProjectName;
+    // A closed project's data stays in memory, but its name is not shown as if it were open.
+    QString name;
+    if (active) name = projectForm_ ? projectForm_->ProjectName() : session_.ProjectData.ProjectName;
     QString shown = QStringLiteral("<No Name>");
     if (!name.isEmpty())
         shown = name.size() <= kNameShown ? name : name.left(kNameShown) + QStringLiteral("...");
@@ -508,15 +525,18 @@ void MainWindow::NewProjectClick() {
     setWindowTitle(Shell::ProgramTitle());
     session_.ProjectActive = false;
 
-    if (!appSel2_ || RunDialog(*appSel2_) != QDialog::Accepted || !session_.NewProjectPending) return;
+    ApplicationSelectionDialog* selection = AppSel2();
+    if (!selection || RunDialog(*selection) != QDialog::Accepted || !session_.NewProjectPending) return;
 
     session_.ProjectReopened = false;
     session_.ProjectActive = true;
     session_.Project.SetSystemCount(0);
     session_.ProjectModified = false;
-    if (projectForm_) {
-        projectForm_->ClearInfoClick();
-        projectForm_->ShowModal();
+    if (IProjectForm* form = ProjectWindow()) {
+        form->ClearInfoClick();
+        // The status bar tells about the project in front while the form is open.
+        Update_Status_Panels();
+        form->ShowModal();
     }
     Update_Status_Panels();
 }
@@ -524,7 +544,7 @@ void MainWindow::NewProjectClick() {
 void MainWindow::ActiveProjectClick() {
     if (session_.ProjectActive) {
         session_.ProjectReopened = true;
-        if (projectForm_) projectForm_->ShowModal();
+        if (IProjectForm* form = ProjectWindow()) form->ShowModal();
     } else if (session_.Messages().Show(
                    MessageKind::Confirmation,
                    QStringLiteral(
@@ -546,7 +566,7 @@ void MainWindow::OpenfilebuttonClick() {
     if (!file.isEmpty()) {
         if (OpenProject(session_, file).ok) {
             Set_Dialog_Folders(file);
-            if (projectForm_) projectForm_->LoadCustomerInfo();
+            if (IProjectForm* form = ProjectWindow()) form->LoadCustomerInfo();
             ShowOpenedProject(file, true);
         }
     }
@@ -562,7 +582,7 @@ void MainWindow::Open_Project_File(const QString& file) {
     // leaves the project in memory and its file name as they were.
     if (OpenProject(session_, file).ok) {
         Set_Dialog_Folders(file);
-        if (projectForm_) projectForm_->LoadCustomerInfo();
+        if (IProjectForm* form = ProjectWindow()) form->LoadCustomerInfo();
         Load_OPT(session_);
         ShowOpenedProject(file, false);
     }
@@ -585,6 +605,8 @@ void MainWindow::ShowOpenedProject(const QString& file, bool addToHistory) {
         setWindowTitle(caption);
     }
     session_.ProjectModified = false;
+    // The status bar tells about the project in front while the form is open.
+    Update_Status_Panels();
     if (projectForm_) projectForm_->ShowModal();
     if (addToHistory) Add_To_History(file);
 }
@@ -767,5 +789,5 @@ void MainWindow::btnHomePageClick() {
 }
 
 void MainWindow::About1Click() {
-    if (about_) RunDialog(*about_);
+    if (AboutBox* about = About()) RunDialog(*about);
 }

@@ -35,10 +35,15 @@ public:
     explicit MainWindow(Session& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The windows created after the main window, in the order the program creates them.
+    // The windows created after the main window, in the order the program creates them: given
+    // built, or as a function that builds each when it is first needed, so that start-up does not
+    // wait for windows the person may never open.
     void SetAboutBox(AboutBox* about) { about_ = about; }
+    void SetAboutBox(std::function<AboutBox*()> build) { buildAbout_ = std::move(build); }
     void SetProjectForm(IProjectForm* form) { projectForm_ = form; }
+    void SetProjectForm(std::function<IProjectForm*()> build) { buildProjectForm_ = std::move(build); }
     void SetAppSel2(ApplicationSelectionDialog* dialog) { appSel2_ = dialog; }
+    void SetAppSel2(std::function<ApplicationSelectionDialog*()> build) { buildAppSel2_ = std::move(build); }
     void SetUpdateChecker(IUpdateChecker* checker) { updates_ = checker; }
     void SetSplash(SplashScreen* splash);
     // The Program Setup window; until one is given its menu item stays disabled.
@@ -116,12 +121,19 @@ private:
     // puts its file first in the recent files.
     void ShowOpenedProject(const QString& file, bool addToHistory);
     int RunDialog(QDialog& dialog);
+    // The project form, the application selection and the about box, built at their first use.
+    IProjectForm* ProjectWindow();
+    ApplicationSelectionDialog* AppSel2();
+    AboutBox* About();
 
     Session& session_;
     IProjectForm* projectForm_ = nullptr;
     ApplicationSelectionDialog* appSel2_ = nullptr;
     AboutBox* about_ = nullptr;
     IUpdateChecker* updates_ = nullptr;
+    std::function<IProjectForm*()> buildProjectForm_;
+    std::function<ApplicationSelectionDialog*()> buildAppSel2_;
+    std::function<AboutBox*()> buildAbout_;
     QPointer<SplashScreen> splash_;
     std::function<void()> programSetup_;
     std::function<void()> showProxy_;

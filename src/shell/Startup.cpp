@@ -56,22 +56,16 @@ bool VantoroApplication::notify(QObject* receiver, QEvent* event) {
     return RunGuarded([&] { return QApplication::notify(receiver, event); }, *messages_, terminate_);
 }
 
-ShellForms::ShellForms(Session& session) {
+ShellForms::ShellForms(Session& session) : session_(session) {
     secrets_ = std::make_unique<Updates::KeychainSecretStore>();
     updates_ = std::make_unique<NetworkUpdateChecker>(session);
     form1_ = std::make_unique<MainWindow>(session);
-    aboutBox_ = new AboutBox(session, form1_.get());
-    multip_ = new ProgramSetupDialog(session, form1_.get());
-    fanForm_ = new ProjectForm(session, form1_.get());
-    appSel2_ = new ApplicationSelectionDialog(session, form1_.get());
     proxy_ = new ProxyDialog(session, secrets_.get(), form1_.get());
-    fm_ = new FormulaCalculatorDialog(session, Formulas::UnitSystem::English, form1_.get());
-    fm2_ = new FormulaCalculatorDialog(session, Formulas::UnitSystem::Metric, form1_.get());
 
     MainWindow& main = *form1_;
-    main.SetAboutBox(aboutBox_);
-    main.SetProjectForm(fanForm_);
-    main.SetAppSel2(appSel2_);
+    main.SetAboutBox([this] { return &About(); });
+    main.SetProjectForm([this]() -> IProjectForm* { return &FanForm(); });
+    main.SetAppSel2([this] { return &AppSel2(); });
     main.SetUpdateChecker(updates_.get());
     updates_->SetWindow(&main);
     NetworkUpdateChecker* updates = updates_.get();
@@ -79,17 +73,50 @@ ShellForms::ShellForms(Session& session) {
     proxy->SetProxyTarget([updates](const QNetworkProxy& p) { updates->SetProxy(p); });
     main.SetProxySettingsLoader([proxy] { proxy->Load_Proxy_settings(); });
     main.SetProxyWindow([proxy] { proxy->ShowModal(); });
-    multip_->SetProxyWindow([proxy] { proxy->ShowModal(); });
+    main.SetProgramSetup([this] { Multip().ShowModal(); });
+    main.SetFormulaCalculators([this] { Fm().ShowModal(); }, [this] { Fm2().ShowModal(); });
+}
+
+ShellForms::~ShellForms() = default;
+
+AboutBox& ShellForms::About() {
+    if (!aboutBox_) aboutBox_ = new AboutBox(session_, form1_.get());
+    return *aboutBox_;
+}
+
+ProjectForm& ShellForms::FanForm() {
+    if (fanForm_) return *fanForm_;
+    fanForm_ = new ProjectForm(session_, form1_.get());
+    MainWindow& main = *form1_;
     fanForm_->OnProjectNameChanged = [&main] { main.Update_Status_Panels(); };
     fanForm_->OnSaveProject = [&main] { main.btnSaveClick(); };
     fanForm_->OnSaveProjectAs = [&main] { main.SaveAsClick(); };
     fanForm_->OnCalculator = [&main] { main.BtnCalcClick(); };
-    ProgramSetupDialog* setup = multip_;
-    main.SetProgramSetup([setup] { setup->ShowModal(); });
-    fanForm_->SetProgramSetupPage([setup](const QString& page) { setup->ShowAtPage(page); });
-    FormulaCalculatorDialog* fm = fm_;
-    FormulaCalculatorDialog* fm2 = fm2_;
-    main.SetFormulaCalculators([fm] { fm->ShowModal(); }, [fm2] { fm2->ShowModal(); });
+    fanForm_->SetProgramSetupPage([this](const QString& page) { Multip().ShowAtPage(page); });
+    // The main window asks the form for the project's name from now on.
+    main.SetProjectForm(fanForm_);
+    return *fanForm_;
 }
 
-ShellForms::~ShellForms() = default;
+ApplicationSelectionDialog& ShellForms::AppSel2() {
+    if (!appSel2_) appSel2_ = new ApplicationSelectionDialog(session_, form1_.get());
+    return *appSel2_;
+}
+
+ProgramSetupDialog& ShellForms::Multip() {
+    if (multip_) return *multip_;
+    multip_ = new ProgramSetupDialog(session_, form1_.get());
+    ProxyDialog* proxy = proxy_;
+    multip_->SetProxyWindow([proxy] { proxy->ShowModal(); });
+    return *multip_;
+}
+
+FormulaCalculatorDialog& ShellForms::Fm() {
+    if (!fm_) fm_ = new FormulaCalculatorDialog(session_, Formulas::UnitSystem::English, form1_.get());
+    return *fm_;
+}
+
+FormulaCalculatorDialog& ShellForms::Fm2() {
+    if (!fm2_) fm2_ = new FormulaCalculatorDialog(session_, Formulas::UnitSystem::Metric, form1_.get());
+    return *fm2_;
+}

@@ -70,23 +70,26 @@ private:
     std::function<void()> terminate_;
 };
 
-// The windows of the run, created in the program's fixed order and wired to the main window.
+// The windows of the run and their wiring to the main window. The main window, the update checker
+// and the proxy dialog (which holds the proxy settings loaded at start) exist from the start; every
+// other window is built when it is first opened or asked for here, and then lives for the run.
 class ShellForms {
 public:
     explicit ShellForms(Session& session);
     ~ShellForms();
 
     MainWindow& Form1() { return *form1_; }
-    AboutBox& About() { return *aboutBox_; }
-    ProjectForm& FanForm() { return *fanForm_; }
-    ApplicationSelectionDialog& AppSel2() { return *appSel2_; }
-    ProgramSetupDialog& Multip() { return *multip_; }
-    FormulaCalculatorDialog& Fm() { return *fm_; }
-    FormulaCalculatorDialog& Fm2() { return *fm2_; }
+    AboutBox& About();
+    ProjectForm& FanForm();
+    ApplicationSelectionDialog& AppSel2();
+    ProgramSetupDialog& Multip();
+    FormulaCalculatorDialog& Fm();
+    FormulaCalculatorDialog& Fm2();
     ProxyDialog& Proxy() { return *proxy_; }
     NetworkUpdateChecker& UpdateChecker() { return *updates_; }
 
 private:
+    Session& session_;
     std::unique_ptr<Updates::ISecretStore> secrets_;
     std::unique_ptr<NetworkUpdateChecker> updates_;
     std::unique_ptr<MainWindow> form1_;

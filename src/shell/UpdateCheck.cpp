@@ -43,6 +43,9 @@ bool NetworkUpdateChecker::CheckForUpdate(bool checkOnly) {
         }
         PrepareClient();
         manualPending_ = true;
+        // The server may take its time: the person sees that it is asked and may give up.
+        ShowProgress(QStringLiteral("Checking for updates..."), 0);
+        connect(progress_, &QProgressDialog::canceled, &client_, &Updates::UpdateClient::CancelCheck);
         client_.StartCheck();
         return false;
     }
@@ -60,8 +63,11 @@ bool NetworkUpdateChecker::CheckForUpdate(bool checkOnly) {
 
 void NetworkUpdateChecker::ManualCheckFinished(const Updates::CheckResult& r) {
     manualPending_ = false;
+    CloseProgress();
     MessageService& messages = session_.Messages();
-    if (r.failure != Updates::Failure::None) {
+    if (r.failure == Updates::Failure::Cancelled) {
+        // The person gave up: nothing more to say.
+    } else if (r.failure != Updates::Failure::None) {
         messages.Show(MessageKind::Warning, r.Text());
     } else if (!r.newer) {
         messages.Show(MessageKind::Information, QStringLiteral("No update is available."));
@@ -76,7 +82,9 @@ void NetworkUpdateChecker::ManualCheckFinished(const Updates::CheckResult& r) {
                            "Do you want to download it now? It is checked before it is offered to you.")
                 .arg(r.info.Version, r.info.Date, Updates::ProgramVersion(), Updates::ProgramDate());
         if (messages.Show(MessageKind::Confirmation, question, MessageButtons::YesNo) == MessageResult::Yes) {
-            ShowProgress(r.info);
+            ShowProgress(QStringLiteral("Downloading version %1 of Korvale Vantoro...").arg(r.info.Version),
+                         1000);
+            connect(progress_, &QProgressDialog::canceled, &client_, &Updates::UpdateClient::CancelDownload);
             client_.StartDownload(r.info, DownloadFolder());
             return;
         }
@@ -84,29 +92,32 @@ void NetworkUpdateChecker::ManualCheckFinished(const Updates::CheckResult& r) {
     emit manualCheckFinished();
 }
 
-void NetworkUpdateChecker::ShowProgress(const Updates::UpdateInfo& info) {
-    auto* progress =
-        new QProgressDialog(QStringLiteral("Downloading version %1 of Korvale Vantoro...").arg(info.Version),
-                            QStringLiteral("&Cancel"), 0, 1000, window_);
-    progress->setObjectName(QStringLiteral("UpdateDownload"));
+// A maximum of 0 shows that work goes on without telling how far it is.
+void NetworkUpdateChecker::ShowProgress(const QString& text, int maximum) {
+    CloseProgress();
+    auto* progress = new QProgressDialog(text, QStringLiteral("&Cancel"), 0, maximum, window_);
+    progress->setObjectName(maximum ? QStringLiteral("UpdateDownload") : QStringLiteral("UpdateCheck"));
     progress->setWindowTitle(QStringLiteral("Automatic Update"));
-    progress->setAccessibleName(QStringLiteral("Update download"));
+    progress->setAccessibleName(maximum ? QStringLiteral("Update download") : QStringLiteral("Update check"));
     progress->setAutoClose(false);
     progress->setAutoReset(false);
     progress->setMinimumDuration(0);
     progress->setWindowModality(Qt::WindowModal);
-    connect(progress, &QProgressDialog::canceled, &client_, &Updates::UpdateClient::CancelDownload);
     progress_ = progress;
     progress->show();
 }
 
+void NetworkUpdateChecker::CloseProgress() {
+    if (!progress_) return;
+    progress_->disconnect(&client_);
+    progress_->hide();
+    // It may be in the middle of its own Cancel.
+    progress_->deleteLater();
+    progress_ = nullptr;
+}
+
 void NetworkUpdateChecker::DownloadFinished(const Updates::DownloadResult& r) {
-    if (progress_) {
-        progress_->disconnect(&client_);
-        progress_->hide();
-        progress_->deleteLater();
-        progress_ = nullptr;
-    }
+    CloseProgress();
     MessageService& messages = session_.Messages();
     if (r.Verified()) {
         const QString offer =

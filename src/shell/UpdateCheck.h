@@ -22,9 +22,10 @@ public:
 };
 
 // Asks the update server (settings group UPDATE) through the proxy that the proxy dialog transferred.
-// The person's check runs in the background: it tells what it found, asks before downloading, shows
-// the download with Cancel and offers only a package whose size, SHA-256 and signature matched, to
-// be shown in its folder or opened with the desktop's program for its type; it never starts it.
+// The person's check runs in the background with a progress that Cancel ends silently: it tells what
+// it found, asks before downloading, shows the download with Cancel and offers only a package whose
+// size, SHA-256 and signature matched, to be shown in its folder or opened with the desktop's program
+// for its type; it never starts it.
 class NetworkUpdateChecker : public QObject, public IUpdateChecker {
     Q_OBJECT
 
@@ -44,6 +45,7 @@ public:
     void SetStartDelay(int milliseconds) { startDelay_ = milliseconds; }
     // A check or download the person started is still running.
     bool Busy() const { return manualPending_ || client_.Downloading(); }
+    // The progress of the person's check, then of the download; null when neither runs.
     QProgressDialog* Progress() const { return progress_; }
 
 signals:
@@ -54,7 +56,8 @@ private:
     void PrepareClient();
     void ManualCheckFinished(const Updates::CheckResult& result);
     void DownloadFinished(const Updates::DownloadResult& result);
-    void ShowProgress(const Updates::UpdateInfo& info);
+    void ShowProgress(const QString& text, int maximum);
+    void CloseProgress();
 
     Session& session_;
     Updates::UpdateClient client_;

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,34 @@ TEST_F(UpdateClientTest, ACancelledDownloadLeavesNothing) {
     EXPECT_EQ(r.failure, Failure::Cancelled);
     EXPECT_EQ(FolderFiles(), QStringList());
     (void)info;
+}
+
+// A slow server: a cancelled check ends at once as cancelled and the answer that comes later
+// changes nothing; the next check gets its answer.
+TEST_F(UpdateClientTest, ACancelledCheckEndsAtOnceAndTheNextOneRuns) {
+    TestHttpAnswer slow{200, FormatUpdateInfo(Publish(QStringLiteral("1.10.0")))};
+    slow.held = true;
+    server.Serve(kInfoPath, slow);
+    std::vector<CheckResult> results;
+    QObject::connect(&client, &UpdateClient::checkFinished,
+                     [&](const CheckResult& r) { results.push_back(r); });
+
+    client.StartCheck();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests().size() == 1; }, 10000));
+    client.CancelCheck();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.empty(); }, 10000));
+    EXPECT_EQ(results[0].failure, Failure::Cancelled);
+    EXPECT_FALSE(client.Checking());
+    server.Release();
+
+    client.StartCheck();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests().size() == 2; }, 10000));
+    server.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }, 10000));
+    EXPECT_EQ(results[1].failure, Failure::None) << results[1].Text().toStdString();
+    EXPECT_TRUE(results[1].newer);
+    client.CancelCheck(); // nothing runs: nothing happens
+    EXPECT_EQ(results.size(), 2u);
 }
 
 class ThroughProxy : public UpdateClientTest {

@@ -81,11 +81,13 @@ TEST_F(Dialogs, TheProjectFormReachesBackIntoTheMainWindow) {
     auto* status = main.findChild<QLabel*>(QStringLiteral("StatusPanel1"));
     ASSERT_NE(status, nullptr);
 
-    // Renaming the project refreshes the status bar at once.
+    // Renaming the active project refreshes the status bar at once.
     auto* name = project.findChild<QLineEdit*>(QStringLiteral("ProjectName"));
     ASSERT_NE(name, nullptr);
+    session->ProjectActive = true;
     QTest::keyClicks(name, QStringLiteral("Plant 7"));
     EXPECT_EQ(status->text().toStdString(), "Project Name: Plant 7");
+    session->ProjectActive = false;
 
     // Save and Save As of the last step are the main window's commands.
     for (const char* button : {"BitBtn15", "SaveButton"}) {

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StatusPanels,
     ::testing::Values(PanelCase{"NoProject", false, 0, 0, "Project Name: <No Name>",
                                 "Project Type: <Not Defined>", "Not Active"},
-                      PanelCase{"InactiveStillShowsTheName", false, 1, 3, "Project Name: abc",
+                      PanelCase{"InactiveShowsNoName", false, 1, 3, "Project Name: <No Name>",
                                 "Project Type: <Not Defined>", "Not Active"},
                       PanelCase{"Single", true, 0, 32, "Project Name: abcdefghijklmnopqrstuvwxyzabcdef",
                                 "Project Type: Single System Project", "Active"},
@@ -594,7 +594,54 @@ TEST_F(Lifecycle, AnUnmodifiedProjectIsLeftWithoutAQuestion) {
     EXPECT_TRUE(session->ProjectFileName.isEmpty());
     EXPECT_EQ(form->windowTitle().toStdString(), "Korvale Vantoro");
     EXPECT_EQ(PanelText("StatusPanel3"), "Not Active");
-    EXPECT_EQ(PanelText("StatusPanel1"), "Project Name: Kept in memory");
+    EXPECT_EQ(PanelText("StatusPanel1"), "Project Name: <No Name>");
+    EXPECT_EQ(session->ProjectData.ProjectName, "Kept in memory");
+}
+
+// The status bar speaks of the project in front: while its form is open, after it closes, and of
+// none once it is closed.
+TEST_F(Lifecycle, TheStatusBarFollowsTheProjectInFront) {
+    const QString first = WriteProject(QStringLiteral("a.KRVLEProj"), 0, 1, QStringLiteral("First"));
+    const QString second = WriteProject(QStringLiteral("b.KRVLEProj"), 1, 2, QStringLiteral("Second"));
+    Start();
+    auto panels = [this] {
+        return std::vector<std::string>{PanelText("StatusPanel1"), PanelText("StatusPanel2"),
+                                        PanelText("StatusPanel3")};
+    };
+    const std::vector<std::string> none{"Project Name: <No Name>", "Project Type: <Not Defined>",
+                                        "Not Active"};
+    const std::vector<std::string> firstShown{"Project Name: First", "Project Type: Single System Project",
+                                              "Active"};
+    const std::vector<std::string> secondShown{"Project Name: Second", "Project Type: Multi System Project",
+                                               "Active"};
+    std::vector<std::string> inForm;
+    projectForm->whileShown = [&] { inForm = panels(); };
+
+    struct Step {
+        const char* command;
+        QString file; // answered in the open dialog
+        const std::vector<std::string>& shown;
+    };
+    const Step steps[] = {{"Openfilebutton", first, firstShown},
+                          {"Openfilebutton", second, secondShown},
+                          {"HIS2", {}, firstShown}, // the first file, now second in the recent files
+                          {"ActiveProject", {}, firstShown}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        inForm.clear();
+        if (!step.file.isEmpty()) files.Answer(step.file);
+        Trigger(step.command);
+        EXPECT_EQ(inForm, step.shown);
+        EXPECT_EQ(panels(), step.shown);
+    }
+
+    Trigger("CloseProject");
+    EXPECT_EQ(panels(), none);
+
+    StartProject(1);
+    EXPECT_EQ(inForm, (std::vector<std::string>{"Project Name: <No Name>",
+                                                "Project Type: Multi System Project", "Active"}));
+    EXPECT_TRUE(messages.Messages().empty()) << messages.LastText().toStdString();
 }
 
 TEST_F(Lifecycle, ExitAsksForAModifiedProjectAndRemembersTheProjectFolder) {

@@ -2,10 +2,14 @@
 // the first-run question, the update notice and the last-resort error handler.
 #include "ShellFixture.h"
 
+#include "editing/ProjectForm.h"
+#include "shell/FormulaCalculatorDialog.h"
 #include "shell/SplashScreen.h"
 #include "shell/Startup.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -48,6 +52,68 @@ TEST(StartupArguments, AllWordsMakeOneFileAndSettingsAreTakenOut) {
         EXPECT_EQ(options.SettingsPath.toStdString(), c.settings);
         EXPECT_EQ(!options.Error.isEmpty(), c.error);
     }
+}
+
+// Start-up builds only the main window and what it needs at once; every other window is built
+// when it is first opened, and the same one opens every time after.
+TEST_F(Startup, EachWindowIsBuiltWhenFirstOpenedAndThenKept) {
+    ShellForms forms(*session);
+    MainWindow& main = forms.Form1();
+    store->Write(QStringLiteral("PROGRAM"), QStringLiteral("KRVLVNT_32_1"), "0"); // no first-run question
+    main.show();
+    auto built = [&main] {
+        QStringList names;
+        for (QDialog* d : main.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) names << d->objectName();
+        names.sort();
+        return names;
+    };
+    EXPECT_EQ(built(), QStringList{"TProxyForm"}); // holds the proxy settings loaded at show
+
+    // Runs the command and gives the modal window it opened, closed again.
+    auto open = [&main](const char* command, const std::function<void(QDialog&)>& inside = {}) {
+        QPointer<QDialog> shown;
+        QTimer::singleShot(0, &main, [&] {
+            shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!shown) return;
+            if (inside) inside(*shown);
+            shown->close();
+        });
+        QAction* action = main.findChild<QAction*>(QString::fromLatin1(command));
+        EXPECT_TRUE(action && action->isEnabled()) << command;
+        if (action) action->trigger();
+        return shown;
+    };
+    struct Opening {
+        const char* command;
+        const char* window;
+    };
+    for (const Opening& o :
+         {Opening{"About1", "TAboutBox"}, Opening{"ProgramSetup", "TMultip"}, Opening{"Formular2", "TFm"},
+          Opening{"dxBarButton16", "TFm2"}, Opening{"NewProject", "TAppSel2"}}) {
+        SCOPED_TRACE(o.command);
+        EXPECT_FALSE(built().contains(QString::fromLatin1(o.window)));
+        const QPointer<QDialog> first = open(o.command);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->objectName(), o.window);
+        EXPECT_EQ(open(o.command), first);
+    }
+    EXPECT_EQ(&forms.Fm2(), main.findChild<FormulaCalculatorDialog*>(QStringLiteral("TFm2")));
+    EXPECT_FALSE(built().contains(QStringLiteral("TFanForm")));
+
+    // The project form comes with the first project, here a file, and shows what was read.
+    files.Answer(WriteProject(QStringLiteral("plant.KRVLEProj"), 1, 2, QStringLiteral("Whole plant")));
+    QString nameField, statusBar;
+    const QPointer<QDialog> projectForm = open("Openfilebutton", [&](QDialog& d) {
+        nameField = d.findChild<QLineEdit*>(QStringLiteral("ProjectName"))->text();
+        statusBar = main.findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text();
+    });
+    ASSERT_NE(projectForm, nullptr);
+    EXPECT_EQ(projectForm->objectName(), "TFanForm");
+    EXPECT_EQ(nameField, "Whole plant");
+    EXPECT_EQ(statusBar, "Project Name: Whole plant");
+    EXPECT_EQ(static_cast<QDialog*>(&forms.FanForm()), projectForm.data());
+    EXPECT_EQ(open("ActiveProject"), projectForm);
+    EXPECT_TRUE(messages.Messages().empty()) << messages.LastText().toStdString();
 }
 
 TEST_F(Startup, ShowingTheWindowReadsAndWritesTheProgramValues) {

@@ -270,7 +270,8 @@ protected:
                      server.Url(QString::fromLatin1(kInfoPath)));
     }
 
-    void Publish(const QString& version, const KeyPair& signer) {
+    // `held`: the information is sent only when the test releases it.
+    void Publish(const QString& version, const KeyPair& signer, bool held = false) {
         UpdateInfo info;
         info.Version = version;
         info.Date = QStringLiteral("03/01/2027");
@@ -278,7 +279,9 @@ protected:
         info.Size = package.size();
         info.Sha256 = Sha256(package);
         SignUpdateInfo(info, signer.SecretKey);
-        server.Serve(kInfoPath, {200, FormatUpdateInfo(info)});
+        TestHttpAnswer answer{200, FormatUpdateInfo(info)};
+        answer.held = held;
+        server.Serve(kInfoPath, answer);
         server.Serve(kPackagePath, {200, package});
     }
 
@@ -392,6 +395,45 @@ TEST_F(UpdateCheck, NoThanksFetchesNothing) {
     EXPECT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(server.Requests().size(), 1);
     EXPECT_EQ(Downloads(), QStringList());
+}
+
+// A slow server: the check from the Help menu shows at once that it is working; Cancel ends it
+// without another word, and the next check runs to the server's answer.
+TEST_F(UpdateCheck, TheCheckShowsItIsWorkingAndCancelEndsItSilently) {
+    form->SetUpdateChecker(&checker);
+    checker.SetWindow(form.get());
+    Start();
+    Publish(QStringLiteral("1.00.00"), maker, true);
+    int finished = 0;
+    QObject::connect(&checker, &NetworkUpdateChecker::manualCheckFinished, [&] { ++finished; });
+    auto progress = [this] { return form->findChild<QProgressDialog*>(QStringLiteral("UpdateCheck")); };
+
+    Trigger("CheckForUpdate");
+    ASSERT_NE(progress(), nullptr);
+    EXPECT_TRUE(progress()->isVisible());
+    EXPECT_EQ(progress()->labelText(), "Checking for updates...");
+    EXPECT_EQ(progress()->windowModality(), Qt::WindowModal);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests().size() == 1; }, 10000));
+    auto* cancel = progress()->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "&Cancel");
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 10000));
+    EXPECT_FALSE(checker.Busy());
+    EXPECT_TRUE(progress() == nullptr || !progress()->isVisible());
+    server.Release(); // too late for the cancelled check
+
+    // Asked again at once; the answer closes the progress and is told.
+    Trigger("CheckForUpdate");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests().size() == 2; }, 10000));
+    EXPECT_TRUE(messages.Messages().empty()) << messages.LastText().toStdString();
+    ASSERT_NE(checker.Progress(), nullptr);
+    EXPECT_TRUE(checker.Progress()->isVisible());
+    server.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 2; }, 10000));
+    EXPECT_EQ(Texts(), std::vector<std::string>{"No update is available."});
+    EXPECT_EQ(checker.Progress(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return progress() == nullptr; }, 10000));
 }
 
 TEST_F(UpdateCheck, TheStartUpNoticeShowsWhatTheServerHas) {

@@ -20,6 +20,8 @@ struct TestHttpAnswer {
     // the connection open without sending more.
     qint64 cutAfter = -1;
     bool stall = false;
+    // A slow server: the answer waits until the test calls Release().
+    bool held = false;
     QByteArray requiredAuthorization; // "user:password"; other requests get 401
 };
 
@@ -54,6 +56,13 @@ public:
     void Serve(const QByteArray& path, const TestHttpAnswer& answer) { answers_[path] = answer; }
     const QList<TestHttpRequest>& Requests() const { return requests_; }
     void ClearRequests() { requests_.clear(); }
+    // Sends the answers held so far to the clients still connected.
+    void Release() {
+        const QList<Held> held = std::move(held_);
+        held_.clear();
+        for (const Held& h : held)
+            if (h.socket && h.socket->state() == QAbstractSocket::ConnectedState) Send(h.socket, h.answer);
+    }
 
 private:
     void Accept() {
@@ -89,6 +98,13 @@ private:
         if (!answer.requiredAuthorization.isEmpty() &&
             request.headers.value("authorization") != "Basic " + answer.requiredAuthorization.toBase64())
             answer = TestHttpAnswer{401, "who are you?\n"};
+        if (answer.held) {
+            held_.append({socket, answer});
+            return;
+        }
+        Send(socket, answer);
+    }
+    void Send(QTcpSocket* socket, const TestHttpAnswer& answer) {
         QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " " +
                           (answer.status == 200   ? "OK"
                            : answer.status == 401 ? "Unauthorized"
@@ -111,6 +127,11 @@ private:
     QTcpServer server_;
     QHostAddress address_;
     QHash<QByteArray, TestHttpAnswer> answers_;
+    struct Held {
+        QPointer<QTcpSocket> socket;
+        TestHttpAnswer answer;
+    };
     QHash<QTcpSocket*, QByteArray> buffers_;
     QList<TestHttpRequest> requests_;
+    QList<Held> held_;
 };
