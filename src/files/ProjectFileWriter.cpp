@@ -6,6 +6,7 @@
 #include "settings/Session.h"
 
 #include <QDate>
+#include <QDir>
 #include <QLocale>
 #include <QSaveFile>
 
@@ -163,8 +164,11 @@ void WriteItem(LineWriter& w, const Session& s, const EnergySystem& sys) {
     w.Line(QString());
 }
 
-void ShowFileError(Session& s) {
-    s.Messages().Show(MessageKind::Warning, kFileErrorMessage);
+// "FILE ERROR !" with the file and the system's reason under it (a full disk, a read-only folder).
+void ShowFileError(Session& s, const QString& path, const QString& reason) {
+    s.Messages().Show(MessageKind::Warning, kFileErrorMessage + QLatin1Char('\n') +
+                                                QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                                                reason);
 }
 
 // The whole file, built before the old one is touched.
@@ -185,17 +189,18 @@ bool WriteProjectFile(Session& s, const QString& path) {
     // The old file is replaced only by a complete new one.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        ShowFileError(s);
+        ShowFileError(s, path, file.errorString());
         return false;
     }
     const QByteArray bytes = ProjectFileBytes(s);
     if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        ShowFileError(s);
+        ShowFileError(s, path, reason);
         return false;
     }
     if (!file.commit()) {
-        ShowFileError(s);
+        ShowFileError(s, path, file.errorString());
         return false;
     }
     return true;

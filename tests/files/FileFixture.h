@@ -5,6 +5,7 @@
 #include "settings/Session.h"
 #include "support/WorkedExampleKeys.h"
 
+#include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -41,7 +42,16 @@ protected:
         ASSERT_EQ(messages.Messages().size(), 1u);
         EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Warning);
         EXPECT_EQ(messages.Messages()[0].buttons, MessageButtons::Ok);
-        EXPECT_EQ(messages.LastText(), QStringLiteral("FILE ERROR !"));
+        EXPECT_EQ(messages.LastText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("FILE ERROR !"));
+    }
+
+    // Under "FILE ERROR !": the file, and the system's reason why it could not be written.
+    void ExpectTheReasonUnderIt(const QString& path) {
+        const QStringList lines = messages.LastText().split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << messages.LastText().toStdString();
+        const QString prefix = QDir::toNativeSeparators(path) + QStringLiteral(": ");
+        EXPECT_TRUE(lines[1].startsWith(prefix)) << lines[1].toStdString();
+        EXPECT_GT(lines[1].size(), prefix.size() + 3) << lines[1].toStdString();
     }
 
     static QString DataFile(const char* name) { return QStringLiteral(VANTORO_TEST_DATA_DIR "/") + name; }

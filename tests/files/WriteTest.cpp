@@ -331,6 +331,7 @@ TEST_F(ProjectFileWrite, AFileThatCannotBeCreatedShowsFileError) {
     const QString path = Path("no/such/folder/project.KRVLEProj");
     EXPECT_FALSE(WriteProjectFile(*session, path));
     ExpectOnlyTheFileErrorBox();
+    ExpectTheReasonUnderIt(path);
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -359,6 +360,7 @@ TEST_F(ProjectFileWrite, AFailureMidwayKeepsThePreviousFile) {
 
     EXPECT_FALSE(written);
     ExpectOnlyTheFileErrorBox();
+    ExpectTheReasonUnderIt(path);
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("previous content\r\n"));

@@ -541,7 +541,10 @@ TEST_P(YesToSave, GoesOnOnlyWhenTheProjectWasWritten) {
     if (c.outcome == SaveOutcome::Saved) expected.push_back("Project Saved!");
     if (c.outcome == SaveOutcome::FileError) expected.push_back("FILE ERROR !");
     if (c.outcome == SaveOutcome::NoSystems) expected.push_back("This project does not contain any systems!");
-    EXPECT_EQ(Texts(), expected);
+    // A file error names the file and the system's reason on the lines under it.
+    std::vector<std::string> firstLines;
+    for (const std::string& text : Texts()) firstLines.push_back(text.substr(0, text.find('\n')));
+    EXPECT_EQ(firstLines, expected);
     const bool goesOn = c.outcome == SaveOutcome::Saved;
     EXPECT_EQ(QFileInfo(Path(QStringLiteral("projects/boiler.KRVLEProj"))).isFile(), goesOn);
     const bool saveAsAsked = c.outcome == SaveOutcome::SaveAsCancelled;
