@@ -374,6 +374,8 @@ void ProjectForm::ShowWorkArea(int value) {
 void ProjectForm::ShowStepState() {
     ShowStepButton(pageControl1_->currentIndex() == pageControl1_->count() - 1 ? 1 : 2);
     ShowStep4Panel(session_.ProjectType == 1 ? 1 : 2);
+    // One system's calculation hides Help and the calculator; every other view has them.
+    ShowRightButtons(2);
     estimation_->SetProjectName(customer_->ProjectName());
     RefreshVisibleCharts();
 }

@@ -111,6 +111,43 @@ TEST_F(ProjectFormNavigation, GoBackFromOneSystemsCalculationReturnsToTheOvervie
     EXPECT_FALSE(Shown("pnlStp4_SystCalc"));
 }
 
+TEST_F(ProjectFormNavigation, HelpAndCalculatorComeBackWhenOneSystemsCalculationIsLeft) {
+    const auto rightButtonsShown = [this] { return Shown("HelpButton") && Shown("CalculatorButton"); };
+    for (int type : {0, 1}) {
+        if (type == 0) {
+            StartProject();
+        } else {
+            StartMultiProject();
+            Click("Add");
+            Enter("SystemIndentification", QStringLiteral("Supply fan"));
+            Click("bibAddSystem");
+            ASSERT_EQ(session->SystemCount(), 1);
+        }
+        ClickTab(4);
+        ASSERT_TRUE(rightButtonsShown()) << "project type " << type;
+        Click("BitBtn12");
+        ASSERT_TRUE(Shown("pnlStp4_SystCalc"));
+        EXPECT_FALSE(rightButtonsShown()) << "project type " << type;
+        Click("GoBack");
+        EXPECT_TRUE(Shown("pnlStp4_Over"));
+        EXPECT_TRUE(rightButtonsShown()) << "back on the overview, project type " << type;
+        for (int step = 1; step <= 5; ++step) {
+            ClickTab(step);
+            EXPECT_TRUE(rightButtonsShown()) << Page() << " of project type " << type;
+        }
+        // Leaving the calculation by another step's tab brings them back too.
+        ClickTab(4);
+        Click("BitBtn12");
+        ClickTab(5);
+        EXPECT_TRUE(rightButtonsShown()) << "Step 5 after the calculation, project type " << type;
+        form->CloseForm();
+        // And so does the next entry.
+        Reenter();
+        EXPECT_TRUE(rightButtonsShown()) << "entered again, project type " << type;
+        form->CloseForm();
+    }
+}
+
 TEST_F(ProjectFormNavigation, GraphButtonsOpenTheirChartAndGoBackReturnsToTheSteps) {
     StartProject();
     for (int i = 0; i < 3; ++i) Click("Continue");
