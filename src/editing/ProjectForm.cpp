@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTabBar>
@@ -19,6 +20,20 @@
 #include <QVBoxLayout>
 
 #include <cstdlib>
+
+namespace {
+
+// The first control under `area` that Tab reaches, in the window's Tab order.
+QWidget* FirstField(QWidget* area) {
+    QWidget* window = area->window();
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+        if (area->isAncestorOf(w) && w->isVisible() && w->isEnabled() && !w->focusProxy() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return nullptr;
+}
+
+} // namespace
 
 ProjectForm::ProjectForm(Session& session, QWidget* parent)
     : QDialog(parent), session_(session), customer_(new CustomerStep(session, this)),
@@ -230,8 +245,9 @@ QWidget* ProjectForm::BuildButtonPanel() {
     rightLayout->setContentsMargins(0, 0, 0, 0);
     QPushButton* help = FormUi::Button(QStringLiteral("HelpButton"), QStringLiteral("&Help"),
                                        QStringLiteral("Get Help!"), right);
+    // Alt+C belongs to Continue and Close.
     QPushButton* calculator =
-        FormUi::Button(QStringLiteral("CalculatorButton"), QStringLiteral("&Calculator"),
+        FormUi::Button(QStringLiteral("CalculatorButton"), QStringLiteral("Ca&lculator"),
                        QStringLiteral("Use calculator"), right);
     rightLayout->addWidget(help);
     rightLayout->addWidget(calculator);
@@ -378,6 +394,18 @@ void ProjectForm::ShowStepState() {
     ShowRightButtons(2);
     estimation_->SetProjectName(customer_->ProjectName());
     RefreshVisibleCharts();
+    FocusFirstField();
+}
+
+std::array<int, 3> ProjectForm::StepView() const {
+    return {pageControl1_->currentIndex(), showStep3Panel_.Value(), showStep4Panel_.Value()};
+}
+
+void ProjectForm::FocusFirstField() {
+    if (!formReady_ || showWorkArea_.Value() != 3 || StepView() == focusedView_) return;
+    focusedView_ = StepView();
+    if (walkingTabs_) return;
+    if (QWidget* field = FirstField(pageControl1_->currentWidget())) field->setFocus(Qt::OtherFocusReason);
 }
 
 void ProjectForm::ShowStep3View() {
@@ -394,6 +422,7 @@ void ProjectForm::ShowSystemDefinitionPanel() {
     ShowStep3Panel(1);
     ShowRightButtons(2);
     ShowButtonGroup(!multi ? 3 : editMode_ ? 5 : 2);
+    FocusFirstField();
 }
 
 void ProjectForm::ShowSystemDefinition() {
@@ -406,12 +435,14 @@ void ProjectForm::ShowProjectOverview() {
     Update_System_Counter();
     ShowStep3Panel(2);
     ShowButtonGroup(3);
+    FocusFirstField();
 }
 
 void ProjectForm::ShowSystemCalculation() {
     ShowStep4Panel(3);
     ShowRightButtons(1);
     ShowButtonGroup(3);
+    FocusFirstField();
 }
 
 void ProjectForm::Update_System_Counter() {
@@ -497,6 +528,7 @@ void ProjectForm::FormShow() {
 
     overview_->LoadSystemTree();
     formReady_ = true;
+    focusedView_ = StepView();
 }
 
 bool ProjectForm::FormCloseQuery() {
@@ -580,6 +612,8 @@ void ProjectForm::GoBackClick() {
 
 void ProjectForm::PageControl1Change(int) {
     if (!formReady_) return;
+    // Whoever walks the tabs by the keyboard stays on them.
+    const QScopedValueRollback walking(walkingTabs_, pageControl1_->tabBar()->hasFocus());
     system_->LeaveFocusedEdit();
     const bool toStep3 = OnStep(step3_);
     if (toStep3 || system_->CheckDutyCycle(false)) {
