@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -31,6 +32,15 @@ QWidget* FirstField(QWidget* area) {
             (w->focusPolicy() & Qt::TabFocus))
             return w;
     return nullptr;
+}
+
+// Titles 1 and 3 of the steps, by project type.
+QString Step1Title(bool multi) {
+    return multi ? QStringLiteral("Project and Customer Information")
+                 : QStringLiteral("Customer Information");
+}
+QString Step3Title(bool multi) {
+    return multi ? QStringLiteral("Define System(s) / Project Overview") : QStringLiteral("Define System");
 }
 
 } // namespace
@@ -52,7 +62,7 @@ ProjectForm::ProjectForm(Session& session, QWidget* parent)
     BuildForm();
     ConnectSteps();
     FormCreate();
-    resize(1000, 700);
+    resize(DefaultWidth(), 700);
     // F1: the help of the screen in front, as its Help button gives it.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] {
@@ -380,6 +390,22 @@ void ProjectForm::FormCreate() {
     ResetResults();
 }
 
+void ProjectForm::SetStepTitles(bool multi) {
+    pageControl1_->setTabText(0, QStringLiteral("Step 1. ") + Step1Title(multi));
+    pageControl1_->setTabText(2, QStringLiteral("Step 3. ") + Step3Title(multi));
+}
+
+int ProjectForm::DefaultWidth() {
+    // 1000 pixels, or wider where the five step tabs need it to show their captions whole; the
+    // multi-system titles are the longer ones.
+    SetStepTitles(true);
+    const int tabs = pageControl1_->tabBar()->sizeHint().width();
+    SetStepTitles(session_.ProjectType == 1);
+    const QMargins page = mainPage_->layout()->contentsMargins();
+    const QMargins form = layout()->contentsMargins();
+    return std::max(1000, tabs + page.left() + page.right() + form.left() + form.right());
+}
+
 // ---- Views ------------------------------------------------------------------------------------
 
 void ProjectForm::ShowWorkArea(int value) {
@@ -491,12 +517,9 @@ void ProjectForm::FormShow() {
     system_->ShowUnits(currency, GetPressureUnits(session_), GetPowerUnits(session_));
 
     const bool multi = session_.ProjectType == 1;
-    const QString title1 =
-        multi ? QStringLiteral("Project and Customer Information") : QStringLiteral("Customer Information");
-    const QString title3 =
-        multi ? QStringLiteral("Define System(s) / Project Overview") : QStringLiteral("Define System");
-    pageControl1_->setTabText(0, QStringLiteral("Step 1. ") + title1);
-    pageControl1_->setTabText(2, QStringLiteral("Step 3. ") + title3);
+    const QString title1 = Step1Title(multi);
+    const QString title3 = Step3Title(multi);
+    SetStepTitles(multi);
     for (int i = 0; i < pageControl1_->count(); ++i) pageControl1_->setTabToolTip(i, pageControl1_->tabText(i));
     customer_->SetTitle(title1);
     step1Label_->setText(title1);

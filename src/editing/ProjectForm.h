@@ -127,6 +127,8 @@ private:
 
     // Creation, activation, showing and closing.
     void FormCreate();
+    void SetStepTitles(bool multi);
+    int DefaultWidth();
     bool InitializeControlArrays();
     void FormShow();
     bool FormCloseQuery();

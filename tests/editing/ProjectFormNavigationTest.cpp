@@ -15,15 +15,20 @@ TEST_F(ProjectFormNavigation, GoBackOnTheFirstStepClosesTheForm) {
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(ProjectFormNavigation, AllFiveStepTabsShowAtTheFormsSize) {
+TEST_F(ProjectFormNavigation, AllFiveStepTabsShowWholeAtTheFormsSize) {
     for (int type : {0, 1}) {
         session->ProjectType = type;
         Reenter();
         QTabBar* bar = Find<QTabWidget>("PageControl1")->tabBar();
         ASSERT_EQ(bar->count(), 5);
-        EXPECT_EQ(form->size(), QSize(1000, 700));
+        EXPECT_GE(form->width(), 1000);
+        EXPECT_EQ(form->height(), 700);
+        // No caption is shortened: the tabs need no more room than the bar has.
+        EXPECT_LE(bar->sizeHint().width(), bar->width()) << "project type " << type;
         for (int i = 0; i < 5; ++i) {
             EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << "tab " << i << " of project type " << type;
+            EXPECT_GT(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)))
+                << "tab " << i << " of project type " << type;
             // A caption cut short is there whole as the hint.
             EXPECT_EQ(bar->tabToolTip(i), bar->tabText(i));
         }
