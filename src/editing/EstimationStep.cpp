@@ -26,13 +26,14 @@ struct GraphButton {
     const char* caption;
     const char* page;
 };
+// Alt+S is the system calculation and Alt+C Continue beside them, so two captions mark another letter.
 const GraphButton kGraphButtons[] = {
     {"DutyCycleGraph", "BitBtn2", "&Duty Cycle", "tasGrph_Syst_DutyCycl"},
     {"PaybackGraph", "BitBtn8", "&Payback", "tasGrph_Syst_Payb"},
     {"PowerRequiredGraph", "BitBtn9", "Power &Required", "tasGrph_Syst_PowrRequ"},
     {"AnnualEnergyGraph", "BitBtn16", "&Annual Energy Usage", "tasGrph_Syst_AnnuEnrgUsge"},
-    {"AnnualSavingsGraph", "BitBtn17", "Annual &Savings", "tasGrph_Syst_EnrgSvng"},
-    {"Co2Savings2", "BitBtn18", "&CO2 Emissions", "tasGrph_Syst_AnnuCo2Emis"},
+    {"AnnualSavingsGraph", "BitBtn17", "Annual Sa&vings", "tasGrph_Syst_EnrgSvng"},
+    {"Co2Savings2", "BitBtn18", "C&O2 Emissions", "tasGrph_Syst_AnnuCo2Emis"},
 };
 
 QLabel* ColumnHeading(const QString& text, QWidget* parent) {

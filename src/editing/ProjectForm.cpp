@@ -12,13 +12,38 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
+
+namespace {
+
+// The first control under `area` that Tab reaches, in the window's Tab order.
+QWidget* FirstField(QWidget* area) {
+    QWidget* window = area->window();
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+        if (area->isAncestorOf(w) && w->isVisible() && w->isEnabled() && !w->focusProxy() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return nullptr;
+}
+
+// Titles 1 and 3 of the steps, by project type.
+QString Step1Title(bool multi) {
+    return multi ? QStringLiteral("Project and Customer Information")
+                 : QStringLiteral("Customer Information");
+}
+QString Step3Title(bool multi) {
+    return multi ? QStringLiteral("Define System(s) / Project Overview") : QStringLiteral("Define System");
+}
+
+} // namespace
 
 ProjectForm::ProjectForm(Session& session, QWidget* parent)
     : QDialog(parent), session_(session), customer_(new CustomerStep(session, this)),
@@ -37,7 +62,7 @@ ProjectForm::ProjectForm(Session& session, QWidget* parent)
     BuildForm();
     ConnectSteps();
     FormCreate();
-    resize(1000, 700);
+    resize(DefaultWidth(), 700);
     // F1: the help of the screen in front, as its Help button gives it.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] {
@@ -230,8 +255,9 @@ QWidget* ProjectForm::BuildButtonPanel() {
     rightLayout->setContentsMargins(0, 0, 0, 0);
     QPushButton* help = FormUi::Button(QStringLiteral("HelpButton"), QStringLiteral("&Help"),
                                        QStringLiteral("Get Help!"), right);
+    // Alt+C belongs to Continue and Close.
     QPushButton* calculator =
-        FormUi::Button(QStringLiteral("CalculatorButton"), QStringLiteral("&Calculator"),
+        FormUi::Button(QStringLiteral("CalculatorButton"), QStringLiteral("Ca&lculator"),
                        QStringLiteral("Use calculator"), right);
     rightLayout->addWidget(help);
     rightLayout->addWidget(calculator);
@@ -364,6 +390,22 @@ void ProjectForm::FormCreate() {
     ResetResults();
 }
 
+void ProjectForm::SetStepTitles(bool multi) {
+    pageControl1_->setTabText(0, QStringLiteral("Step 1. ") + Step1Title(multi));
+    pageControl1_->setTabText(2, QStringLiteral("Step 3. ") + Step3Title(multi));
+}
+
+int ProjectForm::DefaultWidth() {
+    // 1000 pixels, or wider where the five step tabs need it to show their captions whole; the
+    // multi-system titles are the longer ones.
+    SetStepTitles(true);
+    const int tabs = pageControl1_->tabBar()->sizeHint().width();
+    SetStepTitles(session_.ProjectType == 1);
+    const QMargins page = mainPage_->layout()->contentsMargins();
+    const QMargins form = layout()->contentsMargins();
+    return std::max(1000, tabs + page.left() + page.right() + form.left() + form.right());
+}
+
 // ---- Views ------------------------------------------------------------------------------------
 
 void ProjectForm::ShowWorkArea(int value) {
@@ -374,8 +416,22 @@ void ProjectForm::ShowWorkArea(int value) {
 void ProjectForm::ShowStepState() {
     ShowStepButton(pageControl1_->currentIndex() == pageControl1_->count() - 1 ? 1 : 2);
     ShowStep4Panel(session_.ProjectType == 1 ? 1 : 2);
+    // One system's calculation hides Help and the calculator; every other view has them.
+    ShowRightButtons(2);
     estimation_->SetProjectName(customer_->ProjectName());
     RefreshVisibleCharts();
+    FocusFirstField();
+}
+
+std::array<int, 3> ProjectForm::StepView() const {
+    return {pageControl1_->currentIndex(), showStep3Panel_.Value(), showStep4Panel_.Value()};
+}
+
+void ProjectForm::FocusFirstField() {
+    if (!formReady_ || showWorkArea_.Value() != 3 || StepView() == focusedView_) return;
+    focusedView_ = StepView();
+    if (walkingTabs_) return;
+    if (QWidget* field = FirstField(pageControl1_->currentWidget())) field->setFocus(Qt::OtherFocusReason);
 }
 
 void ProjectForm::ShowStep3View() {
@@ -392,6 +448,7 @@ void ProjectForm::ShowSystemDefinitionPanel() {
     ShowStep3Panel(1);
     ShowRightButtons(2);
     ShowButtonGroup(!multi ? 3 : editMode_ ? 5 : 2);
+    FocusFirstField();
 }
 
 void ProjectForm::ShowSystemDefinition() {
@@ -404,12 +461,14 @@ void ProjectForm::ShowProjectOverview() {
     Update_System_Counter();
     ShowStep3Panel(2);
     ShowButtonGroup(3);
+    FocusFirstField();
 }
 
 void ProjectForm::ShowSystemCalculation() {
     ShowStep4Panel(3);
     ShowRightButtons(1);
     ShowButtonGroup(3);
+    FocusFirstField();
 }
 
 void ProjectForm::Update_System_Counter() {
@@ -458,12 +517,9 @@ void ProjectForm::FormShow() {
     system_->ShowUnits(currency, GetPressureUnits(session_), GetPowerUnits(session_));
 
     const bool multi = session_.ProjectType == 1;
-    const QString title1 =
-        multi ? QStringLiteral("Project and Customer Information") : QStringLiteral("Customer Information");
-    const QString title3 =
-        multi ? QStringLiteral("Define System(s) / Project Overview") : QStringLiteral("Define System");
-    pageControl1_->setTabText(0, QStringLiteral("Step 1. ") + title1);
-    pageControl1_->setTabText(2, QStringLiteral("Step 3. ") + title3);
+    const QString title1 = Step1Title(multi);
+    const QString title3 = Step3Title(multi);
+    SetStepTitles(multi);
     for (int i = 0; i < pageControl1_->count(); ++i) pageControl1_->setTabToolTip(i, pageControl1_->tabText(i));
     customer_->SetTitle(title1);
     step1Label_->setText(title1);
@@ -495,6 +551,7 @@ void ProjectForm::FormShow() {
 
     overview_->LoadSystemTree();
     formReady_ = true;
+    focusedView_ = StepView();
 }
 
 bool ProjectForm::FormCloseQuery() {
@@ -578,6 +635,8 @@ void ProjectForm::GoBackClick() {
 
 void ProjectForm::PageControl1Change(int) {
     if (!formReady_) return;
+    // Whoever walks the tabs by the keyboard stays on them.
+    const QScopedValueRollback walking(walkingTabs_, pageControl1_->tabBar()->hasFocus());
     system_->LeaveFocusedEdit();
     const bool toStep3 = OnStep(step3_);
     if (toStep3 || system_->CheckDutyCycle(false)) {

@@ -22,6 +22,7 @@
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
 
 class QCheckBox;
@@ -76,6 +77,8 @@ public:
     void ShowStep3Panel(int value) { showStep3Panel_.Show(value); }
     void ShowStep4Panel(int value) { showStep4Panel_.Show(value); }
     void ShowStepState();
+    // After a move to another step or view, the focus goes to its first field.
+    void FocusFirstField();
     void ShowStep3View();
     void ShowSystemDefinition();
     void ShowSystemDefinitionPanel();
@@ -124,6 +127,8 @@ private:
 
     // Creation, activation, showing and closing.
     void FormCreate();
+    void SetStepTitles(bool multi);
+    int DefaultWidth();
     bool InitializeControlArrays();
     void FormShow();
     bool FormCloseQuery();
@@ -132,6 +137,8 @@ private:
     void PageControl1Change(int index);
     void HelpButtonClick();
     bool OnStep(QWidget* page) const;
+    // The step and the views of Steps 3 and 4 in front.
+    std::array<int, 3> StepView() const;
 
     // Step 4's requests and the graph views.
     void BitBtn12Click();
@@ -173,6 +180,10 @@ private:
     bool formReady_ = false;
     bool editMode_ = false;
     bool returnToEstimation_ = false;
+    // The view that last had the focus put in its first field.
+    std::array<int, 3> focusedView_{};
+    // A step change by the keyboard on the tab bar leaves the focus there.
+    bool walkingTabs_ = false;
 
     ViewSelector showScreen_, showWorkArea_, showButtonGroup_, showStepButton_, showRightButtons_,
         showStep3Panel_, showStep4Panel_;

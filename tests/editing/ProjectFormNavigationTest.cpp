@@ -15,15 +15,20 @@ TEST_F(ProjectFormNavigation, GoBackOnTheFirstStepClosesTheForm) {
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(ProjectFormNavigation, AllFiveStepTabsShowAtTheFormsSize) {
+TEST_F(ProjectFormNavigation, AllFiveStepTabsShowWholeAtTheFormsSize) {
     for (int type : {0, 1}) {
         session->ProjectType = type;
         Reenter();
         QTabBar* bar = Find<QTabWidget>("PageControl1")->tabBar();
         ASSERT_EQ(bar->count(), 5);
-        EXPECT_EQ(form->size(), QSize(1000, 700));
+        EXPECT_GE(form->width(), 1000);
+        EXPECT_EQ(form->height(), 700);
+        // No caption is shortened: the tabs need no more room than the bar has.
+        EXPECT_LE(bar->sizeHint().width(), bar->width()) << "project type " << type;
         for (int i = 0; i < 5; ++i) {
             EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << "tab " << i << " of project type " << type;
+            EXPECT_GT(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)))
+                << "tab " << i << " of project type " << type;
             // A caption cut short is there whole as the hint.
             EXPECT_EQ(bar->tabToolTip(i), bar->tabText(i));
         }
@@ -109,6 +114,43 @@ TEST_F(ProjectFormNavigation, GoBackFromOneSystemsCalculationReturnsToTheOvervie
     EXPECT_EQ(Page(), "Step4");
     EXPECT_TRUE(Shown("pnlStp4_Over"));
     EXPECT_FALSE(Shown("pnlStp4_SystCalc"));
+}
+
+TEST_F(ProjectFormNavigation, HelpAndCalculatorComeBackWhenOneSystemsCalculationIsLeft) {
+    const auto rightButtonsShown = [this] { return Shown("HelpButton") && Shown("CalculatorButton"); };
+    for (int type : {0, 1}) {
+        if (type == 0) {
+            StartProject();
+        } else {
+            StartMultiProject();
+            Click("Add");
+            Enter("SystemIndentification", QStringLiteral("Supply fan"));
+            Click("bibAddSystem");
+            ASSERT_EQ(session->SystemCount(), 1);
+        }
+        ClickTab(4);
+        ASSERT_TRUE(rightButtonsShown()) << "project type " << type;
+        Click("BitBtn12");
+        ASSERT_TRUE(Shown("pnlStp4_SystCalc"));
+        EXPECT_FALSE(rightButtonsShown()) << "project type " << type;
+        Click("GoBack");
+        EXPECT_TRUE(Shown("pnlStp4_Over"));
+        EXPECT_TRUE(rightButtonsShown()) << "back on the overview, project type " << type;
+        for (int step = 1; step <= 5; ++step) {
+            ClickTab(step);
+            EXPECT_TRUE(rightButtonsShown()) << Page() << " of project type " << type;
+        }
+        // Leaving the calculation by another step's tab brings them back too.
+        ClickTab(4);
+        Click("BitBtn12");
+        ClickTab(5);
+        EXPECT_TRUE(rightButtonsShown()) << "Step 5 after the calculation, project type " << type;
+        form->CloseForm();
+        // And so does the next entry.
+        Reenter();
+        EXPECT_TRUE(rightButtonsShown()) << "entered again, project type " << type;
+        form->CloseForm();
+    }
 }
 
 TEST_F(ProjectFormNavigation, GraphButtonsOpenTheirChartAndGoBackReturnsToTheSteps) {
