@@ -567,7 +567,7 @@ TEST_F(ReportWindowsTest, TheFormsWaitLabelIsGoneBeforeAFailedReportsBox) {
     session_.ProjectModified = false;
 }
 
-// ---- Step 5: where an export goes --------------------------------------------------------
+// ---- Step 5: where an export goes, and a long preview --------------------------------------
 
 // The project form at Step 5 of the one-fan project; its outputs are used through their controls.
 class ReportStepOutputs : public ReportWindowsTest {
@@ -737,6 +737,79 @@ TEST_F(ReportStepOutputs, ShowInFolderOpensTheFolderNeverTheFile) {
         if (c.warning) {
             EXPECT_EQ(boxes_.Messages()[1].kind, MessageKind::Warning) << c.what;
             EXPECT_EQ(boxes_.LastText(), Q(c.warning) + QDir::toNativeSeparators(folder)) << c.what;
+        }
+    }
+}
+
+// A project of many systems lays out its preview behind a progress window; Cancel stops the
+// layout and closes the preview. A quick preview shows no window at all.
+TEST_F(ReportStepOutputs, ALongPreviewShowsItsProgressAndCancelStopsIt) {
+    session_.ProjectType = 1;
+    session_.Project.SetSystemCount(250);
+    for (int k = 2; k <= 250; ++k) ASSERT_TRUE(session_.Project.System(k)->Assign(Fan()));
+    const int pageCount = 1 + 250 * 4;
+
+    struct Case {
+        const char* what;
+        int delay;
+        bool cancel;
+    };
+    for (const Case& c : {Case{"progress shown at once, cancelled", 0, true},
+                          Case{"never longer than the moment", 24 * 3600 * 1000, false}}) {
+        const PreviewProgressDelayScope delay(c.delay);
+        if (!c.cancel) session_.Project.SetSystemCount(1);
+        const int pages = c.cancel ? pageCount : 5;
+        boxes_.Reset();
+        // What the progress window showed each time the layout let events through.
+        struct Seen {
+            bool visible;
+            QString title, label;
+            int value, maximum;
+        };
+        std::vector<Seen> seen;
+        bool probing = true;
+        std::function<void()> probe = [&] {
+            if (!probing) return;
+            if (auto* progress = project_->findChild<QProgressDialog*>(Q("ReportProgress"))) {
+                seen.push_back({progress->isVisible(), progress->windowTitle(), progress->labelText(),
+                                progress->value(), progress->maximum()});
+                if (c.cancel) {
+                    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+                    probing = false;
+                    return;
+                }
+            }
+            QMetaObject::invokeMethod(project_.get(), probe, Qt::QueuedConnection);
+        };
+        bool closed = false;
+        int shownPages = -1;
+        answer_ = [&](QDialog& d) {
+            QMetaObject::invokeMethod(project_.get(), probe, Qt::QueuedConnection);
+            d.show(); // lays out the pages
+            QCoreApplication::processEvents();
+            probing = false;
+            shownPages = d.findChild<QPrintPreviewWidget*>()->pageCount();
+            closed = !d.isVisible();
+            return d.result();
+        };
+
+        QTest::mouseClick(project_->findChild<QPushButton*>(Q("Url")), Qt::LeftButton);
+
+        EXPECT_TRUE(boxes_.Messages().empty()) << c.what << ": " << boxes_.LastText().toStdString();
+        EXPECT_EQ(project_->findChild<QProgressDialog*>(Q("ReportProgress")), nullptr) << c.what;
+        if (c.cancel) {
+            ASSERT_EQ(seen.size(), 1u) << c.what;
+            EXPECT_TRUE(seen[0].visible);
+            EXPECT_EQ(seen[0].title, Q("View Energy Savings Estimation Report"));
+            EXPECT_EQ(seen[0].maximum, pages);
+            EXPECT_EQ(seen[0].value, 1);
+            EXPECT_EQ(seen[0].label, QStringLiteral("Page 1 of %1").arg(pages));
+            EXPECT_TRUE(closed) << "the preview closes when its layout is cancelled";
+            EXPECT_LT(shownPages, pages);
+        } else {
+            EXPECT_TRUE(seen.empty()) << c.what;
+            EXPECT_FALSE(closed) << c.what;
+            EXPECT_EQ(shownPages, pages) << c.what;
         }
     }
 }
