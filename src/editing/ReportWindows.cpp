@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -22,24 +23,37 @@
 #include <QToolButton>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
 const QString kPreviewTitle = QStringLiteral("View Energy Savings Estimation Report");
 const QString kPrintTitle = QStringLiteral("Print Energy Savings Estimation Report");
 
+// A preview that is ready within this moment opens without a progress window flashing up first.
+constexpr int kPreviewProgressDelayMs = 400;
+
+int& PreviewProgressDelay() {
+    static int delay = kPreviewProgressDelayMs;
+    return delay;
+}
+
 // The progress window of one output. It appears with the first page done, so a question asked
-// before anything is written (overwrite?) has the screen to itself, and goes when the output's
-// callback is dropped.
+// before anything is written (overwrite?) has the screen to itself, or once `delay` milliseconds
+// have passed for work that is usually quick; it goes when the output's callback is dropped.
 class ProgressWindow {
 public:
-    ProgressWindow(QWidget* parent, const QString& title) : parent_(parent), title_(title) {}
+    ProgressWindow(QWidget* parent, const QString& title, int delay = 0)
+        : parent_(parent), title_(title), delay_(delay) {
+        clock_.start();
+    }
     ~ProgressWindow() { delete dialog_; }
     ProgressWindow(const ProgressWindow&) = delete;
     ProgressWindow& operator=(const ProgressWindow&) = delete;
 
     bool Step(int done, int total) {
-        if (!dialog_) {
+        if (!opened_ && clock_.elapsed() >= delay_) {
+            opened_ = true;
             dialog_ = new QProgressDialog(parent_);
             dialog_->setObjectName(QStringLiteral("ReportProgress"));
             dialog_->setWindowTitle(title_);
@@ -50,6 +64,12 @@ public:
             dialog_->setMinimumDuration(0);
             dialog_->show();
         }
+        if (!opened_) {
+            // No window to answer yet: the screen is kept painted, input waits.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return true;
+        }
+        if (!dialog_) return false;
         dialog_->setMaximum(total);
         dialog_->setValue(done);
         dialog_->setLabelText(QStringLiteral("Page %1 of %2").arg(done).arg(total));
@@ -60,6 +80,9 @@ public:
 private:
     QPointer<QWidget> parent_;
     QString title_;
+    int delay_;
+    QElapsedTimer clock_;
+    bool opened_ = false;
     QPointer<QProgressDialog> dialog_;
 };
 
@@ -104,10 +127,20 @@ public:
         dialog.setObjectName(QStringLiteral("ReportPreview"));
         dialog.setWindowTitle(kPreviewTitle);
         bool ok = true;
+        bool laidOut = false;
         // Also the preview's own print button; nothing may escape into the dialog's event loop.
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* printer) {
             try {
-                if (PrintReport(document, *printer) == OutputStatus::Failed) ok = false;
+                // A long report lays out its pages behind a progress window that can stop it.
+                ProgressWindow progress(&dialog, kPreviewTitle, PreviewProgressDelay());
+                const OutputStatus status = PrintReport(document, *printer, [&progress](int done, int total) {
+                    return progress.Step(done, total);
+                });
+                if (status == OutputStatus::Failed) ok = false;
+                // Stopped before the first pages were shown: there is nothing to look at.
+                if (status == OutputStatus::Cancelled && !laidOut)
+                    QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
+                laidOut = true;
             } catch (...) {
                 ok = false;
             }
@@ -157,6 +190,13 @@ void RunReport(Session& session, QWidget* parent, ReportMode mode, int exportIte
 }
 
 } // namespace
+
+PreviewProgressDelayScope::PreviewProgressDelayScope(int milliseconds)
+    : previous_(std::exchange(PreviewProgressDelay(), milliseconds)) {}
+
+PreviewProgressDelayScope::~PreviewProgressDelayScope() {
+    PreviewProgressDelay() = previous_;
+}
 
 void PreviewReport(Session& session, QWidget* parent) {
     RunReport(session, parent, ReportMode::Preview);

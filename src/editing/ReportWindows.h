@@ -12,8 +12,23 @@
 class QWidget;
 class Session;
 
+// The preview lays out its pages behind a progress window with Cancel, shown once the work takes
+// longer than a moment; Cancel before the first pages are shown closes the preview.
 void PreviewReport(Session& session, QWidget* parent);
 void PrintReport(Session& session, QWidget* parent);
 // `exportSelection`: the item chosen in ExportSelection, -1 when none is chosen.
 void ExportReport(Session& session, QWidget* parent, int exportSelection);
 void EmailReport(Session& session, QWidget* parent);
+
+// The moment a preview may take before its progress window appears, replaced while the scope
+// lives (tests: 0 shows it with the first page).
+class PreviewProgressDelayScope {
+public:
+    explicit PreviewProgressDelayScope(int milliseconds);
+    ~PreviewProgressDelayScope();
+    PreviewProgressDelayScope(const PreviewProgressDelayScope&) = delete;
+    PreviewProgressDelayScope& operator=(const PreviewProgressDelayScope&) = delete;
+
+private:
+    int previous_;
+};

@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 
@@ -65,6 +66,9 @@ OutputStatus PrintReport(const ReportDocument& document, QPrinter& printer, cons
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     const OutputStatus status =
         PaintPages(document, painter, printer, QRectF(QPointF(0, 0), paper.size()), progress);
-    if (status == OutputStatus::Cancelled) printer.abort();
+    // A cancelled print job is dropped. Not a preview's: Qt's preview engine frees the pages it
+    // made on abort but keeps them listed, and the printer would free them a second time.
+    if (status == OutputStatus::Cancelled && printer.paintEngine()->type() != QPaintEngine::Picture)
+        printer.abort();
     return painter.end() || status != OutputStatus::Done ? status : OutputStatus::Failed;
 }

@@ -467,6 +467,16 @@ QStringList ExportFileNames(const QString& path, ExportFormat format, int pageCo
     return files;
 }
 
+QString OverwriteQuestion(const QStringList& existing) {
+    constexpr int kNamed = 3;
+    QString text = existing.size() > 1 ? kOverwriteManyQuestion : kOverwriteQuestion;
+    text += QLatin1Char('\n');
+    for (int i = 0; i < existing.size() && i < kNamed; ++i)
+        text += QLatin1Char('\n') + QDir::toNativeSeparators(existing[i]);
+    if (existing.size() > kNamed) text += QStringLiteral("\nand %1 more").arg(existing.size() - kNamed);
+    return text;
+}
+
 ExportResult ExportReport(ReportSource& source, const ExportRequest& request, MessageService& messages) {
     if (request.Path.isEmpty()) return Failed(QStringLiteral("no file name given"));
     if (const QString problem = OutputTargetProblem(request.Path); !problem.isEmpty()) return Failed(problem);
@@ -476,10 +486,11 @@ ExportResult ExportReport(ReportSource& source, const ExportRequest& request, Me
     for (const QString& file : files)
         if (const QString problem = OutputTargetProblem(file); !problem.isEmpty()) return Failed(problem);
     if (request.AskBeforeOverwrite) {
-        bool exists = false;
-        for (const QString& file : files) exists = exists || QFileInfo::exists(file);
-        if (exists && messages.Show(MessageKind::Confirmation, kOverwriteQuestion, MessageButtons::YesNo) !=
-                          MessageResult::Yes) {
+        QStringList existing;
+        for (const QString& file : files)
+            if (QFileInfo::exists(file)) existing << file;
+        if (!existing.isEmpty() && messages.Show(MessageKind::Confirmation, OverwriteQuestion(existing),
+                                                 MessageButtons::YesNo) != MessageResult::Yes) {
             ExportResult r;
             r.Status = OutputStatus::Cancelled;
             return r;

@@ -14,6 +14,7 @@
 class MessageService;
 
 inline const QString kOverwriteQuestion = QStringLiteral("File already exists. Overwrite?");
+inline const QString kOverwriteManyQuestion = QStringLiteral("Files already exist. Overwrite?");
 inline constexpr double kExportImageDpi = 150.0;
 inline const QString kReportTitle = QStringLiteral("Energy Savings Report");
 
@@ -37,6 +38,10 @@ struct ExportResult {
 // and for a one-page picture export, else "name_1.gif", "name_2.gif" ... beside it (numbers padded
 // to the width of the page count).
 QStringList ExportFileNames(const QString& path, ExportFormat format, int pageCount);
+
+// The question before `existing` (one file or more, as they will be written) are replaced: the
+// question, then the files by their full paths, the first few of many.
+QString OverwriteQuestion(const QStringList& existing);
 
 // Lays out the report for the format (the rich-text export hides FRAME1) and writes it. When a
 // file to be written exists and AskBeforeOverwrite is set, the question goes through `messages`;

@@ -3,6 +3,9 @@
 #include "settings/Services.h"
 #include "settings/SettingsRegistry.h"
 
+#include <QFileInfo>
+#include <QStringList>
+
 namespace {
 
 const QString kGroup = QStringLiteral("PRG");
@@ -141,6 +144,19 @@ QString ExportFormatFilter(ExportFormat format) {
     if (!texts) return {};
     return QLatin1String(texts->description) + QStringLiteral(" (*.") + QLatin1String(texts->extension) +
            QLatin1String(texts->morePatterns) + QLatin1Char(')');
+}
+
+QString WithExportExtension(const QString& path, ExportFormat format) {
+    const ExportFormatTexts* texts = TextsOf(format);
+    if (!texts || path.isEmpty()) return path;
+    const QString suffix = QFileInfo(path).suffix();
+    QStringList known{QLatin1String(texts->extension)};
+    for (const QString& pattern :
+         QString::fromLatin1(texts->morePatterns).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        known << pattern.mid(2); // "*.htm"
+    for (const QString& extension : known)
+        if (suffix.compare(extension, Qt::CaseInsensitive) == 0) return path;
+    return path + QLatin1Char('.') + QLatin1String(texts->extension);
 }
 
 bool ExportFormatOfItem(int item, ExportFormat& format) {

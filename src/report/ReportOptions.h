@@ -79,5 +79,8 @@ QString ExportFormatCaption(ExportFormat format);
 QString ExportFormatExtension(ExportFormat format);
 // A file dialog filter for the format: "PDF File (*.pdf)".
 QString ExportFormatFilter(ExportFormat format);
+// `path` as written: kept when it ends in one of the format's extensions (any letter case),
+// else with the format's extension added ("plant2" -> "plant2.pdf", "plant.v2" -> "plant.v2.pdf").
+QString WithExportExtension(const QString& path, ExportFormat format);
 // The list index as a format; false for -1 (no item chosen) or an index outside the list.
 bool ExportFormatOfItem(int item, ExportFormat& format);

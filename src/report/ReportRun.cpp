@@ -115,14 +115,22 @@ bool ReportRunner::Export(int exportItem) {
                                ? session_.Settings.DocumentsFolder
                                : QFileInfo(session_.ProjectFileName).absolutePath();
     const QString proposed = Report_Base_Name(session_) + QLatin1Char('.') + ExportFormatExtension(format);
-    const QString path =
+    const QString chosen =
         session_.FileDialogs().SaveFile(kExportTitle, folder, ExportFormatFilter(format), proposed);
-    if (path.isEmpty()) return true;
+    if (chosen.isEmpty()) return true;
     ExportRequest request;
     request.Format = format;
-    request.Path = path;
+    // The dialog adds no extension; the overwrite question below is about the name really written.
+    request.Path = WithExportExtension(chosen, format);
     request.Progress = windows_.Progress(kExportTitle);
     const ExportResult result = ExportReport(*source_, request, session_.Messages());
+    // The progress window goes before the notice.
+    request.Progress = {};
+    if (result.Ok() && !result.Files.isEmpty())
+        ShowWrittenFile(session_.Messages(), session_.Desktop(),
+                        result.Files.size() == 1 ? kExportedText
+                                                 : kExportedPagesText.arg(result.Files.size()),
+                        result.Files.first());
     return result.Status != OutputStatus::Failed;
 }
 

@@ -21,6 +21,10 @@ enum class ReportMode : int { Email = 0, Export = 1, Print = 2, Preview = 3 };
 inline const QString kNoActiveProjectMessage = QStringLiteral(
     "There is currently no active project, click on New under the File menu to start a project.");
 inline const QString kNoSystemsMessage = QStringLiteral("Project does not contain any systems.");
+// After an export, followed by the file's path (of several page files, the first's).
+inline const QString kExportedText = QStringLiteral("The report was exported to:");
+inline const QString kExportedPagesText =
+    QStringLiteral("The report was exported to %1 page files, the first:");
 
 // "An error has occurred " and the mode's own ending.
 QString ReportErrorText(ReportMode mode);

@@ -1,5 +1,9 @@
 #include "settings/Services.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
 #include <cstdio>
 
 MessageResult FirstButton(MessageButtons buttons) {
@@ -26,6 +30,18 @@ MessageResult StderrMessageService::Show(MessageKind, const QString& text, Messa
     last_ = text;
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     return FirstButton(buttons);
+}
+
+void ShowWrittenFile(MessageService& messages, DesktopService& desktop, const QString& text,
+                     const QString& path) {
+    const QString shown = text + QLatin1Char('\n') + QDir::toNativeSeparators(path);
+    if (messages.Show(MessageKind::Information, shown, MessageButtons::OkShowFolder) !=
+        MessageResult::ShowFolder)
+        return;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!desktop.OpenUrl(QUrl::fromLocalFile(folder).toString()))
+        messages.Show(MessageKind::Warning,
+                      QStringLiteral("The folder could not be opened:\n") + QDir::toNativeSeparators(folder));
 }
 
 QString ScriptedFileDialogService::Next() {

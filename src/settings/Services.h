@@ -10,8 +10,9 @@
 #include <vector>
 
 enum class MessageKind { Information, Confirmation, Warning, Error };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesCancel, YesNoCancel, YesNoAbort };
-enum class MessageResult { Ok, Cancel, Yes, No, Abort };
+// OkShowFolder: "OK" and "Show in folder" (answered by ShowFolder).
+enum class MessageButtons { Ok, OkCancel, YesNo, YesCancel, YesNoCancel, YesNoAbort, OkShowFolder };
+enum class MessageResult { Ok, Cancel, Yes, No, Abort, ShowFolder };
 
 class MessageService {
 public:
@@ -87,6 +88,11 @@ public:
                                 const QString& address) = 0;
     virtual void Beep() = 0;
 };
+
+// Says where a finished output went, `text` followed by the path, with "Show in folder" beside OK:
+// the folder is handed to the desktop, never the file, so nothing written is run or opened.
+void ShowWrittenFile(MessageService& messages, DesktopService& desktop, const QString& text,
+                     const QString& path);
 
 // Test doubles: record what was asked and give scripted answers.
 class ScriptedFileDialogService : public FileDialogService {

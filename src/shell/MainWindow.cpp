@@ -712,8 +712,9 @@ void MainWindow::ExportResultsClick() {
     if (file.isEmpty()) return;
     if (FileExtension(file).compare(QStringLiteral(".xlsx"), Qt::CaseInsensitive) != 0)
         file += QStringLiteral(".xlsx");
-    if (QFileInfo::exists(file) && session_.Messages().Show(MessageKind::Confirmation, kOverwriteQuestion,
-                                                            MessageButtons::YesNo) != MessageResult::Yes)
+    if (QFileInfo::exists(file) &&
+        session_.Messages().Show(MessageKind::Confirmation, OverwriteQuestion({file}),
+                                 MessageButtons::YesNo) != MessageResult::Yes)
         return;
     QString error;
     if (!WriteResultsWorkbook(BuildResultsSheets(session_), file, error)) {
@@ -722,6 +723,8 @@ void MainWindow::ExportResultsClick() {
         return;
     }
     exportFolder_ = QFileInfo(file).absolutePath();
+    ShowWrittenFile(session_.Messages(), session_.Desktop(), QStringLiteral("The results were exported to:"),
+                    file);
 }
 
 // ---- Folders and recent files ---------------------------------------------------------------

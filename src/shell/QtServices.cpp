@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QUrl>
 
 namespace {
@@ -50,6 +51,7 @@ MessageResult QtMessageService::Show(MessageKind kind, const QString& text, Mess
     QMessageBox::StandardButton escape = QMessageBox::Ok;
     switch (buttons) {
     case MessageButtons::Ok:
+    case MessageButtons::OkShowFolder:
         break;
     case MessageButtons::OkCancel:
         standard = QMessageBox::Ok | QMessageBox::Cancel;
@@ -82,7 +84,14 @@ MessageResult QtMessageService::Show(MessageKind kind, const QString& text, Mess
     box.setEscapeButton(escape);
     // An address or a path in the text can be copied.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    switch (box.exec()) {
+    QPushButton* showFolder = nullptr;
+    if (buttons == MessageButtons::OkShowFolder) {
+        showFolder = box.addButton(QStringLiteral("Show in folder"), QMessageBox::ActionRole);
+        showFolder->setObjectName(QStringLiteral("ShowFolderButton"));
+    }
+    const int chosen = box.exec();
+    if (showFolder && box.clickedButton() == showFolder) return MessageResult::ShowFolder;
+    switch (chosen) {
     case QMessageBox::Yes:
         return MessageResult::Yes;
     case QMessageBox::No:

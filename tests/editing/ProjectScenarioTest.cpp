@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -193,7 +194,10 @@ TEST_F(ProjectScenario, ANewPumpProjectSavedAndOpenedAgainShowsTheSameFigures) {
     messages.Reset();
     files.Answer(file);
     Trigger("Openfilebutton");
-    EXPECT_TRUE(messages.Messages().empty()) << messages.LastText().toStdString();
+    // Only where the export went.
+    EXPECT_EQ(messages.LastText(),
+              QStringLiteral("The report was exported to:\n") + QDir::toNativeSeparators(pdf));
+    EXPECT_EQ(messages.Messages().size(), 1u) << messages.Messages().front().text.toStdString();
     EXPECT_TRUE(session->ProjectActive);
     EXPECT_FALSE(session->ProjectModified) << "looking at a project changes nothing";
 
@@ -282,9 +286,13 @@ TEST_F(ProjectScenario, AProjectOfSeveralSystemsKeepsItsSystemsInTheirOrder) {
     messages.Reset();
     files.Answer(file);
     Trigger("Openfilebutton");
-    EXPECT_TRUE(messages.Messages().empty()) << messages.LastText().toStdString();
+    // Only where the export went.
+    EXPECT_EQ(messages.LastText(),
+              QStringLiteral("The report was exported to:\n") + QDir::toNativeSeparators(pdf));
+    EXPECT_EQ(messages.Messages().size(), 1u) << messages.Messages().front().text.toStdString();
     EXPECT_EQ(reopened, entered);
-    EXPECT_EQ(defined.join(QStringLiteral(", ")).toStdString(), "Exhaust Fan, Supply Fan, Chiller Pump, Tower");
+    EXPECT_EQ(defined.join(QStringLiteral(", ")).toStdString(),
+              "Exhaust Fan, Supply Fan, Chiller Pump, Tower");
     // The file lists the systems in the tree's order, which is now their index order.
     EXPECT_EQ(session->Project.System(1)->SystemName(), "Exhaust Fan");
     EXPECT_EQ(session->Project.System(2)->SystemName(), "Supply Fan");

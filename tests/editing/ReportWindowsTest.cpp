@@ -12,6 +12,7 @@
 #include "results/ResultsModel.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -156,7 +158,9 @@ TEST_F(ReportWindowsTest, ExportWritesThePdfWithTheFiguresBehindAProgressWindow)
     EXPECT_EQ(dialogs_.Requests()[0].proposedName, Q("vantoro-windows-plant.pdf"));
     EXPECT_TRUE(probed_);
     EXPECT_EQ(ProgressWindow(), nullptr); // gone with the export
-    EXPECT_TRUE(boxes_.Messages().empty());
+    // Then where it went.
+    ASSERT_EQ(boxes_.Messages().size(), 1u);
+    EXPECT_EQ(boxes_.LastText(), Q("The report was exported to:\n") + QDir::toNativeSeparators(target));
     EXPECT_EQ(PdfPages(target), 5);
     ExpectFigures(target);
 }
@@ -171,8 +175,8 @@ TEST_F(ReportWindowsTest, ExportEndsWithoutWritingWhenThePersonSaysSo) {
     };
     const std::vector<Case> cases = {
         {"file dialog cancelled", false, false, false, {}},
-        {"overwrite declined", true, true, false, {Q("File already exists. Overwrite?")}},
-        {"progress window cancelled", true, true, true, {Q("File already exists. Overwrite?")}},
+        {"overwrite declined", true, true, false, {Q("File already exists. Overwrite?\n\n%1")}},
+        {"progress window cancelled", true, true, true, {Q("File already exists. Overwrite?\n\n%1")}},
     };
     const QString target = dir_.filePath(Q("report.pdf"));
     for (const Case& c : cases) {
@@ -196,7 +200,9 @@ TEST_F(ReportWindowsTest, ExportEndsWithoutWritingWhenThePersonSaysSo) {
 
         std::vector<QString> asked;
         for (const auto& shown : boxes_.Messages()) asked.push_back(shown.text);
-        EXPECT_EQ(asked, c.questions) << c.what;
+        std::vector<QString> questions;
+        for (const QString& q : c.questions) questions.push_back(q.arg(QDir::toNativeSeparators(target)));
+        EXPECT_EQ(asked, questions) << c.what;
         EXPECT_FALSE(progressAtQuestion) << c.what;
         EXPECT_EQ(probed_, c.cancelProgress) << c.what;
         EXPECT_EQ(ReadAll(target), c.fileExists ? QByteArray("earlier report") : QByteArray()) << c.what;
@@ -559,6 +565,253 @@ TEST_F(ReportWindowsTest, TheFormsWaitLabelIsGoneBeforeAFailedReportsBox) {
     }
     QDir().rmdir(attachment);
     session_.ProjectModified = false;
+}
+
+// ---- Step 5: where an export goes, and a long preview --------------------------------------
+
+// The project form at Step 5 of the one-fan project; its outputs are used through their controls.
+class ReportStepOutputs : public ReportWindowsTest {
+protected:
+    ReportStepOutputs() {
+        session_.ProjectReopened = true;
+        project_ = std::make_unique<ProjectForm>(session_);
+        project_->RunModal = [](QDialog& d) {
+            d.show();
+            return 0;
+        };
+        project_->ShowModal();
+        auto* steps = project_->findChild<QTabWidget*>(Q("PageControl1"));
+        steps->setCurrentWidget(project_->findChild<QWidget*>(Q("Step5")));
+    }
+
+    // Chooses the format in ExportSelection and clicks "Export Energy Savings Estimation Report".
+    void Export(ExportFormat format) {
+        auto* formats = project_->findChild<QComboBox*>(Q("ExportSelection"));
+        formats->setFocus();
+        formats->setCurrentIndex(-1);
+        for (int i = 0; i <= int(format); ++i) QTest::keyClick(formats, Qt::Key_Down);
+        ASSERT_EQ(formats->currentIndex(), int(format));
+        QTest::mouseClick(project_->findChild<QPushButton*>(Q("Link2")), Qt::LeftButton);
+    }
+
+    // A fresh folder of the test's own for each case.
+    QString Folder(const char* name) {
+        const QString folder = dir_.filePath(Q(name));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        return folder;
+    }
+    static QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files); }
+    static QString Native(const QString& folder, const QString& file) {
+        return QDir::toNativeSeparators(QDir(folder).filePath(file));
+    }
+
+    std::unique_ptr<ProjectForm> project_;
+};
+
+TEST_F(ReportStepOutputs, AnExportGetsItsFormatsExtensionAndSaysWhereItWent) {
+    struct Case {
+        const char* folder;
+        ExportFormat format;
+        const char* typed;
+        QStringList written;
+    };
+    const QStringList pages = {Q("plant2_1.gif"), Q("plant2_2.gif"), Q("plant2_3.gif"), Q("plant2_4.gif"),
+                               Q("plant2_5.gif")};
+    const std::vector<Case> cases = {
+        {"pdf", ExportFormat::Pdf, "plant2", {Q("plant2.pdf")}},
+        {"upper", ExportFormat::Pdf, "Plant2.PDF", {Q("Plant2.PDF")}},
+        {"dotted", ExportFormat::Pdf, "plant.v2", {Q("plant.v2.pdf")}},
+        {"htm", ExportFormat::Html, "plant2.htm", {Q("plant2.htm")}},
+        {"rtf", ExportFormat::Rtf, "plant2", {Q("plant2.rtf")}},
+        {"tiff", ExportFormat::Tiff, "plant2", {Q("plant2.tif")}},
+        {"gif", ExportFormat::Gif, "plant2", pages},
+    };
+    for (const Case& c : cases) {
+        boxes_.Reset();
+        const QString folder = Folder(c.folder);
+        dialogs_.Answer(QDir(folder).filePath(Q(c.typed)));
+
+        Export(c.format);
+
+        EXPECT_EQ(FilesIn(folder), c.written) << c.folder;
+        ASSERT_EQ(boxes_.Messages().size(), 1u) << c.folder;
+        const auto& notice = boxes_.Messages()[0];
+        EXPECT_EQ(notice.kind, MessageKind::Information) << c.folder;
+        EXPECT_EQ(notice.buttons, MessageButtons::OkShowFolder) << c.folder;
+        const QString lead = c.written.size() == 1 ? Q("The report was exported to:")
+                                                   : Q("The report was exported to 5 page files, the first:");
+        EXPECT_EQ(notice.text, lead + Q("\n") + Native(folder, c.written.first())) << c.folder;
+        EXPECT_TRUE(desktop_.urls.empty()) << c.folder;
+    }
+}
+
+TEST_F(ReportStepOutputs, TheReplaceQuestionNamesTheFilesAsTheyWillBeWritten) {
+    struct Case {
+        const char* folder;
+        ExportFormat format;
+        QStringList existing;
+        MessageResult answer;
+        QString question; // empty: none asked; "%1" the folder
+        QStringList after;
+    };
+    const QStringList pages = {Q("plant2_1.gif"), Q("plant2_2.gif"), Q("plant2_3.gif"), Q("plant2_4.gif"),
+                               Q("plant2_5.gif")};
+    const std::vector<Case> cases = {
+        {"pdf declined",
+         ExportFormat::Pdf,
+         {Q("plant2.pdf")},
+         MessageResult::No,
+         Q("File already exists. Overwrite?\n\n%1plant2.pdf"),
+         {Q("plant2.pdf")}},
+        // A file of the typed name without extension is not the one written: nothing to ask.
+        {"bare name",
+         ExportFormat::Pdf,
+         {Q("plant2")},
+         MessageResult::No,
+         {},
+         {Q("plant2"), Q("plant2.pdf")}},
+        {"one page file declined",
+         ExportFormat::Gif,
+         {Q("plant2_3.gif")},
+         MessageResult::No,
+         Q("File already exists. Overwrite?\n\n%1plant2_3.gif"),
+         {Q("plant2_3.gif")}},
+        {"every page file replaced", ExportFormat::Gif, pages, MessageResult::Yes,
+         Q("Files already exist. Overwrite?\n\n%1plant2_1.gif\n%1plant2_2.gif\n%1plant2_3.gif\nand 2 more"),
+         pages},
+    };
+    for (const Case& c : cases) {
+        boxes_.Reset();
+        const QString folder = Folder(c.folder);
+        for (const QString& file : c.existing) WriteFile(QDir(folder).filePath(file), "earlier");
+        dialogs_.Answer(QDir(folder).filePath(Q("plant2")));
+        boxes_.Answer(c.answer);
+
+        Export(c.format);
+
+        std::vector<QString> asked;
+        for (const auto& shown : boxes_.Messages())
+            if (shown.kind == MessageKind::Confirmation) asked.push_back(shown.text);
+        const QString prefix = QDir::toNativeSeparators(folder + Q("/"));
+        EXPECT_EQ(asked, c.question.isEmpty()
+                             ? std::vector<QString>{}
+                             : std::vector<QString>{QString(c.question).replace(Q("%1"), prefix)})
+            << c.folder;
+        EXPECT_EQ(FilesIn(folder), c.after) << c.folder;
+        const bool replaced = c.answer == MessageResult::Yes;
+        for (const QString& file : c.existing)
+            EXPECT_EQ(ReadAll(QDir(folder).filePath(file)) == "earlier", !replaced)
+                << c.folder << " " << file.toStdString();
+    }
+}
+
+TEST_F(ReportStepOutputs, ShowInFolderOpensTheFolderNeverTheFile) {
+    struct Case {
+        const char* what;
+        MessageResult answer;
+        bool folderOpens;
+        bool opened;
+        const char* warning;
+    };
+    const std::vector<Case> cases = {
+        {"OK", MessageResult::Ok, true, false, nullptr},
+        {"Show in folder", MessageResult::ShowFolder, true, true, nullptr},
+        {"no file manager", MessageResult::ShowFolder, false, true, "The folder could not be opened:\n"},
+    };
+    for (const Case& c : cases) {
+        boxes_.Reset();
+        desktop_.urls.clear();
+        desktop_.urlOpens = c.folderOpens;
+        const QString folder = Folder(c.what);
+        dialogs_.Answer(QDir(folder).filePath(Q("plant2")));
+        boxes_.Answer(c.answer);
+
+        Export(ExportFormat::Pdf);
+
+        EXPECT_EQ(FilesIn(folder), QStringList{Q("plant2.pdf")}) << c.what;
+        const std::vector<QString> urls =
+            c.opened ? std::vector<QString>{QUrl::fromLocalFile(folder).toString()} : std::vector<QString>{};
+        EXPECT_EQ(desktop_.urls, urls) << c.what;
+        EXPECT_TRUE(desktop_.programs.empty()) << c.what;
+        ASSERT_EQ(boxes_.Messages().size(), c.warning ? 2u : 1u) << c.what;
+        if (c.warning) {
+            EXPECT_EQ(boxes_.Messages()[1].kind, MessageKind::Warning) << c.what;
+            EXPECT_EQ(boxes_.LastText(), Q(c.warning) + QDir::toNativeSeparators(folder)) << c.what;
+        }
+    }
+}
+
+// A project of many systems lays out its preview behind a progress window; Cancel stops the
+// layout and closes the preview. A quick preview shows no window at all.
+TEST_F(ReportStepOutputs, ALongPreviewShowsItsProgressAndCancelStopsIt) {
+    session_.ProjectType = 1;
+    session_.Project.SetSystemCount(250);
+    for (int k = 2; k <= 250; ++k) ASSERT_TRUE(session_.Project.System(k)->Assign(Fan()));
+    const int pageCount = 1 + 250 * 4;
+
+    struct Case {
+        const char* what;
+        int delay;
+        bool cancel;
+    };
+    for (const Case& c : {Case{"progress shown at once, cancelled", 0, true},
+                          Case{"never longer than the moment", 24 * 3600 * 1000, false}}) {
+        const PreviewProgressDelayScope delay(c.delay);
+        if (!c.cancel) session_.Project.SetSystemCount(1);
+        const int pages = c.cancel ? pageCount : 5;
+        boxes_.Reset();
+        // What the progress window showed each time the layout let events through.
+        struct Seen {
+            bool visible;
+            QString title, label;
+            int value, maximum;
+        };
+        std::vector<Seen> seen;
+        bool probing = true;
+        std::function<void()> probe = [&] {
+            if (!probing) return;
+            if (auto* progress = project_->findChild<QProgressDialog*>(Q("ReportProgress"))) {
+                seen.push_back({progress->isVisible(), progress->windowTitle(), progress->labelText(),
+                                progress->value(), progress->maximum()});
+                if (c.cancel) {
+                    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+                    probing = false;
+                    return;
+                }
+            }
+            QMetaObject::invokeMethod(project_.get(), probe, Qt::QueuedConnection);
+        };
+        bool closed = false;
+        int shownPages = -1;
+        answer_ = [&](QDialog& d) {
+            QMetaObject::invokeMethod(project_.get(), probe, Qt::QueuedConnection);
+            d.show(); // lays out the pages
+            QCoreApplication::processEvents();
+            probing = false;
+            shownPages = d.findChild<QPrintPreviewWidget*>()->pageCount();
+            closed = !d.isVisible();
+            return d.result();
+        };
+
+        QTest::mouseClick(project_->findChild<QPushButton*>(Q("Url")), Qt::LeftButton);
+
+        EXPECT_TRUE(boxes_.Messages().empty()) << c.what << ": " << boxes_.LastText().toStdString();
+        EXPECT_EQ(project_->findChild<QProgressDialog*>(Q("ReportProgress")), nullptr) << c.what;
+        if (c.cancel) {
+            ASSERT_EQ(seen.size(), 1u) << c.what;
+            EXPECT_TRUE(seen[0].visible);
+            EXPECT_EQ(seen[0].title, Q("View Energy Savings Estimation Report"));
+            EXPECT_EQ(seen[0].maximum, pages);
+            EXPECT_EQ(seen[0].value, 1);
+            EXPECT_EQ(seen[0].label, QStringLiteral("Page 1 of %1").arg(pages));
+            EXPECT_TRUE(closed) << "the preview closes when its layout is cancelled";
+            EXPECT_LT(shownPages, pages);
+        } else {
+            EXPECT_TRUE(seen.empty()) << c.what;
+            EXPECT_FALSE(closed) << c.what;
+            EXPECT_EQ(shownPages, pages) << c.what;
+        }
+    }
 }
 
 } // namespace

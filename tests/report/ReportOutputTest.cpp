@@ -925,7 +925,8 @@ TEST_F(ReportExport, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
     messages_.Answer(MessageResult::No);
     EXPECT_EQ(Export(ExportFormat::Pdf, Q("plant.pdf")).Status, OutputStatus::Cancelled);
     ASSERT_EQ(messages_.Messages().size(), 1u);
-    EXPECT_EQ(messages_.LastText(), Q("File already exists. Overwrite?"));
+    EXPECT_EQ(messages_.LastText(),
+              Q("File already exists. Overwrite?\n\n") + QDir::toNativeSeparators(path));
     EXPECT_EQ(messages_.Messages()[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(ReadAll(path), QByteArray("older"));
 
@@ -942,6 +943,9 @@ TEST_F(ReportExport, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
     messages_.Answer(MessageResult::No);
     EXPECT_EQ(Export(ExportFormat::Gif, Q("plant.gif")).Status, OutputStatus::Cancelled);
     EXPECT_EQ(messages_.Messages().size(), 1u);
+    // It names the page file that is there, not the name typed.
+    EXPECT_EQ(messages_.LastText(), Q("File already exists. Overwrite?\n\n") +
+                                        QDir::toNativeSeparators(dir_.filePath(Q("plant_2.gif"))));
     EXPECT_FALSE(QFile::exists(dir_.filePath(Q("plant_1.gif"))));
 }
 

@@ -206,9 +206,12 @@ TEST_F(ReportRun, ExportProposesTheProjectsNameAndWritesTheChosenFile) {
     EXPECT_EQ(dialogs_.Requests()[0].proposedName, Q("plant.rtf"));
     EXPECT_EQ(dialogs_.Requests()[0].folder, dir_.path());
     EXPECT_TRUE(QFile::exists(target));
-    EXPECT_TRUE(messages_.Messages().empty());
+    // Where it went, and nothing else.
+    ASSERT_EQ(messages_.Messages().size(), 1u);
+    EXPECT_EQ(messages_.LastText(), Q("The report was exported to:\n") + QDir::toNativeSeparators(target));
 
     // A cancelled file dialog writes nothing and says nothing.
+    messages_.Reset();
     dialogs_.Answer(QString());
     Run(ReportMode::Export, int(ExportFormat::Pdf));
     EXPECT_TRUE(messages_.Messages().empty());

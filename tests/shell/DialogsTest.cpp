@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -144,6 +145,43 @@ TEST(MessageBoxes, TheBoxHasTheButtonsAskedForAndGivesThePressedOnesAnswer) {
         EXPECT_EQ(boxes.Show(MessageKind::Confirmation, QStringLiteral("Go on?"), c.buttons), c.result)
             << c.what;
         EXPECT_EQ(offered, c.shown) << c.what;
+    }
+}
+
+// A finished output's box: "Show in folder" beside OK, Enter and Escape keep to OK.
+TEST(MessageBoxes, ShowInFolderIsAButtonOfItsOwn) {
+    struct Case {
+        const char* what;
+        bool clickShowFolder;
+        int key;
+        MessageResult result;
+    };
+    const std::vector<Case> cases = {
+        {"Show in folder clicked", true, 0, MessageResult::ShowFolder},
+        {"Enter", false, Qt::Key_Return, MessageResult::Ok},
+        {"Escape", false, Qt::Key_Escape, MessageResult::Ok},
+    };
+    for (const Case& c : cases) {
+        QString caption;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << c.what;
+            auto* show = box->findChild<QPushButton*>(QStringLiteral("ShowFolderButton"));
+            ASSERT_NE(show, nullptr) << c.what;
+            caption = show->text();
+            EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok)) << c.what;
+            if (c.clickShowFolder)
+                QTest::mouseClick(show, Qt::LeftButton);
+            else
+                QTest::keyClick(box, Qt::Key(c.key));
+            if (box->isVisible()) box->done(QMessageBox::NoButton);
+        });
+        QtMessageService boxes;
+        EXPECT_EQ(boxes.Show(MessageKind::Information, QStringLiteral("Written to:\n/tmp/plant.pdf"),
+                             MessageButtons::OkShowFolder),
+                  c.result)
+            << c.what;
+        EXPECT_EQ(caption, QStringLiteral("Show in folder")) << c.what;
     }
 }
 

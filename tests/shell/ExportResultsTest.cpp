@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QUrl>
 
 namespace {
 
@@ -61,7 +62,14 @@ TEST_F(ExportResults, WritesTheWorkbookWhereThePersonChose) {
     EXPECT_EQ(files.Requests()[0].filter, QStringLiteral("Excel Workbook (*.xlsx)"));
     EXPECT_EQ(files.Requests()[0].proposedName, QStringLiteral("plant.xlsx"));
     EXPECT_EQ(files.Requests()[0].folder, QFileInfo(project).absolutePath());
-    EXPECT_TRUE(messages.Messages().empty()) << Texts().front();
+    // It says where the workbook went, and opens nothing unless asked.
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Information);
+    EXPECT_EQ(messages.Messages()[0].buttons, MessageButtons::OkShowFolder);
+    EXPECT_EQ(messages.LastText(),
+              QStringLiteral("The results were exported to:\n") + QDir::toNativeSeparators(written));
+    EXPECT_TRUE(desktop.urls.empty());
+    messages.Reset();
 
     // The next export starts where this one went; an existing file is replaced only on "Yes".
     const QDateTime before = QFileInfo(written).lastModified();
@@ -70,9 +78,53 @@ TEST_F(ExportResults, WritesTheWorkbookWhereThePersonChose) {
     Trigger("ExportResults");
     EXPECT_EQ(files.Requests()[1].folder, Path(QStringLiteral("sheets")));
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.LastText(), QStringLiteral("File already exists. Overwrite?"));
+    EXPECT_EQ(messages.LastText(),
+              QStringLiteral("File already exists. Overwrite?\n\n") + QDir::toNativeSeparators(written));
     EXPECT_EQ(QFileInfo(written).lastModified(), before);
     EXPECT_EQ(QDir(Path(QStringLiteral("sheets"))).entryList(QDir::Files), QStringList{"plant results.xlsx"});
+}
+
+// Typed without ".xlsx", the replace question is about the workbook really written; "Show in folder"
+// hands its folder, never the workbook, to the desktop.
+TEST_F(ExportResults, AsksAboutTheFinalNameAndShowsTheFolderWhenAsked) {
+    Start();
+    form->Open_Project_File(WriteProject(QStringLiteral("plant.KRVLEProj"), 1, 2));
+    const QString workbook = Path(QStringLiteral("plant results.xlsx"));
+    struct Case {
+        const char* what;
+        std::vector<MessageResult> answers;
+        std::vector<QString> urls;
+    };
+    const std::vector<Case> cases = {
+        {"replaced, OK", {MessageResult::Yes, MessageResult::Ok}, {}},
+        {"replaced, Show in folder",
+         {MessageResult::Yes, MessageResult::ShowFolder},
+         {QUrl::fromLocalFile(dir.path()).toString()}},
+    };
+    for (const Case& c : cases) {
+        messages.Reset();
+        desktop.urls.clear();
+        {
+            QFile f(workbook);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("earlier");
+        }
+        files.Answer(Path(QStringLiteral("plant results")));
+        for (MessageResult a : c.answers) messages.Answer(a);
+        Trigger("ExportResults");
+        ASSERT_EQ(messages.Messages().size(), 2u) << c.what;
+        EXPECT_EQ(messages.Messages()[0].text,
+                  QStringLiteral("File already exists. Overwrite?\n\n") + QDir::toNativeSeparators(workbook))
+            << c.what;
+        EXPECT_EQ(messages.Messages()[1].text,
+                  QStringLiteral("The results were exported to:\n") + QDir::toNativeSeparators(workbook))
+            << c.what;
+        QFile f(workbook);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(2) == "PK") << c.what;
+        EXPECT_EQ(desktop.urls, c.urls) << c.what;
+        EXPECT_TRUE(desktop.programs.empty()) << c.what;
+    }
 }
 
 TEST_F(ExportResults, SaysWhyAWorkbookCouldNotBeWritten) {
