@@ -5,7 +5,9 @@
 #include "results/OutputFiles.h"
 #include "results/ResultsFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QStringList>
 #include <QTemporaryFile>
 
@@ -238,8 +240,10 @@ bool WriteResultsWorkbook(const ResultsSheets& sheets, const QString& path, QStr
     }
     error = OutputTargetProblem(path);
     if (!error.isEmpty()) return false;
-    // Written beside its place under a name of its own, so a failure leaves the old file as it was.
-    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
+    // libxlsxwriter writes to a named file: it is made in the system's temporary folder, where a crash
+    // leaves nothing beside the person's files, then copied into place through QSaveFile, which
+    // replaces the old file only once the new one is whole and leaves nothing behind either.
+    QTemporaryFile temp(QDir(QDir::tempPath()).filePath(QStringLiteral("vantoro-XXXXXX.xlsx")));
     if (!temp.open()) {
         error = QStringLiteral("cannot write %1: %2").arg(path, temp.errorString());
         return false;
@@ -257,7 +261,27 @@ bool WriteResultsWorkbook(const ResultsSheets& sheets, const QString& path, QStr
         error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(lxw_strerror(written)));
         return false;
     }
-    return PutInPlace(temp, path, error);
+    QFile in(temp.fileName());
+    QSaveFile out(path);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("cannot write %1: %2")
+                    .arg(path, in.isOpen() ? out.errorString() : in.errorString());
+        return false;
+    }
+    char chunk[1 << 16];
+    for (qint64 n; (n = in.read(chunk, sizeof chunk)) != 0;) {
+        if (n < 0 || out.write(chunk, n) != n) {
+            error =
+                QStringLiteral("cannot write %1: %2").arg(path, n < 0 ? in.errorString() : out.errorString());
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (!out.commit()) {
+        error = QStringLiteral("cannot write %1: %2").arg(path, out.errorString());
+        return false;
+    }
+    return true;
 }
 
 QByteArray SheetCsv(const ResultsSheet& sheet) {

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 #include "support/CsvReader.h"
@@ -327,13 +328,15 @@ TEST_F(Cli, APlaceholderSystemOfQuantity0OpensAndCountsForNothing) {
 }
 
 TEST_F(Cli, NamesOfAMegabyteComeOutCutToTheirEdits) {
-    const QString mb(1 << 20, QLatin1Char('n'));
+    // A megabyte less its key, within the reader's bound on a line; labels longer than their edit.
+    const QString mb((1 << 20) - 16, QLatin1Char('n'));
+    const QString longLabel(40000, QLatin1Char('n'));
     QStringList lines = FanProjectLines();
     lines[lines.indexOf("APP=Supply fan")] = "APP=" + mb;
     lines[lines.indexOf("UNM=City Power")] = "UNM=" + mb;
     lines[lines.indexOf("Plant A")] = mb;
     lines.insert(lines.indexOf("NSY=1"), "CAT=" + mb);
-    lines.insert(lines.indexOf("NSY=1"), "FPL=" + QStringList(10, mb).join(',') + ";");
+    lines.insert(lines.indexOf("NSY=1"), "FPL=" + QStringList(10, longLabel).join(',') + ";");
     const QString file = Write("names.KRVLEProj", lines);
 
     const CliRun r = RunCli({"results", file, "--json", "--settings", Settings()});
@@ -661,6 +664,38 @@ TEST_F(Cli, ResultsWorkbookErrorsAreOneLineAndLeaveNoFile) {
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("a.xlsx")));
+}
+
+// An export killed at any moment leaves beside the person's files nothing, or the finished workbook.
+TEST_F(Cli, AKilledWorkbookExportLeavesNoPartOfItBehind) {
+    const QString project = dir.filePath("systems_250.KRVLEProj");
+    QProcess seed;
+    seed.setStandardOutputFile(project);
+    seed.start(QStringLiteral("bash"),
+               {QStringLiteral(VANTORO_TEST_DATA_DIR "/../../fuzz/make-seed.sh"), "250"});
+    ASSERT_TRUE(seed.waitForFinished(60000));
+    ASSERT_EQ(seed.exitCode(), 0);
+    const QString folder = dir.filePath("out");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString out = QDir(folder).filePath("r.xlsx");
+    // The moments only spread the kill over the export; whatever it hits, the folder must look the same.
+    for (int moment : {10, 40, 80, 160, 320, 640}) {
+        SCOPED_TRACE(moment);
+        QFile::remove(out);
+        QProcess p;
+        p.start(QStringLiteral(VANTORO_CLI), {"results", project, "--xlsx", out, "--settings", Settings()});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        QThread::msleep(moment);
+        p.kill();
+        ASSERT_TRUE(p.waitForFinished(10000));
+        const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        EXPECT_TRUE(left.isEmpty() || left == QStringList{"r.xlsx"}) << left.join(", ").toStdString();
+        if (left.contains("r.xlsx")) {
+            QFile f(out);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll().right(64).contains("PK\x05\x06")); // a whole zip: its last record
+        }
+    }
 }
 
 } // namespace
