@@ -89,6 +89,14 @@ protected:
         for (const auto& [name, text] : fields) Enter(name, QString::fromUtf8(text));
     }
     void Choose(const char* list, int index) { Find<QComboBox>(list)->setCurrentIndex(index); }
+
+    // The fan systems of the tree, in its order: "Supply Fan, Exhaust Fan".
+    std::string FanNames() {
+        QStringList names;
+        QTreeWidgetItem* category = Find<SystemsTreeWidget>("tvwSystems")->topLevelItem(0)->child(0);
+        for (int i = 0; i < category->childCount(); ++i) names << category->child(i)->text(0);
+        return names.join(QStringLiteral(", ")).toStdString();
+    }
     QString Page() { return Find<QTabWidget>("PageControl1")->currentWidget()->objectName(); }
 
     // Every results text that Step 4 and the system data show.
@@ -220,12 +228,7 @@ TEST_F(ProjectScenario, AProjectOfSeveralSystemsKeepsItsSystemsInTheirOrder) {
                                   "Tot_Present_Co23", "Tot_Co2_System3", "Tot_Co2_Saved3"};
     std::map<std::string, QString> entered;
     auto tree = [this] { return Find<SystemsTreeWidget>("tvwSystems"); };
-    auto fans = [&] {
-        QStringList names;
-        QTreeWidgetItem* category = tree()->topLevelItem(0)->child(0);
-        for (int i = 0; i < category->childCount(); ++i) names << category->child(i)->text(0);
-        return names.join(QStringLiteral(", ")).toStdString();
-    };
+    auto fans = [this] { return FanNames(); };
 
     inForm = [&] {
         Click("BitBtn22");
@@ -314,12 +317,7 @@ TEST_F(ProjectScenario, ANewOrderOfTheSystemsIsAChangeToSave) {
     Main().show();
     const QString file = dir.filePath(QStringLiteral("Order.KRVLEProj"));
     auto tree = [this] { return Find<SystemsTreeWidget>("tvwSystems"); };
-    auto fans = [&] {
-        QStringList names;
-        QTreeWidgetItem* category = tree()->topLevelItem(0)->child(0);
-        for (int i = 0; i < category->childCount(); ++i) names << category->child(i)->text(0);
-        return names.join(QStringLiteral(", ")).toStdString();
-    };
+    auto fans = [this] { return FanNames(); };
     auto toStep = [this](int step) {
         QTabBar* bar = Find<QTabWidget>("PageControl1")->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(step - 1).center());

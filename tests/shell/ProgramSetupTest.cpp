@@ -37,6 +37,14 @@ protected:
         form->SetProgramSetup([this] { setup->ShowModal(); });
     }
 
+    // A user with "," as decimal mark and "." between thousands: the dialog is built again for them.
+    void UseDecimalComma() {
+        session->Separators = Parameters::NumberSeparators{",", "."};
+        delete setup;
+        setup = new ProgramSetupDialog(*session, form.get());
+        setup->SetDialogRunner([this](QDialog& d) { return Act(d); });
+    }
+
     // The main window's Program Setup command, with what the person does in the dialog.
     void Open(Action action) {
         person.push_back(std::move(action));
@@ -114,10 +122,7 @@ TEST_F(ProgramSetup, LeavingAFactorEditKeepsItInRangeWithABeep) {
 }
 
 TEST_F(ProgramSetup, NumbersAreTypedWithTheUsersOwnSeparators) {
-    session->Separators = Parameters::NumberSeparators{",", "."};
-    ProgramSetupDialog comma(*session, form.get());
-    comma.SetDialogRunner([this](QDialog& d) { return Act(d); });
-    form->SetProgramSetup([&comma] { comma.ShowModal(); });
+    UseDecimalComma();
     Open([](QDialog& d) {
         Type(d, "CfpLbs1", QStringLiteral("1,2"));
         EXPECT_EQ(Text(d, "CfpLbs1"), "1.200");
@@ -141,10 +146,7 @@ std::unique_ptr<Session> NextStart(const MemorySettingsStore& store,
 }
 
 TEST_F(ProgramSetup, ANumberTypedWithADecimalCommaIsKeptAtTheNextStart) {
-    session->Separators = Parameters::NumberSeparators{",", "."};
-    ProgramSetupDialog comma(*session, form.get());
-    comma.SetDialogRunner([this](QDialog& d) { return Act(d); });
-    form->SetProgramSetup([&comma] { comma.ShowModal(); });
+    UseDecimalComma();
     Open([](QDialog& d) {
         Type(d, "DE50", QStringLiteral("0,3"));
         Type(d, "VfdE100", QStringLiteral("95,5"));
