@@ -17,6 +17,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <gif_lib.h>
@@ -27,7 +28,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <mutex>
+#include <filesystem>
 
 namespace {
 
@@ -320,28 +321,23 @@ TIFF* OpenTiff(QIODevice& device) {
                           TiffMap, TiffUnmap);
 }
 
-// One page's file, complete or not at all: written beside its place, then put in place. Unlike a
-// single report file it is not forced to the disk first: a thousand forced writes would make the
-// disk, not the work, set the pace of a long report.
-bool WritePageFile(const QString& path, const QByteArray& bytes, QString& error) {
-    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
-    if (!temp.open()) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, temp.errorString());
-        return false;
-    }
-    if (temp.write(bytes) != bytes.size() || !temp.flush()) return false;
-    return PutInPlace(temp, path, error);
-}
-
-// Each page is rendered and encoded off the writing thread; the files are written in page order.
+// Each page is rendered and encoded off the writing thread. The pages are written into a folder of
+// their own beside their place and moved there only once every page is written, so a stop half way
+// leaves the older set whole; pages of an older, longer set that the new one does not replace go
+// with it.
 ExportResult WritePageFiles(const ReportDocument& document, const ExportRequest& request,
                             const QStringList& files) {
     const ExportFormat format = request.Format;
     const double dpi = request.ImageDpi;
-    // Every page is its own file: the workers write them too, so that even the copying of
-    // uncompressed pages into the files uses every core. What they wrote is noted for the undoing.
-    std::mutex mutex;
-    QStringList written;
+    const QFileInfo target(request.Path);
+    const QString stagingName = QLatin1Char('.') + target.completeBaseName() + QStringLiteral(".pages-");
+    // What a killed export of this name left: never a set of its own, only its unfinished pages.
+    for (const QFileInfo& left : target.dir().entryInfoList({stagingName + QStringLiteral("??????")},
+                                                            QDir::Dirs | QDir::Hidden | QDir::NoSymLinks))
+        QDir(left.filePath()).removeRecursively();
+    QTemporaryDir staging(target.dir().filePath(stagingName + QStringLiteral("XXXXXX")));
+    if (!staging.isValid())
+        return Failed(QStringLiteral("cannot write %1: %2").arg(request.Path, staging.errorString()));
     QString failed;
     const OutputStatus status = RunPagePipeline<QString>(
         document,
@@ -361,11 +357,11 @@ ExportResult WritePageFiles(const ReportDocument& document, const ExportRequest&
                 buffer.open(QIODevice::WriteOnly);
                 encoded = format == ExportFormat::Gif ? WriteGif(page, buffer) : WriteJpeg(page, buffer);
             }
-            QString error;
-            if (!encoded || !WritePageFile(files[index], bytes, error))
-                return error.isEmpty() ? QStringLiteral("cannot write %1").arg(files[index]) : error;
-            const std::lock_guard lock(mutex);
-            written << files[index];
+            // Not forced to the disk: a thousand forced writes would make the disk set the pace.
+            QFile file(staging.filePath(QFileInfo(files[index]).fileName()));
+            if (!encoded || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+                !file.flush())
+                return QStringLiteral("cannot write %1: %2").arg(files[index], file.errorString());
             return QString();
         },
         [&failed](int, QString& error) {
@@ -376,13 +372,21 @@ ExportResult WritePageFiles(const ReportDocument& document, const ExportRequest&
         request.Progress);
     ExportResult result;
     result.Status = status;
-    if (status == OutputStatus::Done) {
-        result.Files = files;
-        return result;
+    if (status == OutputStatus::Cancelled) return result;
+    if (status != OutputStatus::Done) return Failed(failed);
+    const QStringList older = OlderPageFiles(request.Path, format, files);
+    for (const QString& file : files) {
+        std::error_code moved;
+        std::filesystem::rename(
+            std::filesystem::path(staging.filePath(QFileInfo(file).fileName()).toStdU16String()),
+            std::filesystem::path(file.toStdU16String()), moved);
+        if (moved)
+            return Failed(QStringLiteral("cannot write %1: %2")
+                              .arg(file, QString::fromLocal8Bit(moved.message().c_str())));
     }
-    // A report stopped half way leaves none of its pages behind.
-    for (const QString& file : std::as_const(written)) QFile::remove(file);
-    return status == OutputStatus::Cancelled ? result : Failed(failed);
+    for (const QString& file : older) QFile::remove(file);
+    result.Files = files;
+    return result;
 }
 
 bool OnePerPage(ExportFormat format) {
@@ -467,6 +471,30 @@ QStringList ExportFileNames(const QString& path, ExportFormat format, int pageCo
     return files;
 }
 
+QStringList OlderPageFiles(const QString& path, ExportFormat format, const QStringList& files) {
+    if (!OnePerPage(format)) return {};
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString stem = suffix.isEmpty() ? info.fileName() : info.completeBaseName();
+    // "name_7.gif", "name_07.gif", "name_0007.gif": the pages of any earlier export under this name.
+    const QRegularExpression page(
+        QLatin1Char('^') + QRegularExpression::escape(stem) + QStringLiteral("_[0-9]+") +
+        (suffix.isEmpty() ? QString() : QRegularExpression::escape(QLatin1Char('.') + suffix)) +
+        QLatin1Char('$'));
+    QStringList kept;
+    for (const QString& file : files) kept << QFileInfo(file).fileName();
+    QStringList older;
+    for (const QFileInfo& entry : info.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        // Only what an export wrote: a plain file, never a link or a device of that name.
+        if (!page.match(entry.fileName()).hasMatch() || kept.contains(entry.fileName()) ||
+            entry.isSymLink() || !entry.isFile())
+            continue;
+        older << entry.filePath();
+    }
+    older.sort();
+    return older;
+}
+
 QString OverwriteQuestion(const QStringList& existing) {
     constexpr int kNamed = 3;
     QString text = existing.size() > 1 ? kOverwriteManyQuestion : kOverwriteQuestion;
@@ -489,6 +517,7 @@ ExportResult ExportReport(ReportSource& source, const ExportRequest& request, Me
         QStringList existing;
         for (const QString& file : files)
             if (QFileInfo::exists(file)) existing << file;
+        existing += OlderPageFiles(request.Path, request.Format, files); // removed with the new set
         if (!existing.isEmpty() && messages.Show(MessageKind::Confirmation, OverwriteQuestion(existing),
                                                  MessageButtons::YesNo) != MessageResult::Yes) {
             ExportResult r;

@@ -39,6 +39,10 @@ struct ExportResult {
 // to the width of the page count).
 QStringList ExportFileNames(const QString& path, ExportFormat format, int pageCount);
 
+// The page files of an earlier export under the same name ("plant_01.gif" ... beside "plant.gif")
+// that the new pages `files` do not replace: the new set removes them once it is in place.
+QStringList OlderPageFiles(const QString& path, ExportFormat format, const QStringList& files);
+
 // The question before `existing` (one file or more, as they will be written) are replaced: the
 // question, then the files by their full paths, the first few of many.
 QString OverwriteQuestion(const QStringList& existing);

@@ -698,4 +698,45 @@ TEST_F(Cli, AKilledWorkbookExportLeavesNoPartOfItBehind) {
     }
 }
 
+// A picture report killed at any moment over an older set leaves the older set whole or the new one
+// whole, never a mixture of the two.
+TEST_F(Cli, AKilledPictureReportLeavesOneWholeSetOfPages) {
+    const QString project = QStringLiteral(VANTORO_TEST_DATA_DIR "/three_systems.KRVLEProj");
+    const QString folder = dir.filePath("pages");
+    for (int moment : {20, 80, 200, 500}) {
+        SCOPED_TRACE(moment);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QStringList older;
+        for (int page = 1; page <= 40; ++page) {
+            older << QStringLiteral("p_%1.gif").arg(page, 2, 10, QLatin1Char('0'));
+            QFile f(QDir(folder).filePath(older.last()));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("older");
+        }
+        QProcess p;
+        p.start(QStringLiteral(VANTORO_CLI), {"report", project, "--format", "gif", "--out",
+                                              QDir(folder).filePath("p.gif"), "--settings", Settings()});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        QThread::msleep(moment);
+        p.kill();
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QStringList left = QDir(folder).entryList(QDir::Files, QDir::Name);
+        if (left == older) {
+            for (const QString& name : older) {
+                QFile f(QDir(folder).filePath(name));
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), QByteArray("older")) << name.toStdString();
+            }
+            continue;
+        }
+        for (const QString& name : left) {
+            EXPECT_FALSE(older.contains(name)) << name.toStdString() << " beside the new set";
+            QFile f(QDir(folder).filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.read(4) == "GIF8") << name.toStdString();
+        }
+    }
+}
+
 } // namespace

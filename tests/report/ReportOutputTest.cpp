@@ -949,6 +949,52 @@ TEST_F(ReportExport, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
     EXPECT_FALSE(QFile::exists(dir_.filePath(Q("plant_1.gif"))));
 }
 
+// A new set of page files replaces the older one only once every page is written; pages of an older,
+// longer set that the new one does not replace go with it.
+TEST_F(ReportExport, PageFilesReplaceTheOlderSetWhole) {
+    QStringList older;
+    for (int page = 1; page <= 13; ++page) {
+        older << Q("plant_%1.gif").arg(page, 2, 10, QLatin1Char('0'));
+        QFile f(dir_.filePath(older.last()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("older");
+    }
+    const QStringList unrelated = {Q("plant.gif.txt"), Q("plant_x.gif"), Q("other_1.gif")};
+    for (const QString& name : unrelated) {
+        QFile f(dir_.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    auto everything = [this] {
+        return QDir(dir_.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const QStringList before = everything();
+
+    // Stopped half way: the older set stands as it was, and nothing else is left.
+    ReportSource source(session_, options_);
+    ExportRequest request;
+    request.Format = ExportFormat::Gif;
+    request.Path = dir_.filePath(Q("plant.gif"));
+    request.Progress = [](int done, int) { return done < 2; };
+    messages_.Answer(MessageResult::Yes);
+    EXPECT_EQ(ExportReport(source, request, messages_).Status, OutputStatus::Cancelled);
+    EXPECT_EQ(everything(), before);
+    for (const QString& name : older)
+        EXPECT_EQ(ReadAll(dir_.filePath(name)), QByteArray("older")) << name.toStdString();
+
+    // Finished: the new pages in place, the older pages gone, and the question named those too.
+    messages_.Reset();
+    messages_.Answer(MessageResult::Yes);
+    const ExportResult r = Export(ExportFormat::Gif, Q("plant.gif"));
+    ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
+    QStringList expected = unrelated;
+    for (const QString& file : r.Files) expected << QFileInfo(file).fileName();
+    expected.sort();
+    EXPECT_EQ(everything(), expected);
+    EXPECT_TRUE(messages_.LastText().contains(Q("and 10 more"))) << messages_.LastText().toStdString();
+    for (const QString& file : r.Files) EXPECT_TRUE(ReadAll(file).startsWith("GIF8"));
+}
+
 TEST_F(ReportExport, FailedOrCancelledExportsLeaveNoFileBehind) {
     const QString missing = Q("no/such/folder/plant.pdf");
     const ExportResult failed = Export(ExportFormat::Pdf, missing);
