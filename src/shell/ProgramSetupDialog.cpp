@@ -271,6 +271,7 @@ QWidget* ProgramSetupDialog::BuildPreferences() {
     currCustom_ =
         Edit(QStringLiteral("CurrCustom"), QStringLiteral("User defined currency symbol"), currency_);
     currCustom_->setMaxLength(kMaxCurrency);
+    InstallFileTextFilter(currCustom_, QString()); // travels in project files
     currCustom_->setText(QStringLiteral("-"));
     currCustom_->setFixedWidth(50);
     auto* curLayout = new QGridLayout(currency_);
@@ -412,6 +413,7 @@ QWidget* ProgramSetupDialog::BuildCustomEfficiency() {
                  first ? QStringLiteral("Custom Control 1 Title") : QStringLiteral("Custom Control 2 Title"),
                  panel, QStringLiteral("Enter custom control title here"));
         title->setMaxLength(kMaxCustomTitleEdit);
+        InstallFileTextFilter(title, QString());
         titleLabel->setBuddy(title);
         grid->addWidget(titleLabel, 0, 0);
         grid->addWidget(title, 0, 1);
@@ -463,6 +465,7 @@ QWidget* ProgramSetupDialog::BuildCarbonFootprint() {
     cfp_[0]->setChecked(true);
     cfpDes_ = Edit(QStringLiteral("CfpDes"), QStringLiteral("User defined description"), page);
     cfpDes_->setMaxLength(kMaxCo2Description);
+    InstallFileTextFilter(cfpDes_, QString());
     grid->addWidget(cfpDes_, 4, 0);
 
     auto* unitBox = Named(new QGroupBox(page), QStringLiteral("grpWeight"));
