@@ -638,6 +638,11 @@ void ProgramSetupDialog::FormShow() {
     setup.Cust1Select = settings.Custom1Selected;
     setup.Cust2Select = settings.Custom2Selected;
     ModelToWidgets();
+    // Read back from the controls, as Ok reads them, so that what nobody touched compares equal.
+    const SetupModel model = setup;
+    WidgetsToModel();
+    shown_ = std::make_unique<SetupModel>(setup);
+    setup = model;
 }
 
 void ProgramSetupDialog::ModelToWidgets() {
@@ -778,7 +783,7 @@ void ProgramSetupDialog::SaveButtonClick() {
         return;
     }
     WidgetsToModel();
-    Save_Opt(session_);
+    Save_Opt(session_, shown_.get());
     accept();
 }
 
