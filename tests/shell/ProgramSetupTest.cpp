@@ -353,6 +353,26 @@ TEST_F(ProgramSetup, KeyFiltersHoldForPastedTextAndLimitsForLongText) {
     });
 }
 
+TEST_F(ProgramSetup, TextsThatTravelInProjectFilesTakeOnlyWindows1252) {
+    const std::vector<std::pair<const char*, QString>> cases{{"CustomTitle1", QStringLiteral("Ω-Bypass ✓")},
+                                                             {"CurrCustom", QStringLiteral("Ω€")},
+                                                             {"CfpDes", QStringLiteral("Wind ☀ Süd")}};
+    const std::vector<QString> kept{QStringLiteral("-Bypass "), QStringLiteral("€"),
+                                    QStringLiteral("Wind  Süd")};
+    Open([&](QDialog& d) {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            QLineEdit* edit = Find<QLineEdit>(d, cases[i].first);
+            EXPECT_EQ(edit->accessibleDescription(), FileTextHint()) << cases[i].first;
+            edit->clear();
+            edit->insert(cases[i].second);
+            EXPECT_EQ(edit->text(), kept[i]) << cases[i].first;
+        }
+        Click(d, "SelectBtn");
+    });
+    EXPECT_EQ(Stored("EFF", QStringLiteral("CUSTOM1TITLE")), kept[0]);
+    EXPECT_EQ(Stored("CARBONFP", QStringLiteral("CFPDES")), kept[2]);
+}
+
 TEST_F(ProgramSetup, SwitchingUnitsConvertsTheFactorsOncePerSwitch) {
     Open([](QDialog& d) {
         EXPECT_EQ(Text(d, "CfpLbs1"), "0.705");
