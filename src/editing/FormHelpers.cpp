@@ -231,8 +231,11 @@ void InstallFileTextFilter(QWidget* control, const QString& refused) {
     KeyFilter* filter = InstallKeyFilter(control, KeyFilter::Mode::Refuse, refused);
     if (!filter) return;
     filter->KeepToFileText();
-    if (control->accessibleDescription().isEmpty()) control->setAccessibleDescription(FileTextHint());
-    if (control->toolTip().isEmpty()) control->setToolTip(FileTextHint());
+    // A control without a hint of its own gets this one; the others show it when they refuse.
+    if (control->toolTip().isEmpty()) {
+        control->setToolTip(FileTextHint());
+        control->setAccessibleDescription(FileTextHint());
+    }
 }
 
 // ---- edits -------------------------------------------------------------------------------------
