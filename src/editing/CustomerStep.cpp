@@ -22,7 +22,7 @@ enum class Keys { Text, Digits, Phone };
 void Filter(QLineEdit* edit, Keys keys) {
     switch (keys) {
     case Keys::Text:
-        InstallKeyFilter(edit, KeyFilter::Mode::Refuse, TextRefusedKeys());
+        InstallFileTextFilter(edit, TextRefusedKeys());
         break;
     case Keys::Digits:
         InstallKeyFilter(edit, KeyFilter::Mode::AllowOnly, DigitKeys());

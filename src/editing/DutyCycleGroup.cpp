@@ -105,7 +105,7 @@ QWidget* DutyCycleGroup::BuildGroup(QWidget* parent) {
         label->setToolTip(QStringLiteral("Name of this operating point"));
         // A row of the table has no caption of its own: the names tell the row and the column.
         label->setAccessibleName(QStringLiteral("Point %1 name").arg(i));
-        InstallKeyFilter(label, KeyFilter::Mode::Refuse, LabelRefusedKeys());
+        InstallFileTextFilter(label, LabelRefusedKeys());
         table->addWidget(label, i, 0);
         QLabel* wetBulb = FormUi::Label(QStringLiteral("lblStp3_EditSyst_WetBulbTemp%1").arg(i),
                                         QString::fromLatin1(kWetBulbTexts[i - 1]), group, "unit");

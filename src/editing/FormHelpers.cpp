@@ -1,9 +1,12 @@
 #include "editing/FormHelpers.h"
 
+#include "files/ProjectFileCodec.h"
+
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -123,12 +126,24 @@ const QString& ListRefusedKeys() {
     return keys;
 }
 
+const QString& FileTextHint() {
+    static const QString hint =
+        QStringLiteral("Only characters of the Western European (Windows-1252) set are taken.");
+    return hint;
+}
+
 KeyFilter::KeyFilter(Mode mode, QString set, QObject* parent, int maxLength, QLineEdit* edit)
     : QValidator(parent), mode_(mode), set_(std::move(set)), maxLength_(maxLength), edit_(edit),
       accepted_(edit ? edit->text() : QString()) {}
 
 bool KeyFilter::Passes(QChar key) const {
+    if (fileText_ && !ProjectFile::Cp1252Holds(key)) return false;
     return mode_ == Mode::Refuse ? !DiscardKeyIfIn(key, set_) : !DiscardKeyUnlessIn(key, set_);
+}
+
+void KeyFilter::ShowFileTextHint(QWidget* near) const {
+    if (!near) return;
+    QToolTip::showText(near->mapToGlobal(QPoint(0, near->height())), FileTextHint(), near);
 }
 
 QValidator::State KeyFilter::validate(QString& input, int& pos) const {
@@ -148,12 +163,15 @@ QValidator::State KeyFilter::validate(QString& input, int& pos) const {
     const qsizetype end = input.size() - tail;
     QString arrived;
     qsizetype newPos = pos;
+    bool unfit = false;
     for (qsizetype i = head; i < end; ++i) {
         if (Passes(input[i]))
             arrived += input[i];
         else if (i < pos)
             --newPos;
+        if (fileText_ && !ProjectFile::Cp1252Holds(input[i])) unfit = true;
     }
+    if (unfit) ShowFileTextHint(edit_);
     // Too long: what arrived last (just before the cursor) is cut, as an edit cuts a paste; a text
     // that was longer before keeps its length.
     if (maxLength_ > 0) {
@@ -182,13 +200,17 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
             typed = kBackspace;
         else if (!key->text().isEmpty() && key->text().at(0).isPrint())
             typed = key->text().at(0);
-        if (!typed.isNull() && !Passes(typed)) return true;
+        if (!typed.isNull() && !Passes(typed)) {
+            if (fileText_ && !ProjectFile::Cp1252Holds(typed))
+                ShowFileTextHint(edit_ ? edit_.data() : qobject_cast<QWidget*>(watched));
+            return true;
+        }
     }
     return QValidator::eventFilter(watched, event);
 }
 
-void InstallKeyFilter(QWidget* control, KeyFilter::Mode mode, const QString& set) {
-    if (!control) return;
+KeyFilter* InstallKeyFilter(QWidget* control, KeyFilter::Mode mode, const QString& set) {
+    if (!control) return nullptr;
     QLineEdit* edit = qobject_cast<QLineEdit*>(control);
     auto* list = qobject_cast<QComboBox*>(control);
     if (list) edit = list->lineEdit();
@@ -201,6 +223,18 @@ void InstallKeyFilter(QWidget* control, KeyFilter::Mode mode, const QString& set
         edit->setMaxLength(kNoLimit);
         edit->installEventFilter(filter);
         edit->setValidator(filter);
+    }
+    return filter;
+}
+
+void InstallFileTextFilter(QWidget* control, const QString& refused) {
+    KeyFilter* filter = InstallKeyFilter(control, KeyFilter::Mode::Refuse, refused);
+    if (!filter) return;
+    filter->KeepToFileText();
+    // A control without a hint of its own gets this one; the others show it when they refuse.
+    if (control->toolTip().isEmpty()) {
+        control->setToolTip(FileTextHint());
+        control->setAccessibleDescription(FileTextHint());
     }
 }
 

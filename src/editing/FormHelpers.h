@@ -59,6 +59,9 @@ const QString& TextRefusedKeys();  // "=", "[" and "]" would break the sections 
 const QString& LabelRefusedKeys(); // "," and ";" end the fields of a point-label list
 const QString& ListRefusedKeys();  // Backspace
 
+// Said when a character that a project file cannot hold is refused.
+const QString& FileTextHint();
+
 // A key filter on an edit (or an editable list): refused keys never reach the control, and text
 // that arrives another way (pasted, dropped) loses the refused characters before it is cut to the
 // edit's length. Only what the person adds is filtered: a text that the program sets (from a file,
@@ -69,6 +72,9 @@ public:
     // `edit` is the edit filtered, if any: its modified state tells typing from text set.
     KeyFilter(Mode mode, QString set, QObject* parent, int maxLength = 0, QLineEdit* edit = nullptr);
 
+    // Also refuses what Windows-1252, the code page of project files, cannot hold, with a hint.
+    void KeepToFileText() { fileText_ = true; }
+
     bool Passes(QChar key) const;
     State validate(QString& input, int& pos) const override;
 
@@ -76,16 +82,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowFileTextHint(QWidget* near) const;
+
     Mode mode_;
     QString set_;
     int maxLength_; // 0: none
     QPointer<QLineEdit> edit_;
     mutable QString accepted_; // the text last let through
+    bool fileText_ = false;
 };
 
 // Installs a filter on a line edit or on an editable list's edit; a non-editable list only gets
 // its keys filtered. The filter takes over the edit's maximum length.
-void InstallKeyFilter(QWidget* control, KeyFilter::Mode mode, const QString& set);
+KeyFilter* InstallKeyFilter(QWidget* control, KeyFilter::Mode mode, const QString& set);
+// A text that goes into a project file: the refused keys and every character the file cannot hold.
+void InstallFileTextFilter(QWidget* control, const QString& refused);
 
 // ---- edits and control arrays -------------------------------------------------------------------
 

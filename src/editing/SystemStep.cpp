@@ -104,7 +104,7 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
         systemIndentification_ = new QLineEdit(line);
         systemIndentification_->setObjectName(QStringLiteral("SystemIndentification"));
         systemIndentification_->setMaxLength(45);
-        InstallKeyFilter(systemIndentification_, KeyFilter::Mode::Refuse, TextRefusedKeys());
+        InstallFileTextFilter(systemIndentification_, TextRefusedKeys());
         l->addWidget(systemIndentification_, 1);
     }
     {
@@ -216,7 +216,7 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
         catNumber_ = new QLineEdit(line);
         catNumber_->setObjectName(QStringLiteral("CatNumber"));
         catNumber_->setMaxLength(45);
-        InstallKeyFilter(catNumber_, KeyFilter::Mode::Refuse, TextRefusedKeys());
+        InstallFileTextFilter(catNumber_, TextRefusedKeys());
         l->addWidget(catNumber_, 1);
         FormUi::SectionBody(selection)->addWidget(line);
         autoSearch_ = new QCheckBox(QStringLiteral("Automatic catalog reference"), selection);

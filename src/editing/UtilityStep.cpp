@@ -72,7 +72,7 @@ QWidget* UtilityStep::BuildPage(QWidget* parent) {
     utilityName_->setObjectName(QStringLiteral("UtilityName"));
     utilityName_->setMaxLength(45);
     utilityName_->setMinimumWidth(300);
-    InstallKeyFilter(utilityName_, KeyFilter::Mode::Refuse, TextRefusedKeys());
+    InstallFileTextFilter(utilityName_, TextRefusedKeys());
     grid->addWidget(utilityName_, 0, 1, 1, 4, Qt::AlignTop);
     description(0, QStringLiteral("Name of the utility."));
     connect(utilityName_, &QLineEdit::textChanged, this, &UtilityStep::UtilityNameChanged);

@@ -61,4 +61,8 @@ QByteArray EncodeCp1252(const QString& text) {
     return bytes;
 }
 
+bool Cp1252Holds(QChar c) {
+    return c == u'?' || EncodeUnit(c.unicode()) != '?';
+}
+
 } // namespace ProjectFile

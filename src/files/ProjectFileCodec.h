@@ -20,4 +20,7 @@ QString WithoutControlCharacters(const QString& text, bool keepLineBreaks = fals
 // One byte per character; a character that Windows-1252 cannot hold becomes "?".
 QByteArray EncodeCp1252(const QString& text);
 
+// Whether Windows-1252 holds the character; half of a surrogate pair never fits.
+bool Cp1252Holds(QChar c);
+
 } // namespace ProjectFile

@@ -306,12 +306,22 @@ void Load_OPT(Session& session) {
     reg.CloseStore();
 }
 
-void Save_Opt(Session& session) {
+void Save_Opt(Session& session, const SetupModel* shown) {
     SettingsRegistry& reg = session.Regist;
     ProgramSettings& settings = session.Settings;
     SetupModel& setup = session.Setup;
     ProjectAnalysis& project = session.Project;
     reg.OpenStore();
+
+    // Taken before the texts are tidied below: a text the person left alone is not theirs to store.
+    const auto changed = [&setup, shown](auto member) { return !shown || setup.*member != shown->*member; };
+    std::array<std::array<bool, Parameters::kCurvePoints>, 7> pointChanged{};
+    for (size_t type = 0; type < pointChanged.size(); ++type)
+        for (size_t j = 0; j < pointChanged[type].size(); ++j)
+            pointChanged[type][j] =
+                !shown || setup.EfficiencyEdits[type][j] != shown->EfficiencyEdits[type][j];
+    std::array<bool, Energy::kCo2Sources> factorChanged{};
+    for (const Co2FactorField& f : kCo2Factors) factorChanged[size_t(f.Source)] = changed(f.Edit);
 
     const QString oldSymbol = settings.CurrencySymbol;
     const bool oldMetricPower = project.MetricPower();
@@ -341,44 +351,57 @@ void Save_Opt(Session& session) {
     }
 
     const Parameters::EfficiencyContext curves = session.Curves();
-    for (int type : Parameters::kStoreOrder)
-        Parameters::StoreEfficiency(curves, type, Parameters::CurveStore::FromDialog);
+    for (int type : Parameters::kStoreOrder) {
+        Parameters::SetupEfficiencySettings points;
+        if (!Parameters::EfficiencySettings(type, points)) continue;
+        for (int j = 1; j <= Parameters::kCurvePoints; ++j)
+            if (pointChanged[size_t(type)][size_t(j - 1)])
+                curves.Store->WriteEfficiency(Parameters::EfficiencyValueName(points, j),
+                                              setup.EfficiencyText(type, j));
+    }
     for (int type : Parameters::kStoreOrder)
         Parameters::ApplyEfficiency(curves, type, Parameters::CurveApply::FromDialog);
 
     settings.Custom1Title = LeftChars(setup.CustomTitle1, kMaxCustomTitle);
     settings.Custom2Title = LeftChars(setup.CustomTitle2, kMaxCustomTitle);
-    reg.WriteString(SettingsGroups::Efficiency, QStringLiteral("CUSTOM1TITLE"), settings.Custom1Title);
-    reg.WriteString(SettingsGroups::Efficiency, QStringLiteral("CUSTOM2TITLE"), settings.Custom2Title);
+    if (changed(&SetupModel::CustomTitle1))
+        reg.WriteString(SettingsGroups::Efficiency, QStringLiteral("CUSTOM1TITLE"), settings.Custom1Title);
+    if (changed(&SetupModel::CustomTitle2))
+        reg.WriteString(SettingsGroups::Efficiency, QStringLiteral("CUSTOM2TITLE"), settings.Custom2Title);
     NotifyCustomMethodNames(session);
 
-    reg.WriteBool(SettingsGroups::Efficiency, QStringLiteral("CUSTOM1"), setup.Cust1Select);
-    reg.WriteBool(SettingsGroups::Efficiency, QStringLiteral("CUSTOM2"), setup.Cust2Select);
+    if (changed(&SetupModel::Cust1Select))
+        reg.WriteBool(SettingsGroups::Efficiency, QStringLiteral("CUSTOM1"), setup.Cust1Select);
+    if (changed(&SetupModel::Cust2Select))
+        reg.WriteBool(SettingsGroups::Efficiency, QStringLiteral("CUSTOM2"), setup.Cust2Select);
     settings.Custom1Selected = setup.Cust1Select;
     settings.Custom2Selected = setup.Cust2Select;
 
-    reg.WriteString(kCustomReport, QStringLiteral("LOGOFN"), setup.LogoFileN);
+    if (changed(&SetupModel::LogoFileN))
+        reg.WriteString(kCustomReport, QStringLiteral("LOGOFN"), setup.LogoFileN);
     settings.LogoFileName = setup.LogoFileN;
 
-    reg.WriteString(kUser, QStringLiteral("PREP"), MemoText(setup.PrBy));
-    reg.WriteString(kUser, QStringLiteral("CPINFO"), MemoText(setup.CompanyInfo));
+    if (changed(&SetupModel::PrBy)) reg.WriteString(kUser, QStringLiteral("PREP"), MemoText(setup.PrBy));
+    if (changed(&SetupModel::CompanyInfo))
+        reg.WriteString(kUser, QStringLiteral("CPINFO"), MemoText(setup.CompanyInfo));
 
-    reg.WriteProgramFlag(QStringLiteral("L1"), setup.L1);
-    reg.WriteProgramFlag(QStringLiteral("L2"), setup.L2);
-    reg.WriteProgramFlag(QStringLiteral("L3"), setup.L3);
-    reg.WriteProgramFlag(QStringLiteral("L4"), setup.L4);
-    reg.WriteProgramFlag(QStringLiteral("L50"), setup.L50);
+    if (changed(&SetupModel::L1)) reg.WriteProgramFlag(QStringLiteral("L1"), setup.L1);
+    if (changed(&SetupModel::L2)) reg.WriteProgramFlag(QStringLiteral("L2"), setup.L2);
+    if (changed(&SetupModel::L3)) reg.WriteProgramFlag(QStringLiteral("L3"), setup.L3);
+    if (changed(&SetupModel::L4)) reg.WriteProgramFlag(QStringLiteral("L4"), setup.L4);
+    if (changed(&SetupModel::L50)) reg.WriteProgramFlag(QStringLiteral("L50"), setup.L50);
 
-    reg.WriteProgramFlag(QStringLiteral("PS"), setup.Kw);
+    if (changed(&SetupModel::Kw)) reg.WriteProgramFlag(QStringLiteral("PS"), setup.Kw);
     project.SetMetricPower(setup.Kw);
 
-    reg.WriteProgramFlag(QStringLiteral("DS"), setup.Metric);
+    if (changed(&SetupModel::Metric)) reg.WriteProgramFlag(QStringLiteral("DS"), setup.Metric);
     settings.MetricUnits = setup.Metric;
     setup.WeightLabel = WeightLabelText(setup.Metric);
 
     int mode = setup.CheckedCurrency();
     if (mode < 0) mode = 0;
-    reg.WriteInteger(SettingsGroups::Program, QStringLiteral("CS"), mode);
+    if (!shown || setup.CheckedCurrency() != shown->CheckedCurrency())
+        reg.WriteInteger(SettingsGroups::Program, QStringLiteral("CS"), mode);
     settings.CurrencyMode = mode;
     if (mode == kCustomCurrencyMode) {
         settings.CurrencySymbol = LeftChars(setup.CurrCustom, kMaxCurrencySymbol);
@@ -386,17 +409,21 @@ void Save_Opt(Session& session) {
     } else {
         settings.CurrencySymbol = StandardCurrencySymbol(mode);
     }
-    reg.WriteString(SettingsGroups::Program, QStringLiteral("CC"), setup.CurrCustom);
+    if (changed(&SetupModel::CurrCustom))
+        reg.WriteString(SettingsGroups::Program, QStringLiteral("CC"), setup.CurrCustom);
     NotifyIncentiveUnitTexts(session);
 
     const int co2Source = setup.Cfp02 ? 1 : setup.Cfp03 ? 2 : setup.Cfp04 ? 3 : 0;
     project.SetCo2Source(co2Source);
-    reg.WriteInteger(SettingsGroups::Carbon, QStringLiteral("CFP"), co2Source);
-    reg.WriteString(SettingsGroups::Carbon, QStringLiteral("CFPDES"), setup.CfpDes);
+    if (!shown || setup.CheckedCo2Source() != shown->CheckedCo2Source())
+        reg.WriteInteger(SettingsGroups::Carbon, QStringLiteral("CFP"), co2Source);
+    if (changed(&SetupModel::CfpDes))
+        reg.WriteString(SettingsGroups::Carbon, QStringLiteral("CFPDES"), setup.CfpDes);
     settings.Co2Title = setup.CfpDes;
 
     for (const Co2FactorField& f : kCo2Factors)
-        reg.WriteString(SettingsGroups::Carbon, f.StoredName, setup.*f.Edit);
+        if (factorChanged[size_t(f.Source)])
+            reg.WriteString(SettingsGroups::Carbon, f.StoredName, setup.*f.Edit);
 
     settings.ReportCustomerBlock = setup.L1;
     settings.ShowIntroScreen = setup.L2;
@@ -408,11 +435,11 @@ void Save_Opt(Session& session) {
         if (ParseSetupNumber(setup.*f.Edit, session.Separators, v)) project.SetCo2Factor(f.Source, v);
     }
 
-    bool changed = settings.CurrencySymbol != oldSymbol || project.MetricPower() != oldMetricPower ||
-                   settings.MetricUnits != oldMetricUnits || project.Co2Source() != oldCo2Source ||
-                   setup.CurrCustom != storedCc || setup.CfpDes != storedCfpDes;
+    bool modified = settings.CurrencySymbol != oldSymbol || project.MetricPower() != oldMetricPower ||
+                    settings.MetricUnits != oldMetricUnits || project.Co2Source() != oldCo2Source ||
+                    setup.CurrCustom != storedCc || setup.CfpDes != storedCfpDes;
     for (int source = 0; source < Energy::kCo2Sources; ++source)
-        changed = changed || project.Co2Factor(source) != oldFactors[size_t(source)];
-    if (changed) session.ProjectModified = true;
+        modified = modified || project.Co2Factor(source) != oldFactors[size_t(source)];
+    if (modified) session.ProjectModified = true;
     reg.CloseStore();
 }

@@ -36,8 +36,9 @@ inline constexpr qsizetype kMaxLogoFileName = 4096;
 void Load_OPT2(Session& session);
 // Reload before the dialog is shown and after a recent file was opened.
 void Load_OPT(Session& session);
-// Store everything from the Setup model (the dialog's OK).
-void Save_Opt(Session& session);
+// Store from the Setup model (the dialog's OK). With `shown`, what the dialog showed when it opened,
+// only the settings the person changed are written: another window may have stored the rest since.
+void Save_Opt(Session& session, const SetupModel* shown = nullptr);
 
 // "€", "$", "£" for the currency modes 0, 1, 2; empty for any other mode.
 QString StandardCurrencySymbol(int mode);

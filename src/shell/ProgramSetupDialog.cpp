@@ -271,6 +271,7 @@ QWidget* ProgramSetupDialog::BuildPreferences() {
     currCustom_ =
         Edit(QStringLiteral("CurrCustom"), QStringLiteral("User defined currency symbol"), currency_);
     currCustom_->setMaxLength(kMaxCurrency);
+    InstallFileTextFilter(currCustom_, QString()); // travels in project files
     currCustom_->setText(QStringLiteral("-"));
     currCustom_->setFixedWidth(50);
     auto* curLayout = new QGridLayout(currency_);
@@ -412,6 +413,7 @@ QWidget* ProgramSetupDialog::BuildCustomEfficiency() {
                  first ? QStringLiteral("Custom Control 1 Title") : QStringLiteral("Custom Control 2 Title"),
                  panel, QStringLiteral("Enter custom control title here"));
         title->setMaxLength(kMaxCustomTitleEdit);
+        InstallFileTextFilter(title, QString());
         titleLabel->setBuddy(title);
         grid->addWidget(titleLabel, 0, 0);
         grid->addWidget(title, 0, 1);
@@ -463,6 +465,7 @@ QWidget* ProgramSetupDialog::BuildCarbonFootprint() {
     cfp_[0]->setChecked(true);
     cfpDes_ = Edit(QStringLiteral("CfpDes"), QStringLiteral("User defined description"), page);
     cfpDes_->setMaxLength(kMaxCo2Description);
+    InstallFileTextFilter(cfpDes_, QString());
     grid->addWidget(cfpDes_, 4, 0);
 
     auto* unitBox = Named(new QGroupBox(page), QStringLiteral("grpWeight"));
@@ -635,6 +638,11 @@ void ProgramSetupDialog::FormShow() {
     setup.Cust1Select = settings.Custom1Selected;
     setup.Cust2Select = settings.Custom2Selected;
     ModelToWidgets();
+    // Read back from the controls, as Ok reads them, so that what nobody touched compares equal.
+    const SetupModel model = setup;
+    WidgetsToModel();
+    shown_ = std::make_unique<SetupModel>(setup);
+    setup = model;
 }
 
 void ProgramSetupDialog::ModelToWidgets() {
@@ -775,7 +783,7 @@ void ProgramSetupDialog::SaveButtonClick() {
         return;
     }
     WidgetsToModel();
-    Save_Opt(session_);
+    Save_Opt(session_, shown_.get());
     accept();
 }
 

@@ -101,8 +101,10 @@ private:
     std::function<void()> showProxy_;
     CompanyLogoDialog* logo_ = nullptr;
     std::unique_ptr<Snapshot> snapshot_; // taken when shown, until the dialog closes
-    bool co2InKg_ = false;               // the CO2 edits show kg per kWh
-    bool filling_ = false;               // the controls are being filled from the model
+    // What the controls showed when the dialog opened: Ok stores only what differs from it.
+    std::unique_ptr<SetupModel> shown_;
+    bool co2InKg_ = false; // the CO2 edits show kg per kWh
+    bool filling_ = false; // the controls are being filled from the model
     // By CO2 source: the value each factor edit shows, unrounded, and whether its text is still that one.
     std::array<double, 4> co2Shown_{};
     std::array<bool, 4> co2Unedited_{};

@@ -1,9 +1,16 @@
 // Step 1 and the texts of the form: key filters, the prepared-for block, clearing and loading.
 #include "ProjectFormFixture.h"
 
+#include "editing/FormHelpers.h"
+#include "files/ProjectFile.h"
+#include "files/ProjectFileOpen.h"
+
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QToolTip>
 
 #include <functional>
 
@@ -37,11 +44,11 @@ TEST_P(CustomerStepKeys, RefusedKeysNeverArriveWhetherTypedOrPasted) {
     edit->setFocus();
 
     edit->clear();
-    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+    PersonActions::Type(edit, QString::fromUtf8(c.typed));
     EXPECT_EQ(edit->text().toStdString(), c.kept) << "typed";
 
     edit->clear();
-    QGuiApplication::clipboard()->setText(QString::fromLatin1(c.typed));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.typed));
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(edit->text().toStdString(), c.kept) << "pasted";
 }
@@ -55,7 +62,41 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"UtilityName", "Power=[Co]", "PowerCo"},
                       KeyCase{"SystemIndentification", "[Fan 2]", "Fan 2"}, KeyCase{"A104", "0,1a2", "0,12"},
                       KeyCase{"A108", "-1.5e3", "-1.53"},
-                      KeyCase{"ccbStp3_EditSyst_FlowPercLabl1", "Peak;1,2", "Peak12"}));
+                      KeyCase{"ccbStp3_EditSyst_FlowPercLabl1", "Peak;1,2", "Peak12"},
+                      // A project file is Windows-1252: what it cannot hold is refused as well.
+                      KeyCase{"ProjectName", "水泵 Ω ✓ Müller €", "   Müller €"},
+                      KeyCase{"CompanyFor", "Café 😀 “Nord”", "Café  “Nord”"},
+                      KeyCase{"UtilityName", "Städtische [Werke] ✓", "Städtische Werke "},
+                      KeyCase{"SystemIndentification", "Pumpe Ω2", "Pumpe 2"},
+                      KeyCase{"ccbStp3_EditSyst_FlowPercLabl1", "Spitze ✓;", "Spitze "}));
+
+TEST_F(CustomerStep, TextAProjectFileCannotHoldIsRefusedWithAHintAndTheFileReadsBackTheEdit) {
+    StartProject();
+    QLineEdit* name = Find<QLineEdit>("ProjectName");
+    EXPECT_EQ(name->accessibleDescription(), FileTextHint());
+    name->setFocus();
+    QToolTip::hideText();
+    PersonActions::Type(name, QStringLiteral("Plant "));
+    EXPECT_NE(QToolTip::text(), FileTextHint()) << "a text the file holds needs no hint";
+    PersonActions::Type(name, QStringLiteral("水泵 Ω ✓ Müller €"));
+    EXPECT_EQ(QToolTip::text(), FileTextHint());
+    const QString shown = name->text();
+    EXPECT_EQ(shown, QStringLiteral("Plant    Müller €"));
+    EXPECT_EQ(session->ProjectData.ProjectName, shown);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("name.KRVLEProj"));
+    ASSERT_TRUE(WriteProjectFile(*session, file));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("\r\nPlant    M\xFCller \x80\r\n"));
+
+    name->setText(QStringLiteral("other"));
+    const OpenResult opened = OpenProject(*session, file);
+    ASSERT_TRUE(opened.ok) << opened.message.toStdString();
+    form->LoadCustomerInfo();
+    EXPECT_EQ(name->text(), shown);
+}
 
 TEST_F(CustomerStep, TheNameAndTheCustomerAreTheProjectsData) {
     StartProject();

@@ -7,6 +7,7 @@
 #include "results/ResultsFormat.h"
 #include "results/SetupCaptions.h"
 #include "settings/ProgramSetupSettings.h"
+#include "settings/SettingsStore.h"
 #include "shell/CompanyLogoDialog.h"
 #include "shell/ProgramSetupDialog.h"
 #include "shell/Startup.h"
@@ -23,6 +24,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <array>
 #include <map>
 
 namespace {
@@ -351,6 +353,28 @@ TEST_F(ProgramSetup, KeyFiltersHoldForPastedTextAndLimitsForLongText) {
     });
 }
 
+TEST_F(ProgramSetup, TextsThatTravelInProjectFilesTakeOnlyWindows1252) {
+    const std::vector<std::pair<const char*, QString>> cases{{"CustomTitle1", QStringLiteral("Ω-Bypass ✓")},
+                                                             {"CurrCustom", QStringLiteral("Ω€")},
+                                                             {"CfpDes", QStringLiteral("Wind ☀ Süd")}};
+    const std::vector<QString> kept{QStringLiteral("-Bypass "), QStringLiteral("€"),
+                                    QStringLiteral("Wind  Süd")};
+    Open([&](QDialog& d) {
+        EXPECT_EQ(Find<QLineEdit>(d, "CurrCustom")->toolTip(), FileTextHint());
+        for (size_t i = 0; i < cases.size(); ++i) {
+            QLineEdit* edit = Find<QLineEdit>(d, cases[i].first);
+            if (edit->toolTip() == FileTextHint())
+                EXPECT_EQ(edit->accessibleDescription(), FileTextHint()) << cases[i].first;
+            edit->clear();
+            edit->insert(cases[i].second);
+            EXPECT_EQ(edit->text(), kept[i]) << cases[i].first;
+        }
+        Click(d, "SelectBtn");
+    });
+    EXPECT_EQ(Stored("EFF", QStringLiteral("CUSTOM1TITLE")), kept[0]);
+    EXPECT_EQ(Stored("CARBONFP", QStringLiteral("CFPDES")), kept[2]);
+}
+
 TEST_F(ProgramSetup, SwitchingUnitsConvertsTheFactorsOncePerSwitch) {
     Open([](QDialog& d) {
         EXPECT_EQ(Text(d, "CfpLbs1"), "0.705");
@@ -544,6 +568,58 @@ TEST_F(ProgramSetup, LeavingWithoutOkKeepsEveryValue) {
         EXPECT_TRUE(Find<QRadioButton>(d, "Cur002")->isChecked());
         EXPECT_TRUE(Find<QRadioButton>(d, "Cfp01")->isChecked());
     });
+}
+
+TEST_F(ProgramSetup, TwoWindowsOverOneStoreKeepEachOthersChanges) {
+    // Two running programs of one user: two sessions over one settings file, both dialogs open.
+    const QString ini = Path(QStringLiteral("shared.ini"));
+    struct Window {
+        std::unique_ptr<Session> session;
+        std::unique_ptr<ProgramSetupDialog> dialog;
+    };
+    std::array<Window, 2> windows;
+    for (Window& w : windows) {
+        w.session = std::make_unique<Session>(std::make_unique<QtSettingsStore>(ini), &messages);
+        w.session->Separators = Parameters::NumberSeparators{};
+        Load_OPT2(*w.session);
+    }
+    for (Window& w : windows) {
+        Load_OPT(*w.session);
+        w.dialog = std::make_unique<ProgramSetupDialog>(*w.session, nullptr);
+        w.dialog->show();
+    }
+    QDialog& a = *windows[0].dialog;
+    QDialog& b = *windows[1].dialog;
+
+    const auto flipped = [](QDialog& d, const char* box) {
+        return Find<QCheckBox>(d, box)->isChecked() ? std::string("0") : std::string("1");
+    };
+    const std::string l50 = flipped(b, "L50");
+    const std::string l4 = flipped(a, "L4");
+    Click(b, "L50");
+    Type(b, "CustomTitle1", QStringLiteral("Bypass"));
+    Type(b, "DE50", QStringLiteral("0.5"));
+    Click(b, "Cur003");
+    Click(b, "SelectBtn");
+    ASSERT_FALSE(b.isVisible());
+
+    Click(a, "L4");
+    Type(a, "DE90", QStringLiteral("0.9"));
+    Click(a, "SelectBtn");
+    ASSERT_FALSE(a.isVisible());
+
+    QtSettingsStore stored(ini);
+    const auto value = [&stored](const char* group, const char* name) {
+        QString v;
+        stored.Read(QString::fromLatin1(group), QString::fromLatin1(name), v);
+        return v.toStdString();
+    };
+    EXPECT_EQ(value("PROGRAM", "L50"), l50) << "B's change";
+    EXPECT_EQ(value("EFF", "CUSTOM1TITLE"), "Bypass") << "B's change";
+    EXPECT_EQ(value("EFF", "DE50"), "0.5") << "B's change";
+    EXPECT_EQ(value("PROGRAM", "CS"), "2") << "B's change";
+    EXPECT_EQ(value("PROGRAM", "L4"), l4) << "A's change";
+    EXPECT_EQ(value("EFF", "DE90"), "0.9") << "A's change";
 }
 
 TEST_F(ProgramSetup, ClosingADialogThatWasNeverShownChangesNothing) {
