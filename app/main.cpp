@@ -28,16 +28,16 @@ int main(int argc, char** argv) {
 
     // The program-wide state and the services through which it reaches the person.
     QtMessageService messages;
-    std::unique_ptr<ISettingsStore> store;
-    if (options.SettingsPath.isEmpty())
-        store = std::make_unique<QtSettingsStore>();
-    else
-        store = std::make_unique<QtSettingsStore>(options.SettingsPath);
+    auto store = options.SettingsPath.isEmpty() ? std::make_unique<QtSettingsStore>()
+                                                : std::make_unique<QtSettingsStore>(options.SettingsPath);
+    const QString settingsProblem = store->Problem();
     Session session(std::move(store), &messages);
     if (!session.StartupError.isEmpty()) {
         messages.Show(MessageKind::Error, session.StartupError, MessageButtons::Ok);
         return 1;
     }
+    // Said before anything else asks, so that the first-run question is not taken for a lost store.
+    if (!settingsProblem.isEmpty()) messages.Show(MessageKind::Warning, settingsProblem, MessageButtons::Ok);
     session.Settings.ProgramFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     QtFileDialogService fileDialogs;
     // Help pages beside the program (a copy that travels as a folder) or where the installation

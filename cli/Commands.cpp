@@ -236,8 +236,10 @@ bool ParseArgs(const QStringList& args, Options& o, QString& error) {
 
 // A session on the chosen settings that never writes them: what it would store stays in memory.
 std::unique_ptr<Session> MakeSession(const Options& o, MessageService* messages) {
-    std::unique_ptr<ISettingsStore> base = o.hasSettings ? std::make_unique<QtSettingsStore>(o.settingsPath)
-                                                         : std::make_unique<QtSettingsStore>();
+    auto base = o.hasSettings ? std::make_unique<QtSettingsStore>(o.settingsPath)
+                              : std::make_unique<QtSettingsStore>();
+    // Said, and the run goes on with the defaults.
+    if (!base->Problem().isEmpty()) PrintLine(stderr, QStringLiteral("vantoro-cli: ") + base->Problem());
     auto session =
         std::make_unique<Session>(std::make_unique<OverlaySettingsStore>(std::move(base)), messages);
     Load_OPT2(*session);

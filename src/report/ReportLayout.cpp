@@ -1,8 +1,7 @@
 #include "report/ReportLayout.h"
 
+#include "report/LogoPicture.h"
 #include "report/ReportContent.h"
-
-#include <QImageReader>
 
 #include <numeric>
 
@@ -183,10 +182,16 @@ private:
     ReportPageLayout& page_;
 };
 
-QImage ReadPicture(const QString& file) {
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    return reader.read();
+// The logo box on the summary page, and the logo read no finer than a printer shows it in that box: a
+// huge picture would otherwise go into every painted page (PDF, print) at its full size.
+constexpr double kLogoWidthMm = 66;
+constexpr double kLogoHeightMm = 22;
+constexpr double kLogoDpi = 300;
+
+QImage ReadLogo(const QString& file) {
+    constexpr double kMmPerInch = 25.4;
+    return ReadLogoPicture(
+        file, QSize(int(kLogoWidthMm / kMmPerInch * kLogoDpi), int(kLogoHeightMm / kMmPerInch * kLogoDpi)));
 }
 
 int LineCount(const QString& text) {
@@ -207,9 +212,9 @@ void SummaryPage(PageBuilder& b) {
     double left = top;
     const ReportPicture logo = b.Source().Picture(QStringLiteral("Company_Logo_Field"));
     if (logo.Source == ReportPicture::Kind::File) {
-        const QImage image = ReadPicture(logo.FileName);
+        const QImage image = ReadLogo(logo.FileName);
         if (!image.isNull()) {
-            b.Picture(QRectF(0, left, 66, 22), ReportPictureKind::Image, nullptr, image,
+            b.Picture(QRectF(0, left, kLogoWidthMm, kLogoHeightMm), ReportPictureKind::Image, nullptr, image,
                       QStringLiteral("Company_Logo_Field"));
             left += 24;
         }
@@ -418,7 +423,8 @@ void SystemDataPage(PageBuilder& b) {
         years(QStringLiteral("Energy Saved:"),
               {"Field_TotalPaybackY104", "Field_TotalPaybackY204", "Field_TotalPaybackY304",
                "Field_TotalPaybackY404", "Field_TotalPaybackY504", "Field_TotalPaybackYT04"}),
-        years(QStringLiteral("Demand Saved:"), {"Field_TotalPaybackY105", "", "", "", "", "Field_TotalPaybackYT05"}),
+        years(QStringLiteral("Demand Saved:"),
+              {"Field_TotalPaybackY105", "", "", "", "", "Field_TotalPaybackYT05"}),
         years(QStringLiteral("Total:"),
               {"Field_TotalPaybackTotal01", "Field_TotalPaybackTotal02", "Field_TotalPaybackTotal03",
                "Field_TotalPaybackTotal04", "Field_TotalPaybackTotal05", "Field_TotalPaybackTTotal01"},

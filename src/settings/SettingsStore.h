@@ -67,8 +67,13 @@ public:
     bool Remove(const QString& group, const QString& name) override;
     bool Flush() override;
     QString Location() const;
+    // Why the file cannot be read, naming it; empty when it can be (or does not exist yet). The store
+    // then holds its values in memory only and never writes that file.
+    QString Problem() const;
 
 private:
+    void Open(const QString& iniPath);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

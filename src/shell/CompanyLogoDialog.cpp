@@ -1,11 +1,11 @@
 #include "shell/CompanyLogoDialog.h"
 
 #include "editing/FormWidgets.h"
+#include "report/LogoPicture.h"
 #include "settings/Session.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -58,13 +58,7 @@ CompanyLogoDialog::CompanyLogoDialog(Session& session, QWidget* parent) : QDialo
 }
 
 QImage CompanyLogoDialog::ReadLogo(const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull()) return {};
-    if (image.width() > kMaxWidth || image.height() > kMaxHeight)
-        image = image.scaled(kMaxWidth, kMaxHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
+    return ReadLogoPicture(path, QSize(kMaxWidth, kMaxHeight));
 }
 
 void CompanyLogoDialog::showEvent(QShowEvent* event) {

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "support/CsvReader.h"
+#include "support/FifoGuard.h"
 #include "support/ToolOutput.h"
 #include "support/WorkedExampleKeys.h"
 
@@ -129,6 +130,24 @@ protected:
 
     QTemporaryDir dir;
 };
+
+// Settings that cannot be read are named on stderr, and the check runs on the defaults; a FIFO is never
+// opened (the run would hang), a folder never written.
+TEST_F(Cli, UnreadableSettingsAreNamedAndTheDefaultsUsed) {
+    const QString folder = dir.filePath(QStringLiteral("folder.ini"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.ini")));
+    FifoGuard fifo(dir.filePath(QStringLiteral("fifo.ini")));
+    ASSERT_TRUE(fifo.Made());
+    const QString project = Write("fan.KRVLEProj", FanProjectLines());
+    for (const QString& settings : {folder, dir.filePath(QStringLiteral("fifo.ini"))}) {
+        const CliRun r = RunCli({"check", project, "--settings", settings});
+        EXPECT_EQ(r.exitCode, 0) << settings.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("settings cannot be read from \"%1\"").arg(settings)))
+            << r.err.toStdString();
+    }
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_FALSE(fifo.WasOpened());
+}
 
 TEST_F(Cli, CheckAcceptsAGoodFileSilently) {
     const CliRun r = RunCli({"check", Write("fan.KRVLEProj", FanProjectLines()), "--settings", Settings()});

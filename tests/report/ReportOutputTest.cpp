@@ -349,6 +349,35 @@ TEST_F(ReportExport, PdfCarriesTheResultsFiguresAndBlankAuthorAndSubject) {
     EXPECT_TRUE(text.contains(Q("Supply fan")));
 }
 
+// A huge logo goes into the PDF no finer than a printer shows it in its box (66 x 22 mm at 300 dpi), as
+// the rich text and HTML exports draw it.
+TEST_F(ReportExport, AHugeLogoIsScaledToItsBoxInThePdf) {
+    QImage huge(5000, 5000, QImage::Format_RGB32);
+    for (int y = 0; y < huge.height(); ++y)
+        for (int x = 0; x < huge.width(); ++x)
+            huge.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+    const QString logo = dir_.filePath(Q("logo.png"));
+    ASSERT_TRUE(huge.save(logo));
+    session_.Settings.LogoFileName = logo;
+    options_ = ReportOptions::SummaryOnly();
+
+    const ExportResult r = Export(ExportFormat::Pdf, Q("summary.pdf"));
+    ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
+    const QString list = RunTool(Q("pdfimages"), {Q("-list"), r.Files[0]});
+    // page num type width height ...: the logo is the one picture as tall as it is wide
+    int logos = 0;
+    for (const QString& line : list.split(QLatin1Char('\n'))) {
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
+        if (f.size() < 5 || f[2] != Q("image")) continue;
+        const int width = f[3].toInt(), height = f[4].toInt();
+        EXPECT_LE(width, 780) << line.toStdString();
+        EXPECT_LE(height, 780) << line.toStdString();
+        if (width == height && width >= 200) ++logos;
+    }
+    EXPECT_EQ(logos, 1) << list.toStdString();
+    EXPECT_LT(QFileInfo(r.Files[0]).size(), 1024 * 1024);
+}
+
 // The note is a promise to the customer: its words are held here letter for letter.
 TEST_F(ReportExport, PdfEndsEveryPageWithTheDisclaimer) {
     const ExportResult r = Export(ExportFormat::Pdf, Q("plant.pdf"));

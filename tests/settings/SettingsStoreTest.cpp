@@ -1,8 +1,12 @@
 #include "settings/SettingsStore.h"
 
 #include "TestPrinters.h"
+#include "support/FifoGuard.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -117,6 +121,47 @@ TEST_F(IniStoreTest, AnOverlayReadsThroughButNeverChangesTheBaseFile) {
         EXPECT_TRUE(overlay.Flush());
     }
     EXPECT_EQ(ReadBytes(Path()), original);
+}
+
+// A settings path that is not a readable regular file is said to be unreadable, naming it; the run goes
+// on in memory, and the path is never opened (QSettings would block for good on a FIFO) nor written.
+TEST_F(IniStoreTest, APathThatIsNotAReadableFileIsNamedAndLeftAsItIs) {
+    FifoGuard fifo(Path("fifo.ini"));
+    ASSERT_TRUE(fifo.Made());
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.ini")));
+    ASSERT_TRUE(QFile::link(Path("fifo.ini"), Path("link.ini")));
+    for (const char* name : {"fifo.ini", "folder.ini", "link.ini"}) {
+        SCOPED_TRACE(name);
+        {
+            QtSettingsStore store(Path(name));
+            EXPECT_TRUE(store.Problem().contains(Path(name))) << store.Problem().toStdString();
+            EXPECT_TRUE(store.Problem().contains(QStringLiteral("cannot be read")));
+            QString read;
+            EXPECT_FALSE(store.Read(QStringLiteral("PROGRAM"), QStringLiteral("PS"), read));
+            // The values of this run stay in memory.
+            EXPECT_TRUE(store.Write(QStringLiteral("PROGRAM"), QStringLiteral("PS"), QStringLiteral("1")));
+            ASSERT_TRUE(store.Read(QStringLiteral("PROGRAM"), QStringLiteral("PS"), read));
+            EXPECT_EQ(read, QStringLiteral("1"));
+            EXPECT_FALSE(store.Flush());
+        }
+        EXPECT_FALSE(QFileInfo(Path(name)).isFile());
+    }
+    EXPECT_TRUE(QFileInfo(Path("folder.ini")).isDir());
+    EXPECT_TRUE(QDir(Path("folder.ini")).isEmpty());
+    EXPECT_FALSE(fifo.WasOpened());
+}
+
+// The user's own store is looked at where QSettings keeps it.
+TEST(UserSettingsStore, IsTheFileQSettingsUses) {
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Korvale"),
+                             QStringLiteral("Vantoro"));
+    EXPECT_EQ(QtSettingsStore().Location(), settings.fileName());
+}
+
+TEST_F(IniStoreTest, AReadableFileOrNoneYetIsNoProblem) {
+    WriteBytes(Path(), "[PROGRAM]\nPS=1\n");
+    EXPECT_TRUE(QtSettingsStore(Path()).Problem().isEmpty());
+    EXPECT_TRUE(QtSettingsStore(Path("new.ini")).Problem().isEmpty());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "shell/CompanyLogoDialog.h"
 #include "shell/ProgramSetupDialog.h"
 #include "shell/Startup.h"
+#include "support/FifoGuard.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -868,6 +869,29 @@ TEST_F(CompanyLogo, AnUnreadableFileIsRefusedAndCancelRestoresTheName) {
         EXPECT_EQ(Text(d, "LogoFileN"), before);
         EXPECT_EQ(session->Settings.LogoFileName, before);
     });
+}
+
+// A FIFO named as the logo (or swapped in for it) is never opened: Program Setup and the logo dialog
+// open at once, and the logo is refused as an unreadable picture.
+TEST_F(CompanyLogo, AFifoAsTheLogoIsRefusedWithoutBlocking) {
+    const QString fifo = Path(QStringLiteral("logo.png"));
+    FifoGuard guard(fifo);
+    ASSERT_TRUE(guard.Made());
+    store->Write(QStringLiteral("CUSTOMREP"), QStringLiteral("LOGOFN"), fifo);
+    Load_OPT2(*session);
+    Open([&](QDialog& d) {
+        EXPECT_EQ(Text(d, "LogoFileN"), fifo);
+        person.push_back([&](QDialog& logo) {
+            auto& dialog = static_cast<CompanyLogoDialog&>(logo);
+            EXPECT_FALSE(dialog.LogoLoaded());
+            EXPECT_EQ(messages.LastText(), "Invalid graphic format, company logo not loaded !");
+            Click(logo, "SpeedButton1");
+            EXPECT_FALSE(dialog.LogoAccepted());
+        });
+        Click(d, "BitBtn1");
+        Click(d, "SelectBtn");
+    });
+    EXPECT_FALSE(guard.WasOpened());
 }
 
 } // namespace
