@@ -364,8 +364,9 @@ TEST_F(ProgramSetup, TextsThatTravelInProjectFilesTakeOnlyWindows1252) {
         EXPECT_EQ(Find<QLineEdit>(d, "CurrCustom")->toolTip(), FileTextHint());
         for (size_t i = 0; i < cases.size(); ++i) {
             QLineEdit* edit = Find<QLineEdit>(d, cases[i].first);
-            if (edit->toolTip() == FileTextHint())
+            if (edit->toolTip() == FileTextHint()) {
                 EXPECT_EQ(edit->accessibleDescription(), FileTextHint()) << cases[i].first;
+            }
             edit->clear();
             edit->insert(cases[i].second);
             EXPECT_EQ(edit->text(), kept[i]) << cases[i].first;
