@@ -717,45 +717,57 @@ TEST_F(Cli, AKilledWorkbookExportLeavesNoPartOfItBehind) {
     }
 }
 
-// A picture report killed at any moment over an older set leaves the older set whole or the new one
-// whole, never a mixture of the two.
-TEST_F(Cli, AKilledPictureReportLeavesOneWholeSetOfPages) {
-    const QString project = QStringLiteral(VANTORO_TEST_DATA_DIR "/three_systems.KRVLEProj");
+// A picture report killed while its pages are written leaves the older set of pages whole; the next
+// export of the name puts its own set in place of it and leaves nothing of the killed one.
+TEST_F(Cli, AKilledPictureReportLeavesTheOlderSetWhole) {
+    // A thousand pages: every kill below lands while pages are still being written.
+    const QString big = dir.filePath("systems_250.KRVLEProj");
+    QProcess seed;
+    seed.setStandardOutputFile(big);
+    seed.start(QStringLiteral("bash"),
+               {QStringLiteral(VANTORO_TEST_DATA_DIR "/../../fuzz/make-seed.sh"), "250"});
+    ASSERT_TRUE(seed.waitForFinished(60000));
+    ASSERT_EQ(seed.exitCode(), 0);
     const QString folder = dir.filePath("pages");
-    for (int moment : {20, 80, 200, 500}) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList older;
+    for (int page = 1; page <= 40; ++page) {
+        older << QStringLiteral("p_%1.gif").arg(page, 2, 10, QLatin1Char('0'));
+        QFile f(QDir(folder).filePath(older.last()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("older");
+    }
+    const QString target = QDir(folder).filePath("p.gif");
+    for (int moment : {20, 100, 400, 1000}) {
         SCOPED_TRACE(moment);
-        QDir(folder).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(folder));
-        QStringList older;
-        for (int page = 1; page <= 40; ++page) {
-            older << QStringLiteral("p_%1.gif").arg(page, 2, 10, QLatin1Char('0'));
-            QFile f(QDir(folder).filePath(older.last()));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("older");
-        }
         QProcess p;
-        p.start(QStringLiteral(VANTORO_CLI), {"report", project, "--format", "gif", "--out",
-                                              QDir(folder).filePath("p.gif"), "--settings", Settings()});
+        p.start(QStringLiteral(VANTORO_CLI),
+                {"report", big, "--format", "gif", "--out", target, "--settings", Settings()});
         ASSERT_TRUE(p.waitForStarted(10000));
         QThread::msleep(moment);
         p.kill();
         ASSERT_TRUE(p.waitForFinished(60000));
-        const QStringList left = QDir(folder).entryList(QDir::Files, QDir::Name);
-        if (left == older) {
-            for (const QString& name : older) {
-                QFile f(QDir(folder).filePath(name));
-                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-                EXPECT_EQ(f.readAll(), QByteArray("older")) << name.toStdString();
-            }
-            continue;
-        }
-        for (const QString& name : left) {
-            EXPECT_FALSE(older.contains(name)) << name.toStdString() << " beside the new set";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), older);
+        for (const QString& name : older) {
             QFile f(QDir(folder).filePath(name));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_TRUE(f.read(4) == "GIF8") << name.toStdString();
+            EXPECT_EQ(f.readAll(), QByteArray("older")) << name.toStdString();
         }
     }
+
+    const CliRun done = RunCli({"report", QStringLiteral(VANTORO_TEST_DATA_DIR "/three_systems.KRVLEProj"),
+                                "--format", "gif", "--out", target, "--settings", Settings()});
+    ASSERT_EQ(done.exitCode, 0) << done.err.toStdString();
+    const QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_FALSE(left.isEmpty());
+    // Only the new pages: no page of the older set, and no folder of the killed exports.
+    for (const QString& name : left) {
+        EXPECT_TRUE(name.startsWith("p_") && name.endsWith(".gif")) << name.toStdString();
+        QFile f(QDir(folder).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(f.read(4), QByteArray("GIF8")) << name.toStdString();
+    }
+    EXPECT_EQ(left.size(), done.out.count('\n'));
 }
 
 } // namespace
