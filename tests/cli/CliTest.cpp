@@ -128,6 +128,18 @@ protected:
     }
     QString Settings() const { return dir.filePath(QStringLiteral("settings.ini")); }
 
+    // A project of 250 systems, made by the fuzz seed script: a thousand report pages.
+    QString ProjectOf250Systems() {
+        const QString project = dir.filePath("systems_250.KRVLEProj");
+        QProcess seed;
+        seed.setStandardOutputFile(project);
+        seed.start(QStringLiteral("bash"),
+                   {QStringLiteral(VANTORO_TEST_DATA_DIR "/../../fuzz/make-seed.sh"), "250"});
+        EXPECT_TRUE(seed.waitForFinished(60000));
+        EXPECT_EQ(seed.exitCode(), 0);
+        return project;
+    }
+
     QTemporaryDir dir;
 };
 
@@ -687,13 +699,7 @@ TEST_F(Cli, ResultsWorkbookErrorsAreOneLineAndLeaveNoFile) {
 
 // An export killed at any moment leaves beside the person's files nothing, or the finished workbook.
 TEST_F(Cli, AKilledWorkbookExportLeavesNoPartOfItBehind) {
-    const QString project = dir.filePath("systems_250.KRVLEProj");
-    QProcess seed;
-    seed.setStandardOutputFile(project);
-    seed.start(QStringLiteral("bash"),
-               {QStringLiteral(VANTORO_TEST_DATA_DIR "/../../fuzz/make-seed.sh"), "250"});
-    ASSERT_TRUE(seed.waitForFinished(60000));
-    ASSERT_EQ(seed.exitCode(), 0);
+    const QString project = ProjectOf250Systems();
     const QString folder = dir.filePath("out");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString out = QDir(folder).filePath("r.xlsx");
@@ -721,13 +727,7 @@ TEST_F(Cli, AKilledWorkbookExportLeavesNoPartOfItBehind) {
 // export of the name puts its own set in place of it and leaves nothing of the killed one.
 TEST_F(Cli, AKilledPictureReportLeavesTheOlderSetWhole) {
     // A thousand pages: every kill below lands while pages are still being written.
-    const QString big = dir.filePath("systems_250.KRVLEProj");
-    QProcess seed;
-    seed.setStandardOutputFile(big);
-    seed.start(QStringLiteral("bash"),
-               {QStringLiteral(VANTORO_TEST_DATA_DIR "/../../fuzz/make-seed.sh"), "250"});
-    ASSERT_TRUE(seed.waitForFinished(60000));
-    ASSERT_EQ(seed.exitCode(), 0);
+    const QString big = ProjectOf250Systems();
     const QString folder = dir.filePath("pages");
     ASSERT_TRUE(QDir().mkpath(folder));
     QStringList older;
