@@ -637,7 +637,7 @@ TEST_F(ProgramSetup, OkRefusesAnEfficiencyThatIsNoNumber) {
         QString typed;
         std::string named;
         int page;
-        QString mended; // a number within the point's range
+        QString corrected; // a number within the point's range
         const char* storedName;
     };
     const std::vector<Case> cases{
@@ -664,14 +664,14 @@ TEST_F(ProgramSetup, OkRefusesAnEfficiencyThatIsNoNumber) {
             EXPECT_EQ(Page(d), c.page) << c.edit;
             EXPECT_EQ(StoredSettings(*store), stored) << c.edit;
             // Mended, the dialog stores.
-            Type(d, c.edit, c.mended);
+            Type(d, c.edit, c.corrected);
             Click(d, "SelectBtn");
             EXPECT_FALSE(d.isVisible());
         });
         EXPECT_EQ(Stored("PROGRAM", QStringLiteral("CS")), "0");
     }
     for (const Case& c : cases)
-        EXPECT_EQ(Stored("EFF", QString::fromLatin1(c.storedName)).toDouble(), c.mended.toDouble())
+        EXPECT_EQ(Stored("EFF", QString::fromLatin1(c.storedName)).toDouble(), c.corrected.toDouble())
             << c.storedName;
 }
 
