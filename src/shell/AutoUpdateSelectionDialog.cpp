@@ -14,6 +14,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLabel* Picture(const QString& name, QWidget* parent) {
@@ -43,7 +45,8 @@ AutoUpdateSelectionDialog::AutoUpdateSelectionDialog(Session& session, QWidget* 
 
     // The white question panel.
     QFrame* top = Panel(QStringLiteral("pnlQuestion"), QStringLiteral("#ffffff"), this);
-    auto* softwareTitle = new QLabel(top);
+    // The title is in place before the dialog takes its size from its texts (showing it sets it again).
+    auto* softwareTitle = new QLabel(Shell::ProgramTitle(), top);
     softwareTitle->setObjectName(QStringLiteral("SoftwareTitle"));
     QFont titleFont = softwareTitle->font();
     titleFont.setBold(true);
@@ -134,8 +137,12 @@ AutoUpdateSelectionDialog::AutoUpdateSelectionDialog(Session& session, QWidget* 
     layout->setSpacing(0);
     layout->addWidget(top);
     layout->addWidget(info);
-    setFixedWidth(560);
-    setFixedHeight(sizeHint().height());
+    // Wide enough for the choices' lines, and as high as the wrapped paragraphs need at that width,
+    // whatever the size of the desktop's text.
+    const int width = std::max(560, layout->totalMinimumSize().width());
+    setFixedWidth(width);
+    setFixedHeight(layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                               : layout->totalSizeHint().height());
     // Every control is announced by its caption, and its hint is its description.
     FormUi::NameControls(this);
 }

@@ -7,6 +7,7 @@
 #include "shell/QtServices.h"
 #include "shell/Startup.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -67,6 +68,34 @@ TEST_F(Dialogs, TheUpdateQuestionIsMarkedAnsweredOnlyOnAFirstRun) {
         EXPECT_FALSE(url->isHidden());
         QTest::mouseClick(url, Qt::LeftButton);
         EXPECT_EQ(proxyShown, 1);
+    }
+}
+
+// Every text of the first-run question stands whole: no wrapped paragraph gets less height than its
+// lines need at the width it has, no choice is cut at the side.
+TEST_F(Dialogs, TheUpdateQuestionShowsEveryLineWhole) {
+    // As on a desktop with larger text, where the paragraphs wrap into more lines.
+    const QFont usual = QApplication::font();
+    QFont large = usual;
+    large.setPointSizeF(usual.pointSizeF() * 1.5);
+    QApplication::setFont(large);
+    AutoUpdateSelectionDialog question(*session);
+    question.show();
+    QApplication::setFont(usual);
+    for (const QLabel* label : question.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty()) continue;
+        SCOPED_TRACE(label->text().toStdString());
+        const int needed =
+            label->hasHeightForWidth() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        EXPECT_GE(label->height(), needed);
+        const QRect inDialog(label->mapTo(&question, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(question.rect().contains(inDialog));
+    }
+    for (const QAbstractButton* button : question.findChildren<QAbstractButton*>()) {
+        if (!button->isVisible()) continue;
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GE(button->width(), button->sizeHint().width());
+        EXPECT_TRUE(question.rect().contains(QRect(button->mapTo(&question, QPoint(0, 0)), button->size())));
     }
 }
 
