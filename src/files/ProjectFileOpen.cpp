@@ -1,11 +1,9 @@
 #include "files/ProjectFileOpen.h"
 
 #include "settings/Session.h"
-#include "settings/SettingsStore.h"
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -54,20 +52,10 @@ void LoadCustomerInfo(Session& session) {
 
 namespace {
 
-using Read = std::function<ReadResult(Session&, ReadMode)>;
+using Read = std::function<ReadResult(ReadMode)>;
 
 bool IsProjectType(int type) {
     return type == 0 || type == 1;
-}
-
-// The project type a load would give, known before anything is loaded. The check pass reads it
-// from the file; a file of the older single-system layout names none and becomes a single-system
-// project only when loaded, so such a file is loaded once into a session of its own.
-int TypeToLoad(Session& session, const Read& read) {
-    if (IsProjectType(session.LoadedProjectInfo.ProjectType)) return session.LoadedProjectInfo.ProjectType;
-    ScriptedMessageService quiet;
-    Session probe(std::make_unique<MemorySettingsStore>(), &quiet);
-    return read(probe, ReadMode::Load).ok ? probe.LoadedProjectInfo.ProjectType : -1;
 }
 
 OpenResult Open(Session& session, const QString& path, const Read& read) {
@@ -77,16 +65,16 @@ OpenResult Open(Session& session, const QString& path, const Read& read) {
         result.message = result.read.message.isEmpty() ? ReadFailureReason(result.read) : result.read.message;
         return result;
     };
-    result.read = read(session, ReadMode::CheckOnly);
+    result.read = read(ReadMode::CheckOnly);
     if (!result.read.ok) return failed();
     // Refused before the load, so that nothing of the file reaches the project or the settings.
-    if (!IsProjectType(TypeToLoad(session, read))) {
+    if (!IsProjectType(session.LoadedProjectInfo.ProjectType)) {
         session.Messages().Show(MessageKind::Warning, kInvalidProjectMessage);
         result.invalidType = true;
         result.message = kInvalidProjectMessage;
         return result;
     }
-    result.read = read(session, ReadMode::Load);
+    result.read = read(ReadMode::Load);
     if (!result.read.ok) return failed();
 
     session.ProjectActive = true;
@@ -106,12 +94,12 @@ OpenResult Open(Session& session, const QString& path, const Read& read) {
 } // namespace
 
 OpenResult OpenProject(Session& session, const QString& path) {
-    return Open(session, path, [&path](Session& s, ReadMode mode) { return ReadProjectFile(s, path, mode); });
+    return Open(session, path, [&](ReadMode mode) { return ReadProjectFile(session, path, mode); });
 }
 
 OpenResult OpenProjectData(Session& session, const QByteArray& bytes) {
     return Open(session, QString(),
-                [&bytes](Session& s, ReadMode mode) { return ReadProjectData(s, bytes, mode); });
+                [&](ReadMode mode) { return ReadProjectData(session, bytes, mode); });
 }
 
 void ApplyProjectUtilityValues(Session& session, int k) {

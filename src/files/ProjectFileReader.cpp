@@ -403,8 +403,9 @@ ReadResult Reader::Finish() {
     } else if (currencySeen_ && powerSeen_ && !dimensionSeen_) {
         // The older single-system layout: its one system is built from the parameter lines.
         itemsEnded_ = 1;
+        // Known after the check too, so that Open can refuse a file before it loads anything.
+        s_.LoadedProjectInfo.ProjectType = 0;
         if (mode_ == ReadMode::Load) {
-            s_.LoadedProjectInfo.ProjectType = 0;
             settings.MetricUnits = false;
             s_.Project.System(1)->Assign(scratch_);
         }
