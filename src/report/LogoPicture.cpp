@@ -9,9 +9,13 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#endif
 
 namespace {
 
@@ -19,6 +23,7 @@ namespace {
 // checked again on the open descriptor: the name may have been swapped for a FIFO after the first look.
 bool ReadRegularFile(const QString& path, QByteArray& bytes) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+#ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat status {};
@@ -36,6 +41,14 @@ bool ReadRegularFile(const QString& path, QByteArray& bytes) {
     }
     ::close(fd);
     return ok && !bytes.isEmpty();
+#else
+    // No pipe waits for a writer here; a device's name still reads as sequential once open.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential() || file.size() > kMaxLogoFileBytes)
+        return false;
+    bytes = file.read(kMaxLogoFileBytes);
+    return !bytes.isEmpty();
+#endif
 }
 
 bool LooksLikeSvg(const QByteArray& bytes, const QString& path) {
