@@ -98,8 +98,7 @@ OpenResult OpenProject(Session& session, const QString& path) {
 }
 
 OpenResult OpenProjectData(Session& session, const QByteArray& bytes) {
-    return Open(session, QString(),
-                [&](ReadMode mode) { return ReadProjectData(session, bytes, mode); });
+    return Open(session, QString(), [&](ReadMode mode) { return ReadProjectData(session, bytes, mode); });
 }
 
 void ApplyProjectUtilityValues(Session& session, int k) {
