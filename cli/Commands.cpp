@@ -64,10 +64,10 @@ const char* const kUsage =
     "      ten pages on padded to the width of the page count: PATH_01.gif), TIFF one\n"
     "      multi-page file. An existing file is replaced. The files written go to stdout;\n"
     "      on a terminal, stderr shows the pages done and the time left.\n"
-    "  vantoro-cli update-check [--settings PATH]\n"
+    "  vantoro-cli update-check [--settings PATH] [--timeout SECONDS]\n"
     "      Asks the update server (settings group UPDATE) through the configured proxy; prints\n"
     "      \"update available VERSION\" or \"no update\" and exits 0, else prints the reason to\n"
-    "      stderr and exits 1.\n"
+    "      stderr and exits 1. --timeout is the longest wait for the answer (default 60).\n"
     "\n"
     "  --settings PATH  read the settings from the INI file PATH (a missing file gives the\n"
     "                   factory settings) instead of the user's own; neither is ever written.\n";

@@ -19,7 +19,8 @@ const char* const kUsage =
     "      writes a new secret key (64 bytes, readable by its owner only) and prints the public key\n"
     "      in hexadecimal; that text goes into ReleasePublicKey() in src/network/PackageSignature.cpp.\n"
     "  vantoro-release-sign sign SECRET_KEY_FILE PACKAGE VERSION DATE URL\n"
-    "      prints the information file (KRVLVNT.inf) for PACKAGE, published at URL.\n";
+    "      prints the information file (KRVLVNT.inf) for PACKAGE, published at URL (a complete\n"
+    "      https address); version, date, URL, size and SHA-256 are all signed.\n";
 
 int Fail(const QString& text) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
         UpdateInfo info;
         info.Version = args[3];
         info.Date = args[4];
-        info.Url = QUrl(args[5]);
+        info.Url = QUrl(args[5], QUrl::StrictMode);
         info.Size = QFileInfo(args[2]).size();
         if (!IsVersion(info.Version))
             return Fail(QStringLiteral("%1 is not a version number").arg(info.Version));
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
         const QByteArray text = FormatUpdateInfo(info);
         UpdateInfo check;
         QString error;
-        if (!ParseUpdateInfo(text, info.Url, check, error)) return Fail(error);
+        if (!ParseUpdateInfo(text, check, error)) return Fail(error);
         std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
         return 0;
     }

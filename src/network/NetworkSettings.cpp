@@ -1,10 +1,12 @@
 #include "network/NetworkSettings.h"
 
+#include "network/PackageSignature.h"
+
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QHostInfo>
 #include <QNetworkProxyFactory>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <qt6keychain/keychain.h>
@@ -24,19 +26,38 @@ UpdateServer LoadUpdateServer(const SettingsRegistry& reg) {
     server.Url = QUrl(url);
     server.User = reg.ReadString(Groups::Update, QStringLiteral("USER"), QString());
     server.Password = reg.ReadString(Groups::Update, QStringLiteral("PASSWORD"), QString());
+    const QString key = reg.ReadString(Groups::Update, QStringLiteral("KEY"), QString()).trimmed();
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));
+    if (key.isEmpty())
+        server.PublicKey = ReleasePublicKey();
+    else if (hex.match(key).hasMatch())
+        server.PublicKey = QByteArray::fromHex(key.toLatin1());
+    else
+        server.KeyProblem = QStringLiteral("the key of the update settings is not 64 hexadecimal digits");
     return server;
 }
 
-bool CredentialsAllowed(const QUrl& url) {
+namespace {
+
+// The proxy a transfer to `url` goes through; NoProxy when it goes direct.
+QNetworkProxy EffectiveProxy(const QUrl& url, const QNetworkProxy& proxy) {
+    if (proxy.type() != QNetworkProxy::DefaultProxy) return proxy;
+    const QList<QNetworkProxy> system = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
+    return system.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy) : system.first();
+}
+
+} // namespace
+
+bool CredentialsAllowed(const QUrl& url, const QNetworkProxy& proxy) {
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) return true;
     const QString host = url.host();
     if (host.isEmpty()) return false;
+    const QNetworkProxy::ProxyType through = EffectiveProxy(url, proxy).type();
+    if (through != QNetworkProxy::NoProxy && through != QNetworkProxy::DefaultProxy) return false;
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+    // Not the machine's own name: it may stand for its address on the network, where others listen.
     const QHostAddress address(host);
-    if (!address.isNull()) return address.isLoopback();
-    // This machine by its own name; looked up without asking a name server.
-    const QString self = QHostInfo::localHostName();
-    return !self.isEmpty() && host.compare(self, Qt::CaseInsensitive) == 0;
+    return !address.isNull() && address.isLoopback();
 }
 
 QNetworkProxy TransferProxy(const ProxySettings& settings) {

@@ -25,13 +25,18 @@ struct UpdateServer {
     QUrl Url;
     QString User;
     QString Password;
+    // The public key updates must be signed with (32 bytes); empty leaves the client's own.
+    QByteArray PublicKey;
+    // Why the key of the settings cannot be used; no check runs then.
+    QString KeyProblem;
 };
 
-// UPDATE\URL (default DefaultUpdateUrl()), USER, PASSWORD.
+// UPDATE\URL (default DefaultUpdateUrl()), USER, PASSWORD, KEY (default the maker's release key).
 UpdateServer LoadUpdateServer(const SettingsRegistry& reg);
 
-// The server's user name and password travel only encrypted, or to a server on this machine.
-bool CredentialsAllowed(const QUrl& url);
+// The server's user name and password travel only encrypted, or in clear to a loopback address
+// reached directly: never through a proxy, which would read them.
+bool CredentialsAllowed(const QUrl& url, const QNetworkProxy& proxy);
 
 struct ProxySettings {
     bool Use = false;

@@ -33,7 +33,7 @@ KeyPair GenerateKeyPair() {
 bool SignUpdateInfo(UpdateInfo& info, const QByteArray& secretKey) {
     if (!SodiumReady() || secretKey.size() != crypto_sign_SECRETKEYBYTES || info.Sha256.size() != 32)
         return false;
-    const QByteArray message = SignedMessage(info.Version, info.Sha256);
+    const QByteArray message = SignedMessage(info);
     QByteArray signature(crypto_sign_BYTES, '\0');
     crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
                          reinterpret_cast<const unsigned char*>(message.constData()), size_t(message.size()),
@@ -46,7 +46,7 @@ bool VerifyUpdateInfo(const UpdateInfo& info, const QByteArray& publicKey) {
     if (!SodiumReady() || publicKey.size() != crypto_sign_PUBLICKEYBYTES ||
         info.Signature.size() != crypto_sign_BYTES || info.Sha256.size() != 32)
         return false;
-    const QByteArray message = SignedMessage(info.Version, info.Sha256);
+    const QByteArray message = SignedMessage(info);
     return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(info.Signature.constData()),
                                        reinterpret_cast<const unsigned char*>(message.constData()),
                                        size_t(message.size()),

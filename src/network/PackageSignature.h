@@ -18,7 +18,7 @@ struct KeyPair {
 };
 KeyPair GenerateKeyPair();
 
-// Sets info.Signature from the version and the SHA-256; false when the key is not a secret key.
+// Sets info.Signature over SignedMessage(info); false when the key is not a secret key.
 bool SignUpdateInfo(UpdateInfo& info, const QByteArray& secretKey);
 bool VerifyUpdateInfo(const UpdateInfo& info, const QByteArray& publicKey);
 
@@ -28,7 +28,7 @@ bool FileSha256(const QString& path, QByteArray& digest);
 
 enum class PackageCheck { Verified, Unreadable, SizeMismatch, HashMismatch, BadSignature };
 
-// Size, then SHA-256, then the signature over version and SHA-256.
+// Size, then SHA-256, then the signature over the information.
 PackageCheck VerifyPackage(const QString& path, const UpdateInfo& info, const QByteArray& publicKey);
 
 // Why a package was refused, for the person.

@@ -10,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QTimer>
 
 namespace Updates {
 
@@ -34,11 +35,20 @@ QString FailureText(Failure failure, const QString& detail) {
         return QStringLiteral("The proxy server could not be reached. Please check the proxy settings.");
     case Failure::Malformed:
         return QStringLiteral("The update information from the update server could not be read: %1.")
+            .arg(OutsideText(detail, 200));
+    case Failure::NotSigned:
+        return QStringLiteral("The update information is not signed by the maker of Korvale Vantoro, so no "
+                              "update is offered.");
+    case Failure::TimedOut:
+        return QStringLiteral("The update server did not send the update information within %1 seconds.")
+            .arg(detail);
+    case Failure::Stalled:
+        return QStringLiteral("The download stopped: the update server sent almost nothing for %1 seconds.")
             .arg(detail);
     case Failure::Cancelled:
         return QStringLiteral("The download was cancelled.");
     case Failure::Other:
-        return QStringLiteral("The update server could not be asked: %1").arg(detail);
+        return QStringLiteral("The update server could not be asked: %1").arg(OutsideText(detail, 200));
     }
     return {};
 }
@@ -92,12 +102,20 @@ Failure FailureOf(const QNetworkReply& reply, const QNetworkProxy& proxy) {
     return failure;
 }
 
+// Seconds for a message, from a limit in milliseconds.
+QString Seconds(int milliseconds) {
+    return QString::number((milliseconds + 999) / 1000);
+}
+
 } // namespace
 
 struct UpdateClient::Check {
     QNetworkAccessManager* network = nullptr;
     QPointer<QNetworkReply> reply;
+    QByteArray body;
+    QString problem; // the check cannot start
     bool tooLarge = false;
+    bool timedOut = false;
     bool cancelled = false;
 };
 
@@ -108,8 +126,10 @@ struct UpdateClient::Download {
     QPointer<QNetworkReply> reply;
     std::unique_ptr<QTemporaryFile> file;
     qint64 received = 0;
+    qint64 receivedAtLastLook = 0;
     bool cancelled = false;
     bool tooLarge = false;
+    bool stalled = false;
     bool writeFailed = false;
 };
 
@@ -130,9 +150,11 @@ QNetworkAccessManager* UpdateClient::Network() {
     return network;
 }
 
-QNetworkRequest UpdateClient::Request(const QUrl& url) const {
+QNetworkRequest UpdateClient::Request(const QUrl& url, int transferTimeout) const {
     QNetworkRequest request(url);
-    request.setTransferTimeout(timeout_);
+    request.setTransferTimeout(transferTimeout);
+    // Counted and capped as it comes: nothing is unpacked behind the count.
+    request.setRawHeader("Accept-Encoding", "identity");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QStringLiteral("KorvaleVantoro/%1").arg(ProgramVersion()).toLatin1());
@@ -140,7 +162,7 @@ QNetworkRequest UpdateClient::Request(const QUrl& url) const {
     const bool sameServer = url.scheme() == server_.Url.scheme() &&
                             url.host().compare(server_.Url.host(), Qt::CaseInsensitive) == 0 &&
                             url.port() == server_.Url.port();
-    if (!server_.User.isEmpty() && sameServer && CredentialsAllowed(url)) {
+    if (!server_.User.isEmpty() && sameServer && CredentialsAllowed(url, proxy_)) {
         const QByteArray pair = (server_.User + QLatin1Char(':') + server_.Password).toUtf8();
         request.setRawHeader("Authorization", "Basic " + pair.toBase64());
         // The credentials must not follow a redirection to another server.
@@ -154,39 +176,78 @@ void UpdateClient::StartCheck() {
     if (check_) return;
     check_ = std::make_unique<Check>();
     check_->network = Network();
-    QNetworkReply* reply = check_->network->get(Request(server_.Url));
+    if (!server_.KeyProblem.isEmpty() || publicKey_.isEmpty()) {
+        check_->problem = server_.KeyProblem.isEmpty() ? QStringLiteral("no key to check updates with")
+                                                       : server_.KeyProblem;
+        QTimer::singleShot(0, this, &UpdateClient::FinishCheck);
+        return;
+    }
+    QNetworkReply* reply = check_->network->get(Request(server_.Url, checkDeadline_));
     check_->reply = reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
-        if (received > kMaxInfoFileSize && check_) {
-            check_->tooLarge = true;
-            reply->abort();
-        }
+    // Qt's own buffer stays small: the answer is taken out as it comes and counted.
+    reply->setReadBufferSize(kMaxInfoFileSize + 1);
+    auto refuse = [this, reply] {
+        check_->tooLarge = true;
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, refuse] {
+        if (check_ && check_->reply == reply &&
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxInfoFileSize)
+            refuse();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, refuse] {
+        if (!check_ || check_->reply != reply) return;
+        check_->body += reply->read(kMaxInfoFileSize + 1 - check_->body.size());
+        if (check_->body.size() > kMaxInfoFileSize) refuse();
     });
     connect(reply, &QNetworkReply::finished, this, &UpdateClient::FinishCheck);
+    // However slowly the server sends, the check ends in time.
+    auto* deadline = new QTimer(check_->network);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, this, [this, reply] {
+        if (!check_ || check_->reply != reply) return;
+        check_->timedOut = true;
+        reply->abort();
+    });
+    deadline->start(checkDeadline_);
 }
 
 void UpdateClient::FinishCheck() {
     if (!check_) return;
     std::unique_ptr<Check> check = std::move(check_);
     QNetworkReply* reply = check->reply;
+    // What the reply still holds after its last readyRead.
+    if (reply && !check->tooLarge && reply->error() == QNetworkReply::NoError) {
+        check->body += reply->read(kMaxInfoFileSize + 1 - check->body.size());
+        check->tooLarge = check->body.size() > kMaxInfoFileSize;
+    }
     CheckResult result;
-    if (check->cancelled) {
+    if (!check->problem.isEmpty()) {
+        result.failure = Failure::Other;
+        result.detail = check->problem;
+    } else if (check->cancelled) {
         result.failure = Failure::Cancelled;
+    } else if (check->timedOut) {
+        result.failure = Failure::TimedOut;
+        result.detail = Seconds(checkDeadline_);
     } else if (check->tooLarge) {
         result.failure = Failure::Malformed;
         result.detail = QStringLiteral("the file is larger than %1 bytes").arg(kMaxInfoFileSize);
     } else if (reply->error() != QNetworkReply::NoError) {
         result.failure = FailureOf(*reply, proxy_);
         result.detail = reply->errorString();
-    } else if (!ParseUpdateInfo(reply->readAll(), reply->url(), result.info, result.detail)) {
+    } else if (!ParseUpdateInfo(check->body, result.info, result.detail)) {
         result.failure = Failure::Malformed;
+    } else if (!VerifyUpdateInfo(result.info, publicKey_)) {
+        // Nothing unsigned is taken as an answer, not even to say that there is an update.
+        result.failure = Failure::NotSigned;
+        result.info = {};
     } else if (!IsVersion(currentVersion_)) {
         result.failure = Failure::Other;
         result.detail =
             QStringLiteral("the program's version \"%1\" is not a version number").arg(currentVersion_);
     } else {
         result.newer = CompareVersions(result.info.Version, currentVersion_) > 0;
-        result.signedByMaker = VerifyUpdateInfo(result.info, publicKey_);
     }
     check->network->deleteLater();
     emit checkFinished(result);
@@ -262,10 +323,32 @@ void UpdateClient::StartDownload(const UpdateInfo& info, const QString& folder) 
         return;
     }
     d.network = Network();
-    QNetworkReply* reply = d.network->get(Request(info.Url));
+    // No transfer timeout: the stall watch below ends a download that brings too little.
+    QNetworkReply* reply = d.network->get(Request(info.Url, 0));
     d.reply = reply;
+    // Written to the file chunk by chunk; Qt's buffer never holds much of the package.
+    reply->setReadBufferSize(256 * 1024);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        if (!download_ || download_->reply != reply) return;
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > download_->info.Size) {
+            download_->tooLarge = true;
+            reply->abort();
+        }
+    });
+    auto* watch = new QTimer(d.network);
+    connect(watch, &QTimer::timeout, this, [this, reply] {
+        if (!download_ || download_->reply != reply) return;
+        Download& d = *download_;
+        if (d.received - d.receivedAtLastLook < kStallBytes) {
+            d.stalled = true;
+            reply->abort();
+            return;
+        }
+        d.receivedAtLastLook = d.received;
+    });
+    watch->start(stallLimit_);
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        if (!download_) return;
+        if (!download_ || download_->reply != reply) return;
         Download& d = *download_;
         const QByteArray chunk = reply->readAll();
         d.received += chunk.size();
@@ -307,6 +390,9 @@ void UpdateClient::FinishDownload() {
     }
     if (d.cancelled) {
         result.failure = Failure::Cancelled;
+    } else if (d.stalled) {
+        result.failure = Failure::Stalled;
+        result.detail = Seconds(stallLimit_);
     } else if (d.tooLarge) {
         result.check = PackageCheck::SizeMismatch;
     } else if (d.writeFailed) {

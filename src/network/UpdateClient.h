@@ -30,18 +30,21 @@ enum class Failure {
     ProxyAuthentication,
     ProxyUnreachable,
     Malformed,
+    NotSigned,
+    TimedOut,
+    Stalled,
     Cancelled,
     Other,
 };
 
+// `detail` comes from outside (the server, the network): it is shown as OutsideText.
 QString FailureText(Failure failure, const QString& detail);
 
 struct CheckResult {
     Failure failure = Failure::None;
     QString detail;             // the network's or the parser's own words
-    UpdateInfo info;            // when failure is None
+    UpdateInfo info;            // when failure is None: signed by the maker
     bool newer = false;         // info.Version is newer than the running program
-    bool signedByMaker = false; // the information's signature holds for the client's public key
     QString Text() const { return FailureText(failure, detail); }
 };
 
@@ -61,7 +64,11 @@ public:
     explicit UpdateClient(QObject* parent = nullptr);
     ~UpdateClient() override;
 
-    void SetServer(const UpdateServer& server) { server_ = server; }
+    // Takes the server's public key too, where it names one.
+    void SetServer(const UpdateServer& server) {
+        server_ = server;
+        if (!server.PublicKey.isEmpty()) publicKey_ = server.PublicKey;
+    }
     const UpdateServer& Server() const { return server_; }
     void SetProxy(const QNetworkProxy& proxy) { proxy_ = proxy; }
     QNetworkProxy Proxy() const { return proxy_; }
@@ -69,8 +76,11 @@ public:
     QString CurrentVersion() const { return currentVersion_; }
     void SetPublicKey(const QByteArray& key) { publicKey_ = key; }
     QByteArray PublicKey() const { return publicKey_; }
-    // A transfer that stalls this long ends as a lost connection.
-    void SetTimeout(int milliseconds) { timeout_ = milliseconds; }
+    // The information file must have come in full within this time.
+    void SetCheckDeadline(int milliseconds) { checkDeadline_ = milliseconds; }
+    // A package download that brings less than kStallBytes in this time has stalled.
+    void SetStallLimit(int milliseconds) { stallLimit_ = milliseconds; }
+    static constexpr qint64 kStallBytes = 1024;
 
     // Fetches and reads the information file; checkFinished follows.
     void StartCheck();
@@ -96,7 +106,7 @@ signals:
 private:
     struct Check;
     struct Download;
-    QNetworkRequest Request(const QUrl& url) const;
+    QNetworkRequest Request(const QUrl& url, int transferTimeout) const;
     QNetworkAccessManager* Network();
     void FinishCheck();
     void FinishDownload();
@@ -106,7 +116,8 @@ private:
     QNetworkProxy proxy_{QNetworkProxy::DefaultProxy};
     QString currentVersion_;
     QByteArray publicKey_;
-    int timeout_ = 30000;
+    int checkDeadline_ = 60000;
+    int stallLimit_ = 30000;
     std::unique_ptr<Check> check_;
     std::unique_ptr<Download> download_;
 };

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace Updates {
 
@@ -43,11 +44,33 @@ int CompareVersions(const QString& a, const QString& b) {
     return 0;
 }
 
-QByteArray SignedMessage(const QString& version, const QByteArray& sha256) {
-    return QByteArrayLiteral("KRVLVNT-UPDATE-1\n") + version.toUtf8() + '\n' + sha256.toHex() + '\n';
+QString OutsideText(const QString& text, int maxLength) {
+    QString shown;
+    for (const QChar c : text) {
+        if (shown.size() >= maxLength) {
+            shown += QStringLiteral("...");
+            break;
+        }
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0))
+            shown += QStringLiteral("\\x%1").arg(unsigned(u), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
 }
 
-bool ParseUpdateInfo(const QByteArray& text, const QUrl& infoUrl, UpdateInfo& info, QString& error) {
+QByteArray SignedMessage(const UpdateInfo& info) {
+    QByteArray message = QByteArrayLiteral("KRVLVNT-UPDATE-2\n");
+    message += "version=" + info.Version.toUtf8() + '\n';
+    message += "date=" + info.Date.toUtf8() + '\n';
+    message += "url=" + info.Url.toEncoded() + '\n';
+    message += "size=" + QByteArray::number(info.Size) + '\n';
+    message += "sha256=" + info.Sha256.toHex() + '\n';
+    return message;
+}
+
+bool ParseUpdateInfo(const QByteArray& text, UpdateInfo& info, QString& error) {
     if (text.size() > kMaxInfoFileSize) {
         error = QStringLiteral("the file is larger than %1 bytes").arg(kMaxInfoFileSize);
         return false;
@@ -56,12 +79,17 @@ bool ParseUpdateInfo(const QByteArray& text, const QUrl& infoUrl, UpdateInfo& in
         error = QStringLiteral("the file is not text");
         return false;
     }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(text);
+    if (utf8.hasError()) {
+        error = QStringLiteral("the file is not UTF-8 text");
+        return false;
+    }
     QHash<QString, QString> values;
     int lineNumber = 0;
-    for (QByteArray line : text.split('\n')) {
+    for (const QString& line : decoded.split(QLatin1Char('\n'))) {
         ++lineNumber;
-        if (line.endsWith('\r')) line.chop(1);
-        const QString l = QString::fromUtf8(line).trimmed();
+        const QString l = line.trimmed();
         if (l.isEmpty() || l.startsWith(QLatin1Char('#'))) continue;
         const qsizetype eq = l.indexOf(QLatin1Char('='));
         if (eq <= 0) {
@@ -70,7 +98,7 @@ bool ParseUpdateInfo(const QByteArray& text, const QUrl& infoUrl, UpdateInfo& in
         }
         const QString name = l.left(eq).trimmed().toLower();
         if (values.contains(name)) {
-            error = QStringLiteral("\"%1\" is given twice").arg(name);
+            error = QStringLiteral("\"%1\" is given twice").arg(OutsideText(name));
             return false;
         }
         // Names the program does not know are left for later versions of the format.
@@ -82,32 +110,53 @@ bool ParseUpdateInfo(const QByteArray& text, const QUrl& infoUrl, UpdateInfo& in
             return false;
         }
     }
-    if (values.value(QStringLiteral("format")) != QLatin1String("1")) {
-        error = QStringLiteral("format %1 is not known").arg(values.value(QStringLiteral("format")));
+    const QString format = values.value(QStringLiteral("format"));
+    if (format == QLatin1String("1")) {
+        // Its signature left the package's address and size open to change.
+        error = QStringLiteral("format 1 is no longer accepted, as it does not sign everything the program "
+                               "acts on");
+        return false;
+    }
+    if (format != QLatin1String("2")) {
+        error = QStringLiteral("format \"%1\" is not known").arg(OutsideText(format));
         return false;
     }
     UpdateInfo out;
     out.Version = values.value(QStringLiteral("version"));
     if (!IsVersion(out.Version)) {
-        error = QStringLiteral("\"%1\" is not a version number").arg(out.Version);
+        error = QStringLiteral("\"%1\" is not a version number").arg(OutsideText(out.Version));
         return false;
     }
     out.Date = values.value(QStringLiteral("date"));
-    const QUrl url(values.value(QStringLiteral("url")));
-    out.Url = infoUrl.resolved(url);
+    static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f\\x7f-\\x9f]"));
+    if (out.Date.size() > kMaxDateLength || out.Date.contains(control)) {
+        error = QStringLiteral("date \"%1\" is not a date of at most %2 characters")
+                    .arg(OutsideText(out.Date))
+                    .arg(kMaxDateLength);
+        return false;
+    }
+    // The address is signed as it stands, so it must not depend on where the file was found.
+    const QString urlText = values.value(QStringLiteral("url"));
+    out.Url = QUrl(urlText, QUrl::StrictMode);
     const QString scheme = out.Url.scheme().toLower();
-    if (!url.isValid() || !out.Url.isValid() || out.Url.host().isEmpty() ||
+    if (!out.Url.isValid() || out.Url.isRelative() || out.Url.host().isEmpty() ||
         (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
-        error = QStringLiteral("\"%1\" is not a web address").arg(url.toString());
+        error = QStringLiteral("\"%1\" is not a complete web address").arg(OutsideText(urlText));
         return false;
     }
     const QString sizeText = values.value(QStringLiteral("size"));
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,12}$"));
     if (!digits.match(sizeText).hasMatch() || sizeText.toLongLong() <= 0) {
-        error = QStringLiteral("size \"%1\" is not a positive whole number").arg(sizeText);
+        error = QStringLiteral("size \"%1\" is not a positive whole number").arg(OutsideText(sizeText));
         return false;
     }
     out.Size = sizeText.toLongLong();
+    if (out.Size > kMaxPackageSize) {
+        error = QStringLiteral("size %1 is larger than the %2 bytes the program accepts")
+                    .arg(out.Size)
+                    .arg(kMaxPackageSize);
+        return false;
+    }
     if (!ParseHex(values.value(QStringLiteral("sha256")), 32, out.Sha256)) {
         error = QStringLiteral("sha256 is not 64 hexadecimal digits");
         return false;
@@ -123,7 +172,7 @@ bool ParseUpdateInfo(const QByteArray& text, const QUrl& infoUrl, UpdateInfo& in
 QByteArray FormatUpdateInfo(const UpdateInfo& info) {
     QByteArray text;
     text += "# Korvale Vantoro update information\n";
-    text += "format=1\n";
+    text += "format=2\n";
     text += "version=" + info.Version.toUtf8() + '\n';
     text += "date=" + info.Date.toUtf8() + '\n';
     text += "url=" + info.Url.toEncoded() + '\n';

@@ -80,6 +80,8 @@ MessageResult QtMessageService::Show(MessageKind kind, const QString& text, Mess
     }
     QMessageBox box(icon, title, BoxText(text), standard, DialogParent());
     box.setObjectName(QStringLiteral("MessageBox"));
+    // Messages carry names, paths and server answers: none of them may draw markup of its own.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(first);
     box.setEscapeButton(escape);
     // An address or a path in the text can be copied.

@@ -71,11 +71,6 @@ void NetworkUpdateChecker::ManualCheckFinished(const Updates::CheckResult& r) {
         messages.Show(MessageKind::Warning, r.Text());
     } else if (!r.newer) {
         messages.Show(MessageKind::Information, QStringLiteral("No update is available."));
-    } else if (!r.signedByMaker) {
-        messages.Show(MessageKind::Warning,
-                      QStringLiteral("The update server offers version %1, but its information is not signed "
-                                     "by the maker of Korvale Vantoro, so it is not downloaded.")
-                          .arg(r.info.Version));
     } else {
         const QString question =
             QStringLiteral("Version %1 of Korvale Vantoro (%2) is available; this is version %3 (%4).\n\n"

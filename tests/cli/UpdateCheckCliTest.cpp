@@ -27,22 +27,25 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.Start()) << "this machine's host name must resolve to a loopback address";
         Set(QStringLiteral("UPDATE/URL"), server.Url(QStringLiteral("/update/KORVALE/KRVLVNT.inf")));
+        Set(QStringLiteral("UPDATE/KEY"), QString::fromLatin1(maker.PublicKey.toHex()));
     }
     void Set(const QString& key, const QString& value) {
         QSettings ini(Ini(), QSettings::IniFormat);
         ini.setValue(key, value);
     }
     QString Ini() const { return dir.filePath(QStringLiteral("settings.ini")); }
-    void Publish(const QString& version) {
+    void Publish(const QString& version, const KeyPair& signer) {
         UpdateInfo info;
         info.Version = version;
         info.Date = QStringLiteral("03/01/2027");
-        info.Url = QUrl(QStringLiteral("KorvaleVantoro.tar.gz"));
+        info.Url = QUrl(server.Url(QStringLiteral("/update/KORVALE/KorvaleVantoro.tar.gz")));
         info.Size = 10;
         info.Sha256 = Sha256("0123456789");
-        SignUpdateInfo(info, GenerateKeyPair().SecretKey); // the check alone does not ask for the signature
-        server.Serve("/update/KORVALE/KRVLVNT.inf", {200, FormatUpdateInfo(info)});
+        SignUpdateInfo(info, signer.SecretKey);
+        Serve({200, FormatUpdateInfo(info)});
     }
+    void Publish(const QString& version) { Publish(version, maker); }
+    void Serve(const TestHttpAnswer& answer) { server.Serve("/update/KORVALE/KRVLVNT.inf", answer); }
     // The server answers from this process's event loop while the command runs.
     CliRun Cli(const QStringList& args) {
         QProcess p;
@@ -64,6 +67,7 @@ protected:
 
     QTemporaryDir dir;
     TestHttpServer server;
+    KeyPair maker = GenerateKeyPair();
 };
 
 TEST_F(UpdateCheckCli, PrintsOneLineForEachAnswer) {
@@ -89,6 +93,37 @@ TEST_F(UpdateCheckCli, PrintsOneLineForEachAnswer) {
     r = Cli({QStringLiteral("--verbose")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("unknown option \"--verbose\"")));
+    r = Cli({QStringLiteral("--timeout"), QStringLiteral("0")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("--timeout needs a number of seconds")));
+}
+
+// A server that is slow, unsigned or hostile gets a failure with its reason, printed safely.
+TEST_F(UpdateCheckCli, ASlowUnsignedOrHostileServerEndsWithItsReason) {
+    Publish(QStringLiteral("1.10.0"), GenerateKeyPair());
+    CliRun r = Check();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, QStringLiteral("vantoro-cli: ") + FailureText(Failure::NotSigned, {}) + "\n");
+
+    TestHttpAnswer trickle{200, QByteArray("format=2\n").repeated(100)};
+    trickle.trickleMs = 100;
+    Serve(trickle);
+    r = Cli({QStringLiteral("--settings"), Ini(), QStringLiteral("--timeout"), QStringLiteral("1")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+              QStringLiteral("vantoro-cli: ") + FailureText(Failure::TimedOut, QStringLiteral("1")) + "\n");
+
+    // Escape sequences and a 10,000-digit value from the server: escaped, cut short, one line.
+    Serve({200, "format=2\nversion=\x1b]0;owned\x07\x1b[2J" + QByteArray(10000, '7') +
+                    "\ndate=1\nurl=https://a.example/p\nsize=1\nsha256=" + QByteArray(64, 'a') +
+                    "\nsignature=" + QByteArray(128, '0') + "\n"});
+    r = Check();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(r.err.contains(QChar(0x1b)));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("\\x1b]0;owned\\x07\\x1b[2J777"))) << r.err.toStdString();
+    EXPECT_LT(r.err.size(), 400);
+    EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1);
 }
 
 TEST_F(UpdateCheckCli, GoesThroughTheConfiguredProxyAndWritesNothing) {
@@ -154,7 +189,7 @@ TEST(ReleaseSign, SignsAnInformationFileTheProgramAccepts) {
     ASSERT_EQ(signedOk, 0);
     UpdateInfo info;
     QString error;
-    ASSERT_TRUE(ParseUpdateInfo(text, QUrl(url), info, error)) << error.toStdString();
+    ASSERT_TRUE(ParseUpdateInfo(text, info, error)) << error.toStdString();
     EXPECT_EQ(info.Size, 11);
     EXPECT_EQ(info.Url.toString(), url);
     EXPECT_EQ(VerifyPackage(package, info, publicKey), PackageCheck::Verified);

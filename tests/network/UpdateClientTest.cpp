@@ -18,6 +18,14 @@ using namespace Updates;
 
 namespace {
 
+UpdateServer At(const QUrl& url, const QString& user = {}, const QString& password = {}) {
+    UpdateServer server;
+    server.Url = url;
+    server.User = user;
+    server.Password = password;
+    return server;
+}
+
 const QByteArray kInfoPath = "/update/KORVALE/KRVLVNT.inf";
 const QByteArray kPackagePath = "/update/KORVALE/KorvaleVantoro-1.10.0.tar.gz";
 
@@ -33,7 +41,7 @@ protected:
         maker = GenerateKeyPair();
         client.SetPublicKey(maker.PublicKey);
         client.SetCurrentVersion(QStringLiteral("1.00.00"));
-        client.SetServer({QUrl(server.Url(QString::fromLatin1(kInfoPath))), {}, {}});
+        client.SetServer(At(QUrl(server.Url(QString::fromLatin1(kInfoPath)))));
         client.SetProxy(TransferProxy(ProxySettings{}));
     }
 
@@ -42,7 +50,7 @@ protected:
         UpdateInfo info;
         info.Version = version;
         info.Date = QStringLiteral("03/01/2027");
-        info.Url = QUrl(QString::fromLatin1(kPackagePath.mid(kPackagePath.lastIndexOf('/') + 1)));
+        info.Url = QUrl(PackageUrl());
         info.Size = package.size();
         info.Sha256 = Sha256(package);
         EXPECT_TRUE(SignUpdateInfo(info, maker.SecretKey));
@@ -67,12 +75,30 @@ protected:
         return result;
     }
 
+    // The package's address on the update server as the server is named (by default the machine's name).
+    QString PackageUrl() const {
+        return serverHost.isEmpty() ? server.Url(QString::fromLatin1(kPackagePath))
+                                    : QStringLiteral("http://%1:%2%3")
+                                          .arg(serverHost)
+                                          .arg(server.Port())
+                                          .arg(QString::fromLatin1(kPackagePath));
+    }
+    void NameServer(const QString& host) {
+        serverHost = host;
+        client.SetServer(At(QUrl(QStringLiteral("http://%1:%2%3")
+                                     .arg(host)
+                                     .arg(server.Port())
+                                     .arg(QString::fromLatin1(kInfoPath))),
+                            client.Server().User, client.Server().Password));
+    }
+
     QStringList FolderFiles() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
 
     TestHttpServer server;
     QTemporaryDir folder;
     KeyPair maker;
     UpdateClient client;
+    QString serverHost;
     QByteArray package = QByteArray("KORVALE VANTORO PACKAGE\n").repeated(500);
 };
 
@@ -89,7 +115,6 @@ TEST_P(ServedVersion, IsNewerOnlyWhenItsNumberIsHigher) {
     const CheckResult r = client.CheckAndWait();
     ASSERT_EQ(r.failure, Failure::None) << r.Text().toStdString();
     EXPECT_EQ(r.newer, GetParam().newer);
-    EXPECT_TRUE(r.signedByMaker);
     EXPECT_EQ(r.info.Url.toString(), server.Url(QString::fromLatin1(kPackagePath)));
 }
 
@@ -122,26 +147,61 @@ TEST_F(UpdateClientTest, EachFailureHasItsOwnText) {
     TestHttpAnswer locked = {200, FormatUpdateInfo(UpdateInfo{})};
     locked.requiredAuthorization = "deploy:secret";
     server.Serve(kInfoPath, locked);
-    client.SetServer({client.Server().Url, QStringLiteral("deploy"), QStringLiteral("wrong")});
+    client.SetServer(At(client.Server().Url, QStringLiteral("deploy"), QStringLiteral("wrong")));
     check(Failure::ServerRefused);
+
+    // Signed, but not by the maker: not even "newer" is told.
+    Publish(QStringLiteral("1.10.0"), [](UpdateInfo& i) { SignUpdateInfo(i, GenerateKeyPair().SecretKey); });
+    client.SetServer(At(client.Server().Url));
+    check(Failure::NotSigned);
+
+    // One byte at a time: the whole file must be here by the deadline.
+    TestHttpAnswer trickle{200, FormatUpdateInfo(Publish(QStringLiteral("1.10.0")))};
+    trickle.trickleMs = 50;
+    server.Serve(kInfoPath, trickle);
+    client.SetCheckDeadline(1000);
+    check(Failure::TimedOut);
+    EXPECT_EQ(texts.count(FailureText(Failure::TimedOut, QStringLiteral("1"))), 1u);
+    client.SetCheckDeadline(60000);
 
     QTcpServer closed; // a port where nobody listens
     ASSERT_TRUE(closed.listen(server.Address(), 0));
     const quint16 port = closed.serverPort();
     closed.close();
     client.SetServer(
-        {QUrl(QStringLiteral("http://%1:%2/x.inf").arg(TestHttpServer::HostName()).arg(port)), {}, {}});
+        At(QUrl(QStringLiteral("http://%1:%2/x.inf").arg(TestHttpServer::HostName()).arg(port))));
     check(Failure::HostUnreachable);
 
-    EXPECT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts.size(), 7u);
+}
+
+// An endless or announced-huge information file is refused at its limit, long before it fills memory.
+TEST_F(UpdateClientTest, AnEndlessInformationFileIsCutAtItsLimit) {
+    struct Case {
+        const char* what;
+        qint64 announced;
+    };
+    for (const Case& c : {Case{"endless, no length", -1}, Case{"announced 100 MB", 100'000'000}}) {
+        TestHttpAnswer endless{200, QByteArray("# filler\n").repeated(4096)};
+        endless.endless = true;
+        endless.announcedLength = c.announced;
+        server.Serve(kInfoPath, endless);
+        const qint64 before = server.BytesPumped();
+        const CheckResult r = client.CheckAndWait();
+        EXPECT_EQ(r.failure, Failure::Malformed) << c.what;
+        EXPECT_TRUE(r.detail.contains(QStringLiteral("larger than 65536 bytes"))) << c.what;
+        // What the server got out before the client hung up: socket buffers, not the endless file.
+        EXPECT_LT(server.BytesPumped() - before, 32 * 1024 * 1024) << c.what;
+    }
 }
 
 TEST_F(UpdateClientTest, SendsTheServerCredentialsOnlyWhereTheyAreSafe) {
+    NameServer(server.Address().toString()); // a loopback address, reached directly
     UpdateInfo info = Publish(QStringLiteral("1.10.0"));
     TestHttpAnswer locked{200, FormatUpdateInfo(info)};
     locked.requiredAuthorization = "deploy:secret";
     server.Serve(kInfoPath, locked);
-    client.SetServer({client.Server().Url, QStringLiteral("deploy"), QStringLiteral("secret")});
+    client.SetServer(At(client.Server().Url, QStringLiteral("deploy"), QStringLiteral("secret")));
     const CheckResult r = client.CheckAndWait();
     EXPECT_EQ(r.failure, Failure::None) << r.Text().toStdString();
     EXPECT_TRUE(r.newer);
@@ -154,22 +214,30 @@ TEST_F(UpdateClientTest, SendsTheServerCredentialsOnlyWhereTheyAreSafe) {
     other.Serve(kPackagePath, {200, package});
     UpdateInfo elsewhere = r.info;
     elsewhere.Url = QUrl(other.Url(QString::fromLatin1(kPackagePath)));
+    ASSERT_TRUE(SignUpdateInfo(elsewhere, maker.SecretKey));
     EXPECT_TRUE(Download(elsewhere).Verified());
     ASSERT_EQ(other.Requests().size(), 1);
     EXPECT_FALSE(other.Requests()[0].headers.contains("authorization"));
     EXPECT_TRUE(Download(r.info).Verified()); // the update server's own package does
     EXPECT_TRUE(server.Requests().last().headers.contains("authorization"));
 
+    // In clear only to a loopback address reached directly; a proxy would read them.
+    const QNetworkProxy direct(QNetworkProxy::NoProxy);
+    const QNetworkProxy proxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 3128);
     struct Case {
         const char* url;
-        bool allowed;
+        bool direct, throughProxy;
     };
     for (const Case& c :
-         {Case{"https://updates.example/KRVLVNT.inf", true},
-          Case{"http://updates.example/KRVLVNT.inf", false}, Case{"http://127.0.0.1:8080/a", true},
-          Case{"http://localhost/a", true}, Case{"http://[::1]/a", true}, Case{"http://192.0.2.7/a", false}})
-        EXPECT_EQ(CredentialsAllowed(QUrl(QString::fromUtf8(c.url))), c.allowed) << c.url;
-    EXPECT_TRUE(CredentialsAllowed(QUrl(server.Url(QStringLiteral("/a")))));
+         {Case{"https://updates.example/KRVLVNT.inf", true, true},
+          Case{"http://updates.example/KRVLVNT.inf", false, false},
+          Case{"http://127.0.0.1:8080/a", true, false}, Case{"http://localhost/a", true, false},
+          Case{"http://[::1]/a", true, false}, Case{"http://192.0.2.7/a", false, false}}) {
+        EXPECT_EQ(CredentialsAllowed(QUrl(QString::fromUtf8(c.url)), direct), c.direct) << c.url;
+        EXPECT_EQ(CredentialsAllowed(QUrl(QString::fromUtf8(c.url)), proxy), c.throughProxy) << c.url;
+    }
+    // The machine's own name may stand for its address on the network.
+    EXPECT_FALSE(CredentialsAllowed(QUrl(server.Url(QStringLiteral("/a"))), direct));
 }
 
 TEST_F(UpdateClientTest, AVerifiedDownloadIsKeptUnderItsOwnName) {
@@ -193,8 +261,11 @@ TEST_F(UpdateClientTest, AVerifiedDownloadIsKeptUnderItsOwnName) {
     (void)info;
 }
 
+// The information was signed and checked; then the package served is not the one it names, or the
+// information handed to the download is not the one checked.
 struct Refusal {
     const char* name;
+    std::function<QByteArray(const QByteArray&)> served; // from the signed package; null: the package
     std::function<void(UpdateInfo&, const KeyPair&)> edit;
     PackageCheck check;
 };
@@ -203,34 +274,44 @@ class RefusedDownload : public UpdateClientTest, public ::testing::WithParamInte
 
 TEST_P(RefusedDownload, IsDeletedAndSaysWhy) {
     const KeyPair stranger = GenerateKeyPair();
-    const UpdateInfo info =
-        Publish(QStringLiteral("1.10.0"), [&](UpdateInfo& i) { GetParam().edit(i, stranger); });
+    Publish(QStringLiteral("1.10.0"));
     const CheckResult checked = client.CheckAndWait();
     ASSERT_EQ(checked.failure, Failure::None) << checked.Text().toStdString();
-    const DownloadResult r = Download(checked.info);
+    if (GetParam().served) server.Serve(kPackagePath, {200, GetParam().served(package)});
+    UpdateInfo info = checked.info;
+    if (GetParam().edit) GetParam().edit(info, stranger);
+    const DownloadResult r = Download(info);
     EXPECT_FALSE(r.Verified());
     EXPECT_EQ(r.check, GetParam().check);
     EXPECT_EQ(r.Text(), PackageCheckText(GetParam().check));
     EXPECT_TRUE(r.path.isEmpty());
     EXPECT_EQ(FolderFiles(), QStringList());
-    (void)info;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedDownload,
-    ::testing::Values(
-        Refusal{"LargerThanAnnounced", [](UpdateInfo& i, const KeyPair&) { i.Size -= 100; },
-                PackageCheck::SizeMismatch},
-        Refusal{"SmallerThanAnnounced", [](UpdateInfo& i, const KeyPair&) { i.Size += 1; },
-                PackageCheck::SizeMismatch},
-        Refusal{"OtherChecksum", [](UpdateInfo& i, const KeyPair&) { i.Sha256 = Sha256("something else"); },
-                PackageCheck::HashMismatch},
-        Refusal{"SignedByAStranger",
-                [](UpdateInfo& i, const KeyPair& stranger) { SignUpdateInfo(i, stranger.SecretKey); },
-                PackageCheck::BadSignature},
-        Refusal{"SignatureOfAnotherVersion",
-                [](UpdateInfo& i, const KeyPair&) { i.Version = QStringLiteral("9.0"); },
-                PackageCheck::BadSignature}),
+    ::testing::Values(Refusal{"LargerThanAnnounced",
+                              [](const QByteArray& p) { return p + QByteArray(100, 'x'); },
+                              {},
+                              PackageCheck::SizeMismatch},
+                      Refusal{"SmallerThanAnnounced",
+                              [](const QByteArray& p) { return p.chopped(1); },
+                              {},
+                              PackageCheck::SizeMismatch},
+                      Refusal{"OtherChecksum",
+                              [](const QByteArray& p) { return QByteArray(p.size(), 'X'); },
+                              {},
+                              PackageCheck::HashMismatch},
+                      Refusal{"SignedByAStranger",
+                              {},
+                              [](UpdateInfo& i, const KeyPair& stranger) {
+                                  SignUpdateInfo(i, stranger.SecretKey);
+                              },
+                              PackageCheck::BadSignature},
+                      Refusal{"SignatureOfAnotherVersion",
+                              {},
+                              [](UpdateInfo& i, const KeyPair&) { i.Version = QStringLiteral("9.0"); },
+                              PackageCheck::BadSignature}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateClientTest, ACancelledDownloadLeavesNothing) {
@@ -245,6 +326,38 @@ TEST_F(UpdateClientTest, ACancelledDownloadLeavesNothing) {
     EXPECT_EQ(r.failure, Failure::Cancelled);
     EXPECT_EQ(FolderFiles(), QStringList());
     (void)info;
+}
+
+// A package that trickles in stops at the stall limit; one announced larger than signed is not fetched.
+TEST_F(UpdateClientTest, AStalledOrOversizedDownloadEndsAndLeavesNothing) {
+    Publish(QStringLiteral("1.10.0"));
+    const CheckResult checked = client.CheckAndWait();
+    ASSERT_EQ(checked.failure, Failure::None) << checked.Text().toStdString();
+
+    TestHttpAnswer trickle{200, package};
+    trickle.trickleMs = 20;
+    server.Serve(kPackagePath, trickle);
+    client.SetStallLimit(500);
+    DownloadResult r = Download(checked.info);
+    EXPECT_EQ(r.failure, Failure::Stalled);
+    EXPECT_EQ(r.Text(), FailureText(Failure::Stalled, QStringLiteral("1")));
+    EXPECT_EQ(FolderFiles(), QStringList());
+
+    TestHttpAnswer endless{200, package};
+    endless.endless = true;
+    endless.announcedLength = 999'999'999'999;
+    server.Serve(kPackagePath, endless);
+    const qint64 before = server.BytesPumped();
+    r = Download(checked.info);
+    EXPECT_EQ(r.check, PackageCheck::SizeMismatch);
+    EXPECT_LT(server.BytesPumped() - before, 32 * 1024 * 1024);
+    EXPECT_EQ(FolderFiles(), QStringList());
+
+    endless.announcedLength = -1; // an endless body with no length: stopped past the signed size
+    server.Serve(kPackagePath, endless);
+    r = Download(checked.info);
+    EXPECT_EQ(r.check, PackageCheck::SizeMismatch);
+    EXPECT_EQ(FolderFiles(), QStringList());
 }
 
 // A slow server: a cancelled check ends at once as cancelled and the answer that comes later
@@ -325,8 +438,27 @@ TEST_F(ThroughProxy, AWrongProxyPasswordIsToldAsSuch) {
     locked.requiredAuthorization = "deploy:secret";
     server.Serve(kInfoPath, locked);
     client.SetProxy(TransferProxy(Settings(QStringLiteral("s3cret"))));
-    client.SetServer({client.Server().Url, QStringLiteral("deploy"), QStringLiteral("wrong")});
+    client.SetServer(At(client.Server().Url, QStringLiteral("deploy"), QStringLiteral("wrong")));
     EXPECT_EQ(client.CheckAndWait().failure, Failure::ServerRefused);
+}
+
+// The update server's user name and password never go in clear through the proxy, whatever name the
+// server goes by.
+TEST_F(ThroughProxy, TheServerCredentialsDoNotGoInClearThroughTheProxy) {
+    client.SetProxy(TransferProxy(Settings(QStringLiteral("s3cret"))));
+    for (const QString& host : {TestHttpServer::HostName(), server.Address().toString()}) {
+        server.ClearRequests();
+        NameServer(host);
+        TestHttpAnswer locked{200, FormatUpdateInfo(Publish(QStringLiteral("1.10.0")))};
+        locked.requiredAuthorization = "deploy:secret";
+        server.Serve(kInfoPath, locked);
+        client.SetServer(At(client.Server().Url, QStringLiteral("deploy"), QStringLiteral("secret")));
+        const CheckResult r = client.CheckAndWait();
+        EXPECT_EQ(r.failure, Failure::ServerRefused) << host.toStdString();
+        ASSERT_EQ(server.Requests().size(), 1) << host.toStdString();
+        EXPECT_TRUE(server.Requests()[0].headers.value("via").contains("tinyproxy"));
+        EXPECT_FALSE(server.Requests()[0].headers.contains("authorization")) << host.toStdString();
+    }
 }
 
 TEST_F(ThroughProxy, WithoutTheProxyTheRequestGoesDirect) {

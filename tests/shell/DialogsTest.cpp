@@ -214,4 +214,23 @@ TEST(MessageBoxes, ShowInFolderIsAButtonOfItsOwn) {
     }
 }
 
+// A message quoting outside text (a server's answer, a file's name) shows it as it is: no markup of
+// its own can draw a heading or a link in the program's box.
+TEST(MessageBoxes, ShowTheirTextAsPlainText) {
+    const QString text = QStringLiteral("<h1>Security alert</h1><a href=\"http://x\">Click</a>");
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        shown = box->text();
+        box->done(QMessageBox::Ok);
+    });
+    QtMessageService boxes;
+    boxes.Show(MessageKind::Warning, text, MessageButtons::Ok);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, text);
+}
+
 } // namespace

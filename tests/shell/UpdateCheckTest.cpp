@@ -262,7 +262,9 @@ protected:
         for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) qunsetenv(name);
         EXPECT_TRUE(server.Start()) << "this machine's host name must resolve to a loopback address";
         maker = GenerateKeyPair();
-        checker.Client().SetPublicKey(maker.PublicKey);
+        // Whoever deploys the program may name the key updates are signed with.
+        store->Write(QStringLiteral("UPDATE"), QStringLiteral("KEY"),
+                     QString::fromLatin1(maker.PublicKey.toHex()));
         checker.SetProxy(TransferProxy(ProxySettings{}));
         checker.SetStartDelay(0);
         checker.SetDownloadFolder(downloads.path());
@@ -330,7 +332,22 @@ TEST_F(UpdateCheck, EachAnswerOfTheServerHasItsOwnMessage) {
 
     Publish(QStringLiteral("1.10.0"), GenerateKeyPair());
     check();
-    EXPECT_TRUE(texts.back().contains(QStringLiteral("not signed by the maker")));
+    EXPECT_EQ(texts.back(), FailureText(Failure::NotSigned, {}));
+
+    TestHttpAnswer trickle{200, QByteArray("format=2\n").repeated(100)};
+    trickle.trickleMs = 50;
+    server.Serve(kInfoPath, trickle);
+    checker.Client().SetCheckDeadline(1000);
+    check();
+    EXPECT_EQ(texts.back(), FailureText(Failure::TimedOut, QStringLiteral("1")));
+    checker.Client().SetCheckDeadline(60000);
+
+    store->Write(QStringLiteral("UPDATE"), QStringLiteral("KEY"), QStringLiteral("not a key"));
+    Publish(QStringLiteral("1.10.0"), maker);
+    check();
+    EXPECT_TRUE(texts.back().contains(QStringLiteral("the key of the update settings")));
+    store->Write(QStringLiteral("UPDATE"), QStringLiteral("KEY"),
+                 QString::fromLatin1(maker.PublicKey.toHex()));
 
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(server.Address(), 0));
@@ -445,8 +462,11 @@ TEST_F(UpdateCheck, TheStartUpNoticeShowsWhatTheServerHas) {
     EXPECT_EQ(PanelText("STATUSPANEL4"), "Update Available");
     EXPECT_FALSE(Panel("STATUSPANEL4")->isHidden());
 
-    // An unreachable server is no update, and nobody is told.
+    // An unreachable server is no update, and nobody is told; nor is information not signed by the maker.
     server.Serve(kInfoPath, {404, "gone"});
+    form->CheckUpdateStartTimerTimer();
+    EXPECT_TRUE(Panel("STATUSPANEL4")->isHidden());
+    Publish(QStringLiteral("1.10.0"), GenerateKeyPair());
     form->CheckUpdateStartTimerTimer();
     EXPECT_TRUE(Panel("STATUSPANEL4")->isHidden());
     EXPECT_TRUE(messages.Messages().empty());

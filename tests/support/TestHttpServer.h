@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 struct TestHttpAnswer {
     TestHttpAnswer(int s = 200, QByteArray b = {}) : status(s), body(std::move(b)) {}
@@ -22,6 +23,12 @@ struct TestHttpAnswer {
     bool stall = false;
     // A slow server: the answer waits until the test calls Release().
     bool held = false;
+    // A trickling server: one byte of the body every so many milliseconds.
+    int trickleMs = 0;
+    // An endless body: the body is sent over and over until the client goes.
+    bool endless = false;
+    // The Content-Length announced; -1: the body's own, or none for an endless body.
+    qint64 announcedLength = -1;
     QByteArray requiredAuthorization; // "user:password"; other requests get 401
 };
 
@@ -56,6 +63,8 @@ public:
     void Serve(const QByteArray& path, const TestHttpAnswer& answer) { answers_[path] = answer; }
     const QList<TestHttpRequest>& Requests() const { return requests_; }
     void ClearRequests() { requests_.clear(); }
+    // Bytes of trickling and endless bodies sent so far.
+    qint64 BytesPumped() const { return pumped_; }
     // Sends the answers held so far to the clients still connected.
     void Release() {
         const QList<Held> held = std::move(held_);
@@ -109,10 +118,18 @@ private:
                           (answer.status == 200   ? "OK"
                            : answer.status == 401 ? "Unauthorized"
                                                   : "Not Found") +
-                          "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
                           "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
+        if (answer.announcedLength >= 0 || !answer.endless)
+            head += "Content-Length: " +
+                    QByteArray::number(answer.announcedLength >= 0 ? answer.announcedLength
+                                                                   : answer.body.size()) +
+                    "\r\n";
         if (answer.status == 401) head += "WWW-Authenticate: Basic realm=\"updates\"\r\n";
         socket->write(head + "\r\n");
+        if (answer.trickleMs > 0 || answer.endless) {
+            Pump(socket, answer);
+            return;
+        }
         if (answer.cutAfter >= 0) {
             socket->write(answer.body.left(answer.cutAfter));
             if (answer.stall) return;
@@ -124,8 +141,31 @@ private:
         socket->disconnectFromHost();
     }
 
+    // Keeps sending from the event loop, a byte at a time or as fast as the client takes it.
+    void Pump(QTcpSocket* socket, const TestHttpAnswer& answer) {
+        auto* timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [this, socket, answer, timer, sent = qint64(0)]() mutable {
+            if (socket->state() != QAbstractSocket::ConnectedState || answer.body.isEmpty()) return;
+            if (!answer.endless && sent >= answer.body.size()) {
+                timer->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            QByteArray chunk;
+            if (answer.trickleMs > 0)
+                chunk = answer.body.mid(sent % answer.body.size(), 1);
+            else if (socket->bytesToWrite() < 256 * 1024)
+                chunk = answer.body;
+            socket->write(chunk);
+            sent += chunk.size();
+            pumped_ += chunk.size();
+        });
+        timer->start(answer.trickleMs);
+    }
+
     QTcpServer server_;
     QHostAddress address_;
+    qint64 pumped_ = 0;
     QHash<QByteArray, TestHttpAnswer> answers_;
     struct Held {
         QPointer<QTcpSocket> socket;
