@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -175,8 +176,12 @@ TEST_F(UpdateClientTest, EachFailureHasItsOwnText) {
     EXPECT_EQ(texts.size(), 7u);
 }
 
-// An endless or announced-huge information file is refused at its limit, long before it fills memory.
+// An endless or announced-huge information file is refused at its limit, long before it fills memory,
+// even when the program is busy for a moment while a fast server sends.
 TEST_F(UpdateClientTest, AnEndlessInformationFileIsCutAtItsLimit) {
+    ThreadedTestHttpServer fast;
+    ASSERT_TRUE(fast.Start());
+    client.SetServer(At(QUrl(fast.Url(QString::fromLatin1(kInfoPath)))));
     struct Case {
         const char* what;
         qint64 announced;
@@ -185,13 +190,23 @@ TEST_F(UpdateClientTest, AnEndlessInformationFileIsCutAtItsLimit) {
         TestHttpAnswer endless{200, QByteArray("# filler\n").repeated(4096)};
         endless.endless = true;
         endless.announcedLength = c.announced;
-        server.Serve(kInfoPath, endless);
-        const qint64 before = server.BytesPumped();
-        const CheckResult r = client.CheckAndWait();
+        fast.Serve(kInfoPath, endless);
+        const qint64 before = fast.BytesPumped();
+        CheckResult r;
+        bool done = false;
+        auto connection =
+            QObject::connect(&client, &UpdateClient::checkFinished, [&](const CheckResult& result) {
+                r = result;
+                done = true;
+            });
+        client.StartCheck();
+        QThread::msleep(1000); // busy: the transfer goes on without this thread
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000)) << c.what;
+        QObject::disconnect(connection);
         EXPECT_EQ(r.failure, Failure::Malformed) << c.what;
         EXPECT_TRUE(r.detail.contains(QStringLiteral("larger than 65536 bytes"))) << c.what;
         // What the server got out before the client hung up: socket buffers, not the endless file.
-        EXPECT_LT(server.BytesPumped() - before, 32 * 1024 * 1024) << c.what;
+        EXPECT_LT(fast.BytesPumped() - before, 32 * 1024 * 1024) << c.what;
     }
 }
 
@@ -353,10 +368,27 @@ TEST_F(UpdateClientTest, AStalledOrOversizedDownloadEndsAndLeavesNothing) {
     EXPECT_LT(server.BytesPumped() - before, 32 * 1024 * 1024);
     EXPECT_EQ(FolderFiles(), QStringList());
 
-    endless.announcedLength = -1; // an endless body with no length: stopped past the signed size
-    server.Serve(kPackagePath, endless);
-    r = Download(checked.info);
+    // An endless body with no length from a fast server while the program is busy for a moment:
+    // stopped past the signed size, with little taken in.
+    ThreadedTestHttpServer fast;
+    ASSERT_TRUE(fast.Start());
+    endless.announcedLength = -1;
+    fast.Serve(kPackagePath, endless);
+    UpdateInfo elsewhere = checked.info;
+    elsewhere.Url = QUrl(fast.Url(QString::fromLatin1(kPackagePath)));
+    ASSERT_TRUE(SignUpdateInfo(elsewhere, maker.SecretKey));
+    bool done = false;
+    auto connection =
+        QObject::connect(&client, &UpdateClient::downloadFinished, [&](const DownloadResult& d) {
+            r = d;
+            done = true;
+        });
+    client.StartDownload(elsewhere, folder.path());
+    QThread::msleep(1000); // busy: the transfer goes on without this thread
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+    QObject::disconnect(connection);
     EXPECT_EQ(r.check, PackageCheck::SizeMismatch);
+    EXPECT_LT(fast.BytesPumped(), 32 * 1024 * 1024);
     EXPECT_EQ(FolderFiles(), QStringList());
 }
 

@@ -11,7 +11,11 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
+#include <memory>
 
 struct TestHttpAnswer {
     TestHttpAnswer(int s = 200, QByteArray b = {}) : status(s), body(std::move(b)) {}
@@ -165,7 +169,7 @@ private:
 
     QTcpServer server_;
     QHostAddress address_;
-    qint64 pumped_ = 0;
+    std::atomic<qint64> pumped_ = 0;
     QHash<QByteArray, TestHttpAnswer> answers_;
     struct Held {
         QPointer<QTcpSocket> socket;
@@ -174,4 +178,42 @@ private:
     QHash<QTcpSocket*, QByteArray> buffers_;
     QList<TestHttpRequest> requests_;
     QList<Held> held_;
+};
+
+// The same server on a thread of its own: it keeps sending while the test's thread is busy, as a
+// server on another machine does.
+class ThreadedTestHttpServer {
+public:
+    ~ThreadedTestHttpServer() {
+        if (context_) {
+            Run([this] { server_.reset(); });
+            context_->deleteLater();
+        }
+        thread_.quit();
+        thread_.wait();
+    }
+    bool Start() {
+        context_ = new QObject;
+        context_->moveToThread(&thread_);
+        thread_.start();
+        bool ok = false;
+        Run([&] {
+            server_ = std::make_unique<TestHttpServer>();
+            ok = server_->Start();
+        });
+        return ok;
+    }
+    void Serve(const QByteArray& path, const TestHttpAnswer& answer) {
+        Run([&] { server_->Serve(path, answer); });
+    }
+    QString Url(const QString& path) const { return server_->Url(path); }
+    qint64 BytesPumped() const { return server_->BytesPumped(); }
+
+private:
+    template <typename F> void Run(F f) {
+        QMetaObject::invokeMethod(context_, f, Qt::BlockingQueuedConnection);
+    }
+    QThread thread_;
+    QObject* context_ = nullptr; // lives on the thread; everything of the server runs through it
+    std::unique_ptr<TestHttpServer> server_;
 };
