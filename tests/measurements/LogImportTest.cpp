@@ -365,6 +365,42 @@ TEST_F(LogFiles, ProgressCanCancelTheRead) {
     EXPECT_EQ(calls, 2);
 }
 
+// Bytes that are no log end in an error naming the file, or in a count of what could be read.
+TEST_F(LogFiles, HostileBytesEndInAClearErrorOrACount) {
+    static const char kWithNul[] = "Time,Flow\n2024-01-01 00:00,5\0\n2024-01-01 00:10,50\n";
+    QByteArray noise;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise += char(state >> 24);
+    }
+    const std::pair<const char*, QByteArray> files[] = {
+        {"noise.csv", noise},
+        {"fake.xlsx", QByteArray("PK\x03\x04", 4) + noise.left(5000)},
+        {"quote.csv", "Time,Flow\n\"2024-01-01 00:00,50\n2024-01-01 00:10,50\n2024-01-01 00:20,50\n"},
+        {"nul.csv", QByteArray(kWithNul, sizeof kWithNul - 1)},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        DutyCycleResult result;
+        LogError error;
+        if (!Import(Write(QString::fromLatin1(name), bytes), Columns("1", "2"), result, error)) {
+            EXPECT_TRUE(error.Message.startsWith(QString::fromLatin1(name) + QStringLiteral(": ")))
+                << error.Message.toStdString();
+        } else {
+            int total = 0;
+            for (int share : result.Shares) total += share;
+            EXPECT_EQ(total, 100);
+        }
+    }
+    LogPreview preview;
+    LogError error;
+    EXPECT_FALSE(
+        PreviewLog(Write(QStringLiteral("fake.xlsx"), QByteArray("PK\x03\x04", 4) + noise.left(5000)), {},
+                   preview, error));
+    EXPECT_EQ(error.Message, QStringLiteral("fake.xlsx: the workbook cannot be opened."));
+}
+
 // A workbook as LibreOffice saves one: the header in shared strings, the times as day numbers.
 TEST_F(LogFiles, WorkbookSavedByLibreOffice) {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
