@@ -1,11 +1,14 @@
-// Excel workbooks: the archive opened with QuaZip, the first sheet and its shared strings read with
+// Excel workbooks: the archive opened with minizip, the first sheet and its shared strings read with
 // QXmlStreamReader as they stream out. Dates stay the sheet's day numbers; the timestamp column
 // reads them as such.
+//
+// minizip and not QuaZip: QuaZip exports its own changed copy of minizip under the same names, and in
+// one process with libxlsxwriter (the results workbook), which uses the system's minizip, one of the
+// two calls the other's functions.
 
 #include "measurements/LogReaders.h"
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
+#include <minizip/unzip.h>
 
 #include <QXmlStreamReader>
 
@@ -30,13 +33,92 @@ int ColumnOf(QStringView ref) {
     return letters ? column - 1 : -1;
 }
 
+// The archive read through the already opened file, so that only a checked regular file is read.
+namespace Io {
+voidpf Open(voidpf opaque, const void*, int) {
+    return opaque;
+}
+uLong Read(voidpf, voidpf stream, void* buffer, uLong size) {
+    const qint64 got = static_cast<QFile*>(stream)->read(static_cast<char*>(buffer), qint64(size));
+    return got < 0 ? 0 : uLong(got);
+}
+uLong Write(voidpf, voidpf, const void*, uLong) {
+    return 0;
+}
+ZPOS64_T Tell(voidpf, voidpf stream) {
+    return ZPOS64_T(static_cast<QFile*>(stream)->pos());
+}
+long Seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+    auto* file = static_cast<QFile*>(stream);
+    qint64 to = qint64(offset);
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        to += file->pos();
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        to += file->size();
+    return file->seek(to) ? 0 : -1;
+}
+int Close(voidpf, voidpf) {
+    return 0;
+}
+int Error(voidpf, voidpf stream) {
+    return static_cast<QFile*>(stream)->error() == QFileDevice::NoError ? 0 : 1;
+}
+} // namespace Io
+
+// The entry of the archive that is open, as a device that QXmlStreamReader reads from.
+class ZipEntry : public QIODevice {
+public:
+    explicit ZipEntry(unzFile zip) : zip_(zip) {}
+    ~ZipEntry() override { close(); }
+
+    bool Open() {
+        if (unzOpenCurrentFile(zip_) != UNZ_OK) return false;
+        return QIODevice::open(QIODevice::ReadOnly);
+    }
+    void close() override {
+        if (isOpen()) unzCloseCurrentFile(zip_);
+        QIODevice::close();
+    }
+    bool isSequential() const override { return true; }
+    // Bytes handed out so far.
+    qint64 Done() const { return done_; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        const int got = unzReadCurrentFile(zip_, data, unsigned(std::min<qint64>(max, 1 << 20)));
+        if (got < 0) return -1;
+        done_ += got;
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    unzFile zip_;
+    qint64 done_ = 0;
+};
+
 class Workbook {
 public:
-    Workbook(QFile& file, const QString& path) : zip_(&file), name_(LogFileName(path)) {}
+    Workbook(QFile& file, const QString& path) : file_(file), name_(LogFileName(path)) {}
+    ~Workbook() {
+        if (zip_) unzClose(zip_);
+    }
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
 
     bool Open(LogError& error) {
-        if (!zip_.open(QuaZip::mdUnzip))
-            return Fail(error, QStringLiteral("%1: the workbook cannot be opened."));
+        file_.seek(0);
+        zlib_filefunc64_def io{};
+        io.zopen64_file = Io::Open;
+        io.zread_file = Io::Read;
+        io.zwrite_file = Io::Write;
+        io.ztell64_file = Io::Tell;
+        io.zseek64_file = Io::Seek;
+        io.zclose_file = Io::Close;
+        io.zerror_file = Io::Error;
+        io.opaque = &file_;
+        zip_ = unzOpen2_64(&file_, &io);
+        if (!zip_) return Fail(error, QStringLiteral("%1: the workbook cannot be opened."));
         return true;
     }
 
@@ -72,7 +154,7 @@ public:
     }
 
     bool ReadSharedStrings(LogError& error) {
-        if (!zip_.setCurrentFile(QStringLiteral("xl/sharedStrings.xml"))) return true;
+        if (!Locate(QStringLiteral("xl/sharedStrings.xml"))) return true;
         qint64 chars = 0;
         bool tooLarge = false;
         ReadPart(QStringLiteral("xl/sharedStrings.xml"), [&](QXmlStreamReader& xml) {
@@ -115,15 +197,14 @@ public:
 
     bool ReadSheet(const QString& part, const RowSink& sink, const ReadProgress& progress, bool& cancelled,
                    LogError& error) {
-        if (!zip_.setCurrentFile(part))
+        qint64 uncompressed = 0;
+        if (!Locate(part, &uncompressed))
             return Fail(error, QStringLiteral("%1: the workbook's sheet is missing."));
-        QuaZipFile entry(&zip_);
-        QuaZipFileInfo64 info;
-        if (!zip_.getCurrentFileInfo(&info) || qint64(info.uncompressedSize) > kMaxWorkbookPartBytes)
+        if (uncompressed > kMaxWorkbookPartBytes)
             return Fail(error, QStringLiteral("%1: the workbook's sheet is too large."));
-        if (!entry.open(QIODevice::ReadOnly))
-            return Fail(error, QStringLiteral("%1: the workbook's sheet cannot be read."));
-        const double size = double(std::max<qint64>(qint64(info.uncompressedSize), 1));
+        ZipEntry entry(zip_);
+        if (!entry.Open()) return Fail(error, QStringLiteral("%1: the workbook's sheet cannot be read."));
+        const double size = double(std::max<qint64>(uncompressed, 1));
         QXmlStreamReader xml(&entry);
         std::vector<std::string> fields(16);
         int count = 0;
@@ -193,9 +274,9 @@ public:
                         return true;
                     }
                     if (++rows % 4096 == 0) {
-                        if (entry.pos() > kMaxWorkbookPartBytes)
+                        if (entry.Done() > kMaxWorkbookPartBytes)
                             return Fail(error, QStringLiteral("%1: the workbook's sheet is too large."));
-                        if (progress && !progress(double(entry.pos()) / size)) {
+                        if (progress && !progress(double(entry.Done()) / size)) {
                             cancelled = true;
                             return true;
                         }
@@ -215,13 +296,20 @@ public:
     }
 
 private:
+    // Makes `part` the current entry; its uncompressed size as the archive states it.
+    bool Locate(const QString& part, qint64* uncompressed = nullptr) {
+        if (unzLocateFile(zip_, part.toUtf8().constData(), 1) != UNZ_OK) return false;
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+        if (uncompressed) *uncompressed = qint64(info.uncompressed_size);
+        return true;
+    }
+
     template <typename Reader> bool ReadPart(const QString& part, Reader read) {
-        if (!zip_.setCurrentFile(part)) return false;
-        QuaZipFileInfo64 info;
-        if (!zip_.getCurrentFileInfo(&info) || qint64(info.uncompressedSize) > kMaxWorkbookPartBytes)
-            return false;
-        QuaZipFile entry(&zip_);
-        if (!entry.open(QIODevice::ReadOnly)) return false;
+        qint64 uncompressed = 0;
+        if (!Locate(part, &uncompressed) || uncompressed > kMaxWorkbookPartBytes) return false;
+        ZipEntry entry(zip_);
+        if (!entry.Open()) return false;
         QXmlStreamReader xml(&entry);
         return read(xml);
     }
@@ -231,7 +319,8 @@ private:
         return false;
     }
 
-    QuaZip zip_;
+    QFile& file_;
+    unzFile zip_ = nullptr;
     QString name_;
     std::vector<std::string> strings_;
 };
