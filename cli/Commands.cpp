@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "DutyCycleCommand.h"
 #include "JsonWriter.h"
 #include "UpdateCheckCommand.h"
 #include "files/ProjectFileOpen.h"
@@ -68,6 +69,12 @@ const char* const kUsage =
     "      Asks the update server (settings group UPDATE) through the configured proxy; prints\n"
     "      \"update available VERSION\" or \"no update\" and exits 0, else prints the reason to\n"
     "      stderr and exits 1. --timeout is the longest wait for the answer (default 60).\n"
+    "  vantoro-cli duty-cycle LOG --time COLUMN --value COLUMN --kind flow|speed|value\n"
+    "              [--full VALUE] [--points 100,90,...] [--off VALUE] [--gap SECONDS]\n"
+    "              [--time-format auto|ymd|dmy|mdy|serial|unix|PATTERN] [--json]\n"
+    "      Counts a trend log (CSV, TSV or semicolon text, or an Excel workbook) into the\n"
+    "      time shares of ten flow points (the standard 100 ... 10 % unless --points gives\n"
+    "      others) and prints them with what was read. See README.\n"
     "\n"
     "  --settings PATH  read the settings from the INI file PATH (a missing file gives the\n"
     "                   factory settings) instead of the user's own; neither is ever written.\n";
@@ -621,6 +628,7 @@ int WriteWorkbook(Session& session, const QString& out) {
 
 int RunCli(const QStringList& args) {
     if (!args.isEmpty() && args.first() == QLatin1String("update-check")) return RunUpdateCheck(args.mid(1));
+    if (!args.isEmpty() && args.first() == QLatin1String("duty-cycle")) return RunDutyCycle(args.mid(1));
     Options o;
     QString error;
     if (!ParseArgs(args, o, error)) {

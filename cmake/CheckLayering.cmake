@@ -39,11 +39,18 @@ forbid("${network_files}" "${include}\"(files|results|report|formulas|editing|sh
 layer_sources(under_network engine settings)
 forbid("${under_network}" "${include}\"network/" "the update client used below its layer")
 
+# The trend-log reader uses only the engine; nothing below the results uses it.
+layer_sources(measurements_files measurements)
+forbid("${measurements_files}" "${include}\"(settings|network|files|results|report|formulas|editing|shell)/"
+  "the trend-log reader uses a layer other than the engine")
+layer_sources(under_measurements engine settings network files)
+forbid("${under_measurements}" "${include}\"measurements/" "the trend-log reader used below its layer")
+
 # The report sits on the results: it uses them and everything below; nothing below uses it.
 layer_sources(under_report engine settings network files results)
 forbid("${under_report}" "${include}\"report/" "the report used below its layer")
 
-layer_sources(headless_files engine settings network files results report)
+layer_sources(headless_files engine settings network files measurements results report)
 forbid("${headless_files}"
   "${include}<(QtWidgets/)?(QtWidgets|QWidget|QApplication|QMainWindow|QMessageBox|Q[A-Za-z]*Dialog|QPrintPreviewDialog)>"
   "window header below the editing layer")

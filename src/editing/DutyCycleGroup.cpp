@@ -1,5 +1,6 @@
 #include "editing/DutyCycleGroup.h"
 
+#include "editing/DutyCycleImporter.h"
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
 #include "editing/ParameterEdits.h"
@@ -173,6 +174,13 @@ QWidget* DutyCycleGroup::BuildGroup(QWidget* parent) {
     buttons->addWidget(restore);
     buttons->addWidget(dutyCycleButton_);
     chartColumn->addLayout(buttons);
+    // Measured data: an import row under the buttons, and a log dropped anywhere on the group.
+    auto* importLine = new QHBoxLayout;
+    importLine->addStretch(1);
+    chartColumn->addLayout(importLine);
+    auto* importer = new DutyCycleImporter(session_, edits_, this);
+    importer->Attach(importLine, group);
+    connect(importer, &DutyCycleImporter::dutyCycleChanged, this, [this] { CheckDutyCycle(true); });
     body->addLayout(chartColumn, 1);
 
     connect(restore, &QPushButton::clicked, this, &DutyCycleGroup::restoreRequested);
