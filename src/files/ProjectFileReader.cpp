@@ -327,7 +327,9 @@ bool Reader::SectionLine(const QString& raw, QStringView trimmed, const QString&
 
 bool Reader::KeyLine(QStringView trimmed, const QString& upper) {
     const auto key = KeyOfLine(upper);
-    if (!key) return ReadEconomicsKey(upper, economics_) != EconomicsLine::Rejected || ContentError(kEconomicsError);
+    if (!key)
+        return ReadEconomicsKey(upper, economics_) != EconomicsLine::Rejected ||
+               ContentError(kEconomicsError);
     // Names keep their letter case; every other value comes from the upper-case copy.
     const QStringView value =
         (*key == Key::APP || *key == Key::UNM) ? trimmed.mid(4) : QStringView(upper).mid(4);

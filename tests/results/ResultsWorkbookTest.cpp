@@ -125,7 +125,8 @@ TEST_F(ResultsWorkbook, ASpreadsheetReadsEverySheetAsWritten) {
         ASSERT_TRUE(WriteResultsWorkbook(sheets, path, error)) << error.toStdString();
         const auto office = OfficeSheets(path, dir_.path());
         ASSERT_EQ(office.size(), 4u);
-        for (const ResultsSheet* sheet : {&sheets.Systems, &sheets.DutyPoints, &sheets.Project, &sheets.Economics}) {
+        for (const ResultsSheet* sheet :
+             {&sheets.Systems, &sheets.DutyPoints, &sheets.Project, &sheets.Economics}) {
             ASSERT_TRUE(office.count(sheet->Name)) << sheet->Name.toStdString();
             ExpectSameAsOffice(*sheet, office.at(sheet->Name));
         }
