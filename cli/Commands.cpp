@@ -2,6 +2,7 @@
 
 #include "DutyCycleCommand.h"
 #include "JsonWriter.h"
+#include "LifeCycleJson.h"
 #include "UpdateCheckCommand.h"
 #include "files/ProjectFileOpen.h"
 #include "report/ReportContent.h"
@@ -42,14 +43,15 @@ const char* const kUsage =
     "      it opens, else prints the reason to stderr and exits 1.\n"
     "  vantoro-cli results FILE --json [--settings PATH]\n"
     "      Opens FILE and prints every input and result of its systems and the project\n"
-    "      totals as one JSON document.\n"
+    "      totals as one JSON document, with the life-cycle figures and the values used.\n"
     "  vantoro-cli results FILE --labels [--settings PATH]\n"
     "      Prints the results page's labels of every system, in the systems tree's order,\n"
     "      and the project's labels, as one JSON document (label name -> text as shown).\n"
     "  vantoro-cli results FILE --xlsx OUT [--settings PATH]\n"
     "      Writes the results as an Excel workbook to OUT: a sheet of systems (every input\n"
     "      and result), one of duty points and one of the project totals with the five-year\n"
-    "      cash flow; numbers as numbers, units in the headers. An existing file is replaced.\n"
+    "      cash flow, and one of the life-cycle economics; numbers as numbers, units in the\n"
+    "      headers. An existing file is replaced.\n"
     "      The file written goes to stdout.\n"
     "  vantoro-cli results FILE --csv [--settings PATH]\n"
     "      Prints the systems sheet as CSV (RFC 4180: CR LF line ends, '.' as decimal mark\n"
@@ -480,6 +482,7 @@ std::string ResultsJson(Session& session) {
     for (int c = 1; c <= kColumns; ++c) WriteProjectColumn(w, p, c);
     w.EndArray();
     w.EndObject();
+    WriteLifeCycle(w, session);
     w.EndObject();
     return w.Text();
 }

@@ -100,6 +100,12 @@ JsonWriter& JsonWriter::Number(const char* key, double value) {
     return *this;
 }
 
+JsonWriter& JsonWriter::Null(const char* key) {
+    Prefix(key);
+    out_ += "null";
+    return *this;
+}
+
 JsonWriter& JsonWriter::Int(const char* key, long long value) {
     Prefix(key);
     out_ += std::to_string(value);

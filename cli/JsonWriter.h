@@ -21,6 +21,7 @@ public:
     JsonWriter& Number(double value) { return Number(nullptr, value); }
     JsonWriter& Int(const char* key, long long value);
     JsonWriter& Bool(const char* key, bool value);
+    JsonWriter& Null(const char* key);
     JsonWriter& String(const char* key, const QString& value);
     JsonWriter& Numbers(const char* key, const std::vector<double>& values);
 

@@ -3,6 +3,7 @@
 
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
+#include "editing/LifeCycleGroup.h"
 #include "results/SystemTexts.h"
 #include "settings/Session.h"
 
@@ -162,6 +163,8 @@ QWidget* EstimationStep::BuildEstimationOverview(QWidget* parent) {
                          {"Simple Payback:", "PaybackLabel023"}});
     cost->findChild<QLabel*>(QStringLiteral("PaybackLabel023"))
         ->setProperty("role", QStringLiteral("payback"));
+    lifeCycleProject_ = new LifeCycleGroup(session_, LifeCycleGroup::Of::Project, panel);
+    cards->addWidget(lifeCycleProject_->Figures(), 1);
 
     // The system behind the figures: look at it more closely or change it.
     QFrame* system = FormUi::Section(QStringLiteral("pnlStp4_Over_Syst"), QStringLiteral("System"), panel);
@@ -225,7 +228,11 @@ QWidget* EstimationStep::BuildEstimationOverview(QWidget* parent) {
     overviewChartView_->setFrameShape(QFrame::NoFrame);
     overviewChartView_->setBackgroundBrush(Qt::white);
     FormUi::SectionBody(payback)->addWidget(overviewChartView_, 1);
-    layout->addWidget(payback, 1);
+    auto* charts = new QHBoxLayout;
+    charts->setSpacing(10);
+    charts->addWidget(payback, 1);
+    charts->addWidget(lifeCycleProject_->ChartSection(), 1);
+    layout->addLayout(charts, 1);
     layout->addWidget(system);
     // Tab reads the page as it is laid out: the payback chart before the system's buttons below it.
     QWidget::setTabOrder(bitBtn3_, overviewChartView_);
@@ -375,6 +382,8 @@ QWidget* EstimationStep::BuildSystemCalculation(QWidget* parent) {
         FormUi::SectionBody(payback)->addStretch(1);
     }
     bottom->addWidget(payback, 1);
+    lifeCycleSystem_ = new LifeCycleGroup(session_, LifeCycleGroup::Of::System, panel);
+    bottom->addWidget(lifeCycleSystem_->Figures(), 1);
     layout->addLayout(bottom);
 
     auto* graphs = new QHBoxLayout;
@@ -428,6 +437,8 @@ void EstimationStep::ShowResults() {
 bool EstimationStep::FillResults(int k) {
     if (!Fill_System_Results(session_, k, results_)) return false;
     ShowResults();
+    lifeCycleProject_->Fill(k);
+    lifeCycleSystem_->Fill(k);
     charts_ = Load_System_Charts(session_, k);
     overviewChartCurrent_ = false;
     return true;
@@ -436,6 +447,8 @@ bool EstimationStep::FillResults(int k) {
 void EstimationStep::ResetResults() {
     Reset_Results(results_);
     ShowResults();
+    lifeCycleProject_->Clear();
+    lifeCycleSystem_->Clear();
     charts_ = SystemCharts{};
     overviewChartCurrent_ = false;
 }

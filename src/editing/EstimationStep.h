@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QObject>
 
+class LifeCycleGroup;
 class QChartView;
 class QComboBox;
 class QLabel;
@@ -69,4 +70,6 @@ private:
     QPushButton* bitBtn3_ = nullptr;
     QChartView* overviewChartView_ = nullptr; // the project payback on the estimation overview
     bool overviewChartCurrent_ = false;
+    LifeCycleGroup* lifeCycleProject_ = nullptr; // the overview's life-cycle figures and chart
+    LifeCycleGroup* lifeCycleSystem_ = nullptr;  // the calculation's
 };

@@ -2,6 +2,7 @@
 
 #include "files/ProjectFileChecks.h"
 #include "files/ProjectFileCodec.h"
+#include "files/ProjectFileEconomics.h"
 #include "files/ProjectFileFormat.h"
 #include "files/ProjectFileKeys.h"
 #include "settings/ProgramSetupSettings.h"
@@ -113,6 +114,7 @@ private:
     std::array<std::optional<bool>, 2> customSelected_;
     std::array<std::optional<QString>, 2> customTitles_;
     std::array<std::optional<std::array<double, 10>>, kCurveCount> curves_;
+    EconomicsKeys economics_; // the project's life-cycle values, kept in the items
     // Older layout: duty times and curve points gathered until their last parameter arrives.
     std::array<uint16_t, 10> oldTimes_{};
     std::array<std::array<double, 10>, kCurveCount> oldCurves_{};
@@ -325,7 +327,9 @@ bool Reader::SectionLine(const QString& raw, QStringView trimmed, const QString&
 
 bool Reader::KeyLine(QStringView trimmed, const QString& upper) {
     const auto key = KeyOfLine(upper);
-    if (!key) return true;
+    if (!key)
+        return ReadEconomicsKey(upper, economics_) != EconomicsLine::Rejected ||
+               ContentError(kEconomicsError);
     // Names keep their letter case; every other value comes from the upper-case copy.
     const QStringView value =
         (*key == Key::APP || *key == Key::UNM) ? trimmed.mid(4) : QStringView(upper).mid(4);
@@ -418,6 +422,7 @@ ReadResult Reader::Finish() {
     }
 
     if (mode_ == ReadMode::Load) {
+        ApplyEconomicsKeys(economics_, s_);
         ApplySettings();
         if (!LoadSystems()) return Fail(ReadFailure::SystemRefused);
     }

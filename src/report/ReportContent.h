@@ -20,6 +20,7 @@
 #include <vector>
 
 class Session;
+struct LifeCycleResults;
 struct ProjectDataModel;
 
 // The customer's address block: contact, title, company, address and the town line, each only when
@@ -87,6 +88,9 @@ public:
     // The record (0..RecordCount()-1), its system calculated and its texts read on first use.
     const ReportRecord& Load_Report_System(int record);
     const ChartData& ProjectPayback();
+    // The life-cycle figures and chart of the "Life-Cycle Economics" page (LifeCyclePage.cpp).
+    const LifeCycleResults& LifeCycle();
+    const ChartData& LifeCycleChart();
 
     // A named picture of the template; the same for every record.
     ReportPicture Picture(const QString& name) const;
@@ -104,4 +108,6 @@ private:
     std::vector<int> order_;
     std::vector<std::unique_ptr<ReportRecord>> records_;
     std::optional<ChartData> projectPayback_;
+    std::shared_ptr<LifeCycleResults> lifeCycle_;
+    std::optional<ChartData> lifeCycleChart_;
 };

@@ -1,5 +1,6 @@
 #include "report/ReportDocument.h"
 
+#include "report/LifeCyclePage.h"
 #include "report/ReportPaint.h"
 
 #include <QPageLayout>
@@ -13,6 +14,7 @@ ReportDocument::ReportDocument(ReportSource& source) : source_(source) {
     if (source.RecordCount() == 0) return;
     // The summary heads the report; the full report follows it with the pages of every record.
     pages_.push_back({rpSummary, 0});
+    if (HasLifeCyclePage(source)) pages_.push_back({rpLifeCycle, 0});
     const ReportPageSet set = Set_Report_Pages(source.Options());
     if (!source.Options().Page_R2()) return;
     for (int record = 0; record < source.RecordCount(); ++record)

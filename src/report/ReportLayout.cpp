@@ -1,5 +1,6 @@
 #include "report/ReportLayout.h"
 
+#include "report/LifeCyclePage.h"
 #include "report/LogoPicture.h"
 #include "report/ReportContent.h"
 
@@ -477,6 +478,9 @@ ReportPageLayout BuildReportPage(ReportSource& source, int kind, int record, int
         break;
     case rpSystemData:
         SystemDataPage(b);
+        break;
+    case rpLifeCycle:
+        LifeCyclePage(source, page);
         break;
     default:
         ChartPage(b, kind);

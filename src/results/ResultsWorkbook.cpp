@@ -255,6 +255,7 @@ bool WriteResultsWorkbook(const ResultsSheets& sheets, const QString& path, QStr
         book.Add(sheets.Systems);
         book.Add(sheets.DutyPoints);
         book.Add(sheets.Project);
+        book.Add(sheets.Economics);
         written = book.Close();
     }
     if (written != LXW_NO_ERROR) {

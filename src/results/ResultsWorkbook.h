@@ -46,6 +46,7 @@ struct ResultsSheets {
     ResultsSheet Systems;
     ResultsSheet DutyPoints;
     ResultsSheet Project;
+    ResultsSheet Economics; // life-cycle figures (LifeCycleResults.h)
 };
 
 // Every system calculated as the desktop calculates the one it shows: the project's utility

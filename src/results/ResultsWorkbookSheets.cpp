@@ -1,6 +1,7 @@
 // What the three results sheets hold, read from the engine after the project was calculated.
 #include "results/ResultsWorkbook.h"
 
+#include "results/LifeCycleResults.h"
 #include "results/SystemTexts.h"
 
 #include "files/ProjectFileOpen.h"
@@ -397,6 +398,8 @@ ResultsSheets BuildResultsSheets(Session& session) {
     sheets.Systems = SystemsSheet(session);
     sheets.DutyPoints = DutyPointsSheet(session);
     sheets.Project = ProjectSheet(session);
+    AppendLifeCycleColumns(sheets.Systems, session);
+    sheets.Economics = LifeCycleSheet(session);
     return sheets;
 }
 

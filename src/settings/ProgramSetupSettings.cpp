@@ -273,6 +273,7 @@ void Load_OPT2(Session& session) {
 
     ApplyCurves(session, Parameters::kLoadOrder, Parameters::CurveApply::ShowInDialog);
     ShowCo2Factors(session);
+    EconomicsSettings::Load(session);
 
     Save_Opt(session);
     for (const Co2FactorField& f : kCo2Factors) {

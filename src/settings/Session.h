@@ -6,6 +6,7 @@
 #include "engine/EnergyModel.h"
 #include "engine/FlowControlCurves.h"
 #include "engine/ParameterRegistry.h"
+#include "settings/EconomicsSettings.h"
 #include "settings/Services.h"
 #include "settings/SettingsRegistry.h"
 #include "settings/SettingsStore.h"
@@ -168,6 +169,7 @@ public:
     int NewProjectApplication = 0;
     std::vector<int> SystemDisplayOrder; // system indexes in tree order
     ChartChoices ChartOptions;
+    EconomicsState Economics; // life-cycle settings of the program and of the open project
 
     // Set by the project form: confirming Program Setup renames items of its lists. The first gives the
     // texts of the flow-control items carrying codes 2 and 3 (Custom 1, Custom 2), the second those of

@@ -531,6 +531,7 @@ void MainWindow::NewProjectClick() {
     session_.ProjectReopened = false;
     session_.ProjectActive = true;
     session_.Project.SetSystemCount(0);
+    session_.Economics.Project = session_.Economics.Program; // a new project keeps the values it starts with
     session_.ProjectModified = false;
     if (IProjectForm* form = ProjectWindow()) {
         form->ClearInfoClick();

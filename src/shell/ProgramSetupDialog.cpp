@@ -6,6 +6,7 @@
 #include "engine/FlowControlCurves.h"
 #include "settings/ProgramSetupSettings.h"
 #include "shell/CompanyLogoDialog.h"
+#include "shell/EconomicsSetupPage.h"
 #include "shell/LinkLabel.h"
 
 #include <QCheckBox>
@@ -201,7 +202,9 @@ void ProgramSetupDialog::FormCreate() {
     pages_->addTab(BuildEfficiencySetup(), QStringLiteral("Efficiency Setup"));
     pages_->addTab(BuildCustomEfficiency(), QStringLiteral("Custom Efficiency"));
     pages_->addTab(BuildCarbonFootprint(), QStringLiteral("Carbon Footprint"));
+    economics_ = new EconomicsSetupPage(session_);
     pages_->addTab(BuildReportLayout(), QStringLiteral("Report Layout"));
+    pages_->addTab(economics_, QStringLiteral("Economics"));
 
     auto* bar = Named(new QWidget(this), QStringLiteral("Panel1"));
     bar->setFixedHeight(48);
@@ -557,6 +560,7 @@ QWidget* ProgramSetupDialog::BuildReportLayout() {
     layout->addWidget(prByLabel, 2, 1);
     layout->addWidget(prBy_, 3, 1);
     layout->addWidget(logoPanel, 4, 0, 1, 2);
+    layout->addWidget(economics_->ReportPageBox(), 5, 0, 1, 2);
     companyLabel->setBuddy(companyInfo_);
     prByLabel->setBuddy(prBy_);
     return page;
@@ -599,6 +603,7 @@ void ProgramSetupDialog::showEvent(QShowEvent* event) {
 
 void ProgramSetupDialog::FormShow() {
     TakeSnapshot();
+    economics_->Show();
     const bool editable = !session_.ProjectActive;
     units_->setEnabled(editable);
     currency_->setEnabled(editable);
@@ -782,8 +787,17 @@ void ProgramSetupDialog::SaveButtonClick() {
         bad->selectAll();
         return;
     }
+    QString economicsProblem;
+    if (QLineEdit* bad = economics_->FirstBadEdit(economicsProblem)) {
+        pages_->setCurrentWidget(economics_);
+        session_.Messages().Show(MessageKind::Warning, economicsProblem);
+        bad->setFocus();
+        bad->selectAll();
+        return;
+    }
     WidgetsToModel();
     Save_Opt(session_, shown_.get());
+    economics_->Store();
     accept();
 }
 

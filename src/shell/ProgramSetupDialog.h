@@ -15,6 +15,7 @@
 #include <memory>
 
 class CompanyLogoDialog;
+class EconomicsSetupPage;
 class LinkLabel;
 class QCheckBox;
 class QGroupBox;
@@ -150,4 +151,6 @@ private:
     QPlainTextEdit* prBy_ = nullptr;
     QLabel* logoPreview_ = nullptr;
     QLineEdit* logoFileN_ = nullptr;
+
+    EconomicsSetupPage* economics_ = nullptr; // the "Economics" page
 };

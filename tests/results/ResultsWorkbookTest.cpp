@@ -124,8 +124,9 @@ TEST_F(ResultsWorkbook, ASpreadsheetReadsEverySheetAsWritten) {
         QString error;
         ASSERT_TRUE(WriteResultsWorkbook(sheets, path, error)) << error.toStdString();
         const auto office = OfficeSheets(path, dir_.path());
-        ASSERT_EQ(office.size(), 3u);
-        for (const ResultsSheet* sheet : {&sheets.Systems, &sheets.DutyPoints, &sheets.Project}) {
+        ASSERT_EQ(office.size(), 4u);
+        for (const ResultsSheet* sheet :
+             {&sheets.Systems, &sheets.DutyPoints, &sheets.Project, &sheets.Economics}) {
             ASSERT_TRUE(office.count(sheet->Name)) << sheet->Name.toStdString();
             ExpectSameAsOffice(*sheet, office.at(sheet->Name));
         }

@@ -463,10 +463,10 @@ TEST_F(ProgramSetup, PageButtonsStopAtTheEnds) {
         ASSERT_EQ(Page(d), 0);
         Click(d, "GoBack_Button");
         EXPECT_EQ(Page(d), 0);
-        for (int i = 0; i < 6; ++i) Click(d, "NextButton");
-        EXPECT_EQ(Page(d), 4);
+        for (int i = 0; i < 7; ++i) Click(d, "NextButton");
+        EXPECT_EQ(Page(d), 5);
         Click(d, "GoBack_Button");
-        EXPECT_EQ(Page(d), 3);
+        EXPECT_EQ(Page(d), 4);
     });
 }
 
