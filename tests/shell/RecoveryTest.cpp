@@ -72,42 +72,42 @@ protected:
 TEST_F(RecoveryTest, TheCopyGoesWithASaveOrACloseWithoutSavingAndStaysOtherwise) {
     struct Case {
         const char* what;
-        std::function<void(RecoveryTest&)> act;
+        std::function<void()> act;
         bool kept;
     };
     const Case cases[] = {
         {"Save, named in Save As",
-         [](RecoveryTest& t) {
-             t.files.Answer(t.Path(QStringLiteral("saved.KRVLEProj")));
-             t.Trigger("btnSave");
+         [this] {
+             files.Answer(Path(QStringLiteral("saved.KRVLEProj")));
+             Trigger("btnSave");
          },
          false},
-        {"Save As cancelled", [](RecoveryTest& t) { t.Trigger("btnSave"); }, true},
+        {"Save As cancelled", [this] { Trigger("btnSave"); }, true},
         {"Close Project without saving",
-         [](RecoveryTest& t) {
-             t.messages.Answer(MessageResult::No);
-             t.Trigger("CloseProject");
+         [this] {
+             messages.Answer(MessageResult::No);
+             Trigger("CloseProject");
          },
          false},
         {"Close Project cancelled",
-         [](RecoveryTest& t) {
-             t.messages.Answer(MessageResult::Cancel);
-             t.Trigger("CloseProject");
+         [this] {
+             messages.Answer(MessageResult::Cancel);
+             Trigger("CloseProject");
          },
          true},
         {"another project opened without saving",
-         [](RecoveryTest& t) {
-             const QString other = t.WriteProject(QStringLiteral("other.KRVLEProj"), 1, 1);
-             t.messages.Answer(MessageResult::No);
-             t.files.Answer(other);
-             t.Trigger("Openfilebutton");
+         [this] {
+             const QString other = WriteProject(QStringLiteral("other.KRVLEProj"), 1, 1);
+             messages.Answer(MessageResult::No);
+             files.Answer(other);
+             Trigger("Openfilebutton");
          },
          false},
         {"Exit without saving",
-         [](RecoveryTest& t) {
-             t.messages.Answer(MessageResult::No);
-             EXPECT_TRUE(t.form->close());
-             t.recovery.reset();
+         [this] {
+             messages.Answer(MessageResult::No);
+             EXPECT_TRUE(form->close());
+             recovery.reset();
          },
          false},
     };
@@ -116,11 +116,13 @@ TEST_F(RecoveryTest, TheCopyGoesWithASaveOrACloseWithoutSavingAndStaysOtherwise)
         if (!recovery) recovery = std::make_unique<ProjectRecovery>(*session, *form, folder);
         ChangedProject();
         const QString copy = OwnCopy();
-        c.act(*this);
+        c.act();
         EXPECT_EQ(QFileInfo::exists(copy), c.kept);
-        if (c.kept) EXPECT_TRUE(session->ProjectModified);
+        if (c.kept) {
+            EXPECT_TRUE(session->ProjectModified);
+        }
         session->ProjectModified = false;
-        recovery->Keep();
+        if (recovery) recovery->Keep();
     }
 }
 
