@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 
 RecoveryIntervalRow::RecoveryIntervalRow(QWidget* parent) : QWidget(parent) {
@@ -22,6 +23,11 @@ RecoveryIntervalRow::RecoveryIntervalRow(QWidget* parent) : QWidget(parent) {
     seconds_->setToolTip(hint);
     seconds_->setAccessibleName(QStringLiteral("Recovery copy at least every (seconds)"));
     seconds_->setAccessibleDescription(hint);
+    // The spin box's own edit is what takes the focus; it is announced the same way.
+    if (auto* edit = seconds_->findChild<QLineEdit*>()) {
+        edit->setAccessibleName(seconds_->accessibleName());
+        edit->setAccessibleDescription(hint);
+    }
     caption->setBuddy(seconds_);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
