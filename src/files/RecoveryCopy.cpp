@@ -154,7 +154,8 @@ bool OwnCopy::Prepare() {
     if (lock_) Remove();
     if (!QDir().mkpath(folder_) ||
         !QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        error_ = QStringLiteral("the folder %1 cannot be made private").arg(QDir::toNativeSeparators(folder_));
+        error_ =
+            QStringLiteral("the folder %1 cannot be made private").arg(QDir::toNativeSeparators(folder_));
         return false;
     }
     const QString lockPath = LockPathOf(path_);

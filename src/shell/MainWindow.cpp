@@ -373,7 +373,8 @@ void MainWindow::FormShow() {
     if (loadProxy_) loadProxy_();
 
     const bool recovered = !settings.FirstRun && offerRecovery_ && offerRecovery_();
-    if (!recovered && !commandLineFile_.isEmpty() && QFileInfo(commandLineFile_).isFile() && !settings.FirstRun) {
+    if (!recovered && !commandLineFile_.isEmpty() && QFileInfo(commandLineFile_).isFile() &&
+        !settings.FirstRun) {
         Open_Project_File(commandLineFile_);
         Update_Status_Panels();
         StartUpdateNotice();
@@ -621,8 +622,9 @@ void MainWindow::ShowRecoveredProject(bool saveAs) {
         form->Update_System_Counter();
         if (session_.ProjectType == 0) form->Transfer_Record_To_System(1);
     }
-    setWindowTitle(file.isEmpty() ? Shell::ProgramTitle()
-                                  : Shell::ProgramTitle() + QStringLiteral(": ") + QFileInfo(file).fileName());
+    setWindowTitle(file.isEmpty()
+                       ? Shell::ProgramTitle()
+                       : Shell::ProgramTitle() + QStringLiteral(": ") + QFileInfo(file).fileName());
     session_.ProjectModified = true;
     if (saveAs) SaveAsClick();
     Update_Status_Panels();

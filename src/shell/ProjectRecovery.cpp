@@ -22,10 +22,12 @@ QString Question(const Recovery::CopyFacts& facts) {
     else if (!facts.ProjectName.isEmpty())
         name = facts.ProjectName;
     const QString when = QLocale::system().toString(facts.Changed.toLocalTime(), QLocale::ShortFormat);
-    QString text = QStringLiteral("The program did not close normally. Recover the project \"%1\" last changed at %2?")
-                       .arg(name, when);
+    QString text =
+        QStringLiteral("The program did not close normally. Recover the project \"%1\" last changed at %2?")
+            .arg(name, when);
     if (!facts.OriginalFile.isEmpty())
-        text += QStringLiteral("\n\nThe recovered changes stay unsaved until you save them; Save writes them to\n") +
+        text += QStringLiteral(
+                    "\n\nThe recovered changes stay unsaved until you save them; Save writes them to\n") +
                 QDir::toNativeSeparators(facts.OriginalFile);
     return text;
 }
@@ -133,8 +135,10 @@ bool ProjectRecovery::Recover(LeftCopy& left) {
 void ProjectRecovery::ReportUnreadable(LeftCopy& left, const QString& reason) {
     const QString name = QDir::toNativeSeparators(left.Path);
     const QString aside = Recovery::SetAside(left);
-    QString text = QStringLiteral("A recovery copy of unsaved work cannot be read (%1):\n%2").arg(reason, name);
+    QString text =
+        QStringLiteral("A recovery copy of unsaved work cannot be read (%1):\n%2").arg(reason, name);
     if (!aside.isEmpty())
-        text += QStringLiteral("\n\nIt was moved aside and will not be offered again:\n") + QDir::toNativeSeparators(aside);
+        text += QStringLiteral("\n\nIt was moved aside and will not be offered again:\n") +
+                QDir::toNativeSeparators(aside);
     session_.Messages().Show(MessageKind::Warning, text);
 }

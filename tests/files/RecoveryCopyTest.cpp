@@ -53,8 +53,9 @@ TEST_F(RecoveryCopyTest, TheCopyOpensAsTheProjectAndTellsWhereAndWhenItWasSaved)
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
     Recovery::OwnCopy copy(folder);
     ASSERT_TRUE(copy.Write(*session)) << copy.Error().toStdString();
-    EXPECT_TRUE(QFileInfo(copy.Path()).fileName().startsWith(
-        QStringLiteral("vantoro-%1-").arg(QCoreApplication::applicationPid())));
+    EXPECT_TRUE(QFileInfo(copy.Path())
+                    .fileName()
+                    .startsWith(QStringLiteral("vantoro-%1-").arg(QCoreApplication::applicationPid())));
 
     Recovery::CopyFacts facts;
     QString problem;
@@ -165,7 +166,8 @@ TEST_F(RecoveryCopyTest, ACopyThatCannotBeReadIsSetAsideOnce) {
         EXPECT_TRUE(Recovery::FindLeftCopies(folder).empty());
     }
     // Each one kept under a name of its own.
-    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.damaged*")}, QDir::Files).size(), qsizetype(std::size(cases)));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.damaged*")}, QDir::Files).size(),
+              qsizetype(std::size(cases)));
 }
 
 TEST_F(RecoveryCopyTest, AnUnwritableFolderIsAnErrorAndNoCopy) {

@@ -8,11 +8,14 @@
 #include "settings/ProgramSetupSettings.h"
 #include "shell/ProgramSetupDialog.h"
 #include "shell/ProjectRecovery.h"
+#include "shell/QtServices.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QSpinBox>
+#include <QTimer>
 
 namespace {
 
@@ -61,7 +64,8 @@ protected:
         const QString path = QDir(folder).filePath(QStringLiteral("vantoro-999999-0000abcd.KRVLEProj"));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Recovery::CopyBytes(ProjectFileBytes(other), {original, QStringLiteral("Plant"), changed, 999999}));
+        f.write(Recovery::CopyBytes(ProjectFileBytes(other),
+                                    {original, QStringLiteral("Plant"), changed, 999999}));
         return path;
     }
 
@@ -166,10 +170,11 @@ TEST_F(RecoveryTest, RecoverOpensTheCopyUnsavedAndSaveWritesTheOriginalFile) {
     ASSERT_EQ(messages.Messages().size(), 1u) << AllTexts();
     const auto& question = messages.Messages()[0];
     EXPECT_EQ(question.buttons, MessageButtons::RecoverSaveAsDiscard);
-    EXPECT_EQ(question.text.section(QLatin1Char('\n'), 0, 0),
-              QStringLiteral("The program did not close normally. Recover the project \"orig.KRVLEProj\" last "
-                             "changed at %1?")
-                  .arg(QLocale::system().toString(changed.toLocalTime(), QLocale::ShortFormat)));
+    EXPECT_EQ(
+        question.text.section(QLatin1Char('\n'), 0, 0),
+        QStringLiteral("The program did not close normally. Recover the project \"orig.KRVLEProj\" last "
+                       "changed at %1?")
+            .arg(QLocale::system().toString(changed.toLocalTime(), QLocale::ShortFormat)));
 
     // Recovered: the changes are there, unsaved, and the original file is untouched.
     EXPECT_TRUE(session->ProjectActive);
@@ -247,7 +252,8 @@ TEST_F(RecoveryTest, ADamagedCopyIsReportedOnceAndMovedAside) {
     Start();
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Warning);
-    EXPECT_TRUE(messages.LastText().startsWith(QStringLiteral("A recovery copy of unsaved work cannot be read")));
+    EXPECT_TRUE(
+        messages.LastText().startsWith(QStringLiteral("A recovery copy of unsaved work cannot be read")));
     EXPECT_TRUE(messages.LastText().contains(QDir::toNativeSeparators(left)));
     EXPECT_FALSE(session->ProjectActive);
     EXPECT_TRUE(QFileInfo::exists(left + QStringLiteral(".damaged")));
@@ -294,7 +300,9 @@ protected:
         });
         Trigger("ProgramSetup");
     }
-    QString Stored() const { return store->Value(QStringLiteral("PROGRAM"), QStringLiteral("RECOVERYINTERVAL")); }
+    QString Stored() const {
+        return store->Value(QStringLiteral("PROGRAM"), QStringLiteral("RECOVERYINTERVAL"));
+    }
 
     ProgramSetupDialog* setup = nullptr;
 };
@@ -321,6 +329,51 @@ TEST_F(RecoverySetupTest, TheIntervalIsAPreferenceStoredWithTheProgramSettings) 
         EXPECT_EQ(d.findChild<QSpinBox*>(QStringLiteral("RecoveryInterval"))->value(), 120);
     });
     Trigger("ProgramSetup");
+}
+
+// ---- The desktop's box ---------------------------------------------------------------------
+
+// The question's three buttons as the person sees them; Enter recovers, Escape decides nothing.
+TEST(RecoveryQuestionBox, EachButtonGivesItsAnswer) {
+    struct Case {
+        const char* what;
+        const char* button; // clicked, or none for the key
+        int key;
+        MessageResult result;
+    };
+    const Case cases[] = {
+        {"Recover", "RecoverButton", 0, MessageResult::Recover},
+        {"Save As", "SaveAsButton", 0, MessageResult::SaveAs},
+        {"Discard", "DiscardButton", 0, MessageResult::Discard},
+        {"Enter", nullptr, Qt::Key_Return, MessageResult::Recover},
+        {"Escape", nullptr, Qt::Key_Escape, MessageResult::Cancel},
+    };
+    for (const Case& c : cases) {
+        QStringList captions;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << c.what;
+            for (const char* name : {"RecoverButton", "SaveAsButton", "DiscardButton"}) {
+                auto* button = box->findChild<QPushButton*>(QString::fromLatin1(name));
+                ASSERT_NE(button, nullptr) << name;
+                captions << button->text();
+            }
+            if (c.button)
+                QTest::mouseClick(box->findChild<QPushButton*>(QString::fromLatin1(c.button)),
+                                  Qt::LeftButton);
+            else
+                QTest::keyClick(box, Qt::Key(c.key));
+            if (box->isVisible()) box->done(QMessageBox::NoButton);
+        });
+        QtMessageService boxes;
+        EXPECT_EQ(boxes.Show(MessageKind::Confirmation, QStringLiteral("Recover?"),
+                             MessageButtons::RecoverSaveAsDiscard),
+                  c.result)
+            << c.what;
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("Recover"), QStringLiteral("Save As…"),
+                                         QStringLiteral("Discard")}))
+            << c.what;
+    }
 }
 
 } // namespace
