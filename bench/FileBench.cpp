@@ -1,6 +1,7 @@
 // Writing and reading a project file of 250 systems, the most a project holds.
 
 #include "files/ProjectFile.h"
+#include "files/RecoveryCopy.h"
 #include "settings/Session.h"
 
 #include <QTemporaryDir>
@@ -66,5 +67,19 @@ void BM_FileRead250(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FileRead250)->Unit(benchmark::kMillisecond);
+
+// The recovery copy written while the person works: a change each time, so every pass writes.
+void BM_RecoveryCopy250(benchmark::State& state) {
+    SilentMessages messages;
+    auto session = FullProject(messages);
+    QTemporaryDir dir;
+    Recovery::OwnCopy copy(dir.filePath(QStringLiteral("recovery")));
+    float hp = 10;
+    for (auto _ : state) {
+        session->Project.System(1)->SetMotorHp(hp = hp == 10 ? 20 : 10);
+        if (!copy.Write(*session)) state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_RecoveryCopy250)->Unit(benchmark::kMillisecond);
 
 } // namespace

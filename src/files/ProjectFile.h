@@ -51,6 +51,9 @@ QString ReadFailureReason(const ReadResult& result);
 // False after a "FILE ERROR !" box; the previous file is then left as it was.
 bool WriteProjectFile(Session& session, const QString& path);
 
+// The bytes WriteProjectFile writes, without writing them.
+QByteArray ProjectFileBytes(Session& session);
+
 // Reads the project file at `path`; CheckOnly reports the same errors as Load but leaves the
 // project's systems, the stored settings and the parameters untouched.
 ReadResult ReadProjectFile(Session& session, const QString& path, ReadMode mode);

@@ -173,6 +173,8 @@ void ShowFileError(Session& s, const QString& path, const QString& reason) {
                                                 reason);
 }
 
+} // namespace
+
 // The whole file, built before the old one is touched.
 QByteArray ProjectFileBytes(Session& s) {
     LineWriter w;
@@ -184,8 +186,6 @@ QByteArray ProjectFileBytes(Session& s) {
             WriteItem(w, s, *sys);
     return w.Take();
 }
-
-} // namespace
 
 bool WriteProjectFile(Session& s, const QString& path) {
     // The old file is replaced only by a complete new one.

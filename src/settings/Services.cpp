@@ -13,6 +13,8 @@ MessageResult FirstButton(MessageButtons buttons) {
     case MessageButtons::YesNoCancel:
     case MessageButtons::YesNoAbort:
         return MessageResult::Yes;
+    case MessageButtons::RecoverSaveAsDiscard:
+        return MessageResult::Recover;
     default:
         return MessageResult::Ok;
     }

@@ -10,9 +10,19 @@
 #include <vector>
 
 enum class MessageKind { Information, Confirmation, Warning, Error };
-// OkShowFolder: "OK" and "Show in folder" (answered by ShowFolder).
-enum class MessageButtons { Ok, OkCancel, YesNo, YesCancel, YesNoCancel, YesNoAbort, OkShowFolder };
-enum class MessageResult { Ok, Cancel, Yes, No, Abort, ShowFolder };
+// OkShowFolder: "OK" and "Show in folder" (answered by ShowFolder). RecoverSaveAsDiscard: "Recover",
+// "Save As…" and "Discard" (answered by Recover, SaveAs, Discard; Cancel when the box is closed).
+enum class MessageButtons {
+    Ok,
+    OkCancel,
+    YesNo,
+    YesCancel,
+    YesNoCancel,
+    YesNoAbort,
+    OkShowFolder,
+    RecoverSaveAsDiscard
+};
+enum class MessageResult { Ok, Cancel, Yes, No, Abort, ShowFolder, Recover, SaveAs, Discard };
 
 class MessageService {
 public:

@@ -372,7 +372,9 @@ void MainWindow::FormShow() {
     Load_OPT2(session_);
     if (loadProxy_) loadProxy_();
 
-    if (!commandLineFile_.isEmpty() && QFileInfo(commandLineFile_).isFile() && !settings.FirstRun) {
+    const bool recovered = !settings.FirstRun && offerRecovery_ && offerRecovery_();
+    if (!recovered && !commandLineFile_.isEmpty() && QFileInfo(commandLineFile_).isFile() &&
+        !settings.FirstRun) {
         Open_Project_File(commandLineFile_);
         Update_Status_Panels();
         StartUpdateNotice();
@@ -501,6 +503,7 @@ void MainWindow::Update_Status_Panels() {
     if (!name.isEmpty())
         shown = name.size() <= kNameShown ? name : name.left(kNameShown) + QStringLiteral("...");
     statusPanel1_->setText(QStringLiteral("Project Name: ") + shown);
+    if (projectStateChanged_) projectStateChanged_();
 }
 
 // ---- Project lifecycle ----------------------------------------------------------------------
@@ -610,6 +613,24 @@ void MainWindow::ShowOpenedProject(const QString& file, bool addToHistory) {
     Update_Status_Panels();
     if (projectForm_) projectForm_->ShowModal();
     if (addToHistory) Add_To_History(file);
+}
+
+void MainWindow::ShowRecoveredProject(bool saveAs) {
+    const QString file = session_.ProjectFileName;
+    if (!file.isEmpty()) Set_Dialog_Folders(file);
+    if (IProjectForm* form = ProjectWindow()) {
+        form->LoadCustomerInfo();
+        form->Update_System_Counter();
+        if (session_.ProjectType == 0) form->Transfer_Record_To_System(1);
+    }
+    setWindowTitle(file.isEmpty()
+                       ? Shell::ProgramTitle()
+                       : Shell::ProgramTitle() + QStringLiteral(": ") + QFileInfo(file).fileName());
+    session_.ProjectModified = true;
+    if (saveAs) SaveAsClick();
+    Update_Status_Panels();
+    if (projectForm_) projectForm_->ShowModal();
+    Update_Status_Panels();
 }
 
 void MainWindow::HISClick(int n) {

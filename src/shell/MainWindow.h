@@ -58,6 +58,13 @@ public:
     void SetExecutableFinder(ExecutableFinder find) { findExecutable_ = std::move(find); }
     // The command-line arguments joined by single blanks.
     void SetCommandLineFile(const QString& file) { commandLineFile_ = file; }
+    // Told whenever the status bar is brought up to date: after a project is opened, saved or closed.
+    void SetProjectStateWatcher(std::function<void()> watch) { projectStateChanged_ = std::move(watch); }
+    // Asked once at start, before a file named on the command line; true when it opened a project.
+    void SetRecoveryOffer(std::function<bool()> offer) { offerRecovery_ = std::move(offer); }
+    // Shows a project just loaded from a recovery copy, with unsaved changes and the file name it had;
+    // Save As first when `saveAs`.
+    void ShowRecoveredProject(bool saveAs);
 
     // Used by the other windows.
     void Update_Status_Panels();
@@ -141,6 +148,8 @@ private:
     DialogRunner runDialog_;
     ExecutableFinder findExecutable_;
     QString commandLineFile_;
+    std::function<void()> projectStateChanged_;
+    std::function<bool()> offerRecovery_;
     QString openFolder_, saveFolder_;
     QString exportFolder_; // where the last workbook went, for this run
     bool shown_ = false;

@@ -8,6 +8,7 @@
 #include "shell/CompanyLogoDialog.h"
 #include "shell/EconomicsSetupPage.h"
 #include "shell/LinkLabel.h"
+#include "shell/RecoveryIntervalRow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -329,6 +330,7 @@ QWidget* ProgramSetupDialog::BuildPreferences() {
 
     auto* checks = new QVBoxLayout;
     for (QCheckBox* box : {l1_, l2_, l3_, l4_, l50_}) checks->addWidget(box);
+    checks->addWidget(recoveryInterval_ = new RecoveryIntervalRow(page));
     checks->addStretch();
 
     auto* layout = new QGridLayout(page);
@@ -627,6 +629,7 @@ void ProgramSetupDialog::FormShow() {
     setup.L3 = session_.Project.CumulativePayback();
     setup.L4 = settings.AutoPowerUnit;
     setup.L50 = settings.AutoUpdateCheck;
+    recoveryInterval_->Load(reg);
 
     for (const Co2FactorField& f : kCo2Factors)
         setup.*f.Edit = Co2FactorText(session_.Project.Co2Factor(f.Source));
@@ -798,6 +801,7 @@ void ProgramSetupDialog::SaveButtonClick() {
     WidgetsToModel();
     Save_Opt(session_, shown_.get());
     economics_->Store();
+    recoveryInterval_->Store(session_.Regist);
     accept();
 }
 

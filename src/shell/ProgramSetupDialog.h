@@ -25,6 +25,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class RecoveryIntervalRow;
 
 class ProgramSetupDialog : public QDialog {
     Q_OBJECT
@@ -128,6 +129,7 @@ private:
     QCheckBox* l3_ = nullptr;
     QCheckBox* l4_ = nullptr;
     QCheckBox* l50_ = nullptr;
+    RecoveryIntervalRow* recoveryInterval_ = nullptr;
     QGroupBox* units_ = nullptr;
     QRadioButton* kw_ = nullptr;
     QRadioButton* hp_ = nullptr;

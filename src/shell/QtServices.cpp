@@ -18,6 +18,22 @@ QWidget* DialogParent() {
     return QApplication::activeWindow();
 }
 
+// The recovery question's own buttons; closing the box decides nothing.
+MessageResult AskRecoverSaveAsDiscard(QMessageBox& box) {
+    QPushButton* recover = box.addButton(QStringLiteral("Recover"), QMessageBox::AcceptRole);
+    recover->setObjectName(QStringLiteral("RecoverButton"));
+    QPushButton* saveAs = box.addButton(QStringLiteral("Save As…"), QMessageBox::ActionRole);
+    saveAs->setObjectName(QStringLiteral("SaveAsButton"));
+    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    discard->setObjectName(QStringLiteral("DiscardButton"));
+    box.setDefaultButton(recover);
+    box.exec();
+    if (box.clickedButton() == recover) return MessageResult::Recover;
+    if (box.clickedButton() == saveAs) return MessageResult::SaveAs;
+    if (box.clickedButton() == discard) return MessageResult::Discard;
+    return MessageResult::Cancel;
+}
+
 } // namespace
 
 QString BoxText(const QString& text) {
@@ -52,6 +68,9 @@ MessageResult QtMessageService::Show(MessageKind kind, const QString& text, Mess
     switch (buttons) {
     case MessageButtons::Ok:
     case MessageButtons::OkShowFolder:
+        break;
+    case MessageButtons::RecoverSaveAsDiscard:
+        standard = QMessageBox::NoButton;
         break;
     case MessageButtons::OkCancel:
         standard = QMessageBox::Ok | QMessageBox::Cancel;
@@ -91,6 +110,7 @@ MessageResult QtMessageService::Show(MessageKind kind, const QString& text, Mess
         showFolder = box.addButton(QStringLiteral("Show in folder"), QMessageBox::ActionRole);
         showFolder->setObjectName(QStringLiteral("ShowFolderButton"));
     }
+    if (buttons == MessageButtons::RecoverSaveAsDiscard) return AskRecoverSaveAsDiscard(box);
     const int chosen = box.exec();
     if (showFolder && box.clickedButton() == showFolder) return MessageResult::ShowFolder;
     switch (chosen) {

@@ -7,6 +7,7 @@
 #include "shell/FormulaCalculatorDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramSetupDialog.h"
+#include "shell/ProjectRecovery.h"
 #include "shell/ProxyDialog.h"
 #include "shell/UpdateCheck.h"
 
@@ -60,6 +61,7 @@ ShellForms::ShellForms(Session& session) : session_(session) {
     secrets_ = std::make_unique<Updates::KeychainSecretStore>();
     updates_ = std::make_unique<NetworkUpdateChecker>(session);
     form1_ = std::make_unique<MainWindow>(session);
+    recovery_ = std::make_unique<ProjectRecovery>(session, *form1_);
     proxy_ = new ProxyDialog(session, secrets_.get(), form1_.get());
 
     MainWindow& main = *form1_;

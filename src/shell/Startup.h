@@ -23,6 +23,7 @@ class ApplicationSelectionDialog;
 class MainWindow;
 class ProjectForm;
 class ProgramSetupDialog;
+class ProjectRecovery;
 class FormulaCalculatorDialog;
 
 struct StartupOptions {
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<Updates::ISecretStore> secrets_;
     std::unique_ptr<NetworkUpdateChecker> updates_;
     std::unique_ptr<MainWindow> form1_;
+    std::unique_ptr<ProjectRecovery> recovery_;     // the recovery copy of unsaved work
     AboutBox* aboutBox_ = nullptr;                  // owned by the main window
     ProgramSetupDialog* multip_ = nullptr;          // owned by the main window
     ProjectForm* fanForm_ = nullptr;                // owned by the main window
