@@ -157,8 +157,14 @@ TEST(System, EqualsSeesEveryField) {
         {"HoursPerYear", [](EnergySystem& s) { s.SetHoursPerYear(1); }},
         {"UtilityName", [](EnergySystem& s) { s.SetUtilityName("Other"); }},
         {"MotorFla", [](EnergySystem& s) { s.SetMotorFla(1); }},
-        {"DesignHead", [](EnergySystem& s) { s.SetDetailed({1, 7, 9, 20}); }},
-        {"MinSpeed", [](EnergySystem& s) { s.SetDetailed({80, 7, 9, 21}); }},
+        {"DesignHead",
+         [](EnergySystem& s) {
+             s.SetDetailed({1, 7, 9, 20});
+         }},
+        {"MinSpeed",
+         [](EnergySystem& s) {
+             s.SetDetailed({80, 7, 9, 21});
+         }},
     };
     for (const auto& [name, change] : changes) {
         EnergySystem c;
