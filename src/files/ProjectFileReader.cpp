@@ -1,5 +1,6 @@
 #include "files/ProjectFile.h"
 
+#include "files/DetailedKeys.h"
 #include "files/ProjectFileChecks.h"
 #include "files/ProjectFileCodec.h"
 #include "files/ProjectFileFormat.h"
@@ -325,7 +326,10 @@ bool Reader::SectionLine(const QString& raw, QStringView trimmed, const QString&
 
 bool Reader::KeyLine(QStringView trimmed, const QString& upper) {
     const auto key = KeyOfLine(upper);
-    if (!key) return true;
+    if (!key) {
+        const DetailedKeyVerdict detailed = ApplyDetailedKey(upper, scratch_);
+        return detailed.outcome == DetailedKeyOutcome::Rejected ? ContentError(detailed.error) : true;
+    }
     // Names keep their letter case; every other value comes from the upper-case copy.
     const QStringView value =
         (*key == Key::APP || *key == Key::UNM) ? trimmed.mid(4) : QStringView(upper).mid(4);
