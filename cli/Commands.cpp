@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "DetailedJson.h"
 #include "JsonWriter.h"
 #include "UpdateCheckCommand.h"
 #include "files/ProjectFileOpen.h"
@@ -64,6 +65,9 @@ const char* const kUsage =
     "      ten pages on padded to the width of the page count: PATH_01.gif), TIFF one\n"
     "      multi-page file. An existing file is replaced. The files written go to stdout;\n"
     "      on a terminal, stderr shows the pages done and the time left.\n"
+    "  --detailed (results, report)\n"
+    "      Adds the detailed estimate (static head, minimum speed, motor and drive at part\n"
+    "      load) beside the standard one, whatever the settings say.\n"
     "  vantoro-cli update-check [--settings PATH]\n"
     "      Asks the update server (settings group UPDATE) through the configured proxy; prints\n"
     "      \"update available VERSION\" or \"no update\" and exits 0, else prints the reason to\n"
@@ -94,6 +98,7 @@ struct Options {
     bool noSystemData = false;
     bool noCharts = false;
     std::vector<int> graphs; // empty: all six
+    bool detailed = false;   // results, report: the detailed estimate whatever the settings say
 };
 
 bool ParseFormat(const QString& text, ExportFormat& format) {
@@ -210,6 +215,9 @@ bool ParseArgs(const QStringList& args, Options& o, QString& error) {
             o.noSystemData = true;
         } else if (o.command == QLatin1String("report") && a == QLatin1String("--no-charts")) {
             o.noCharts = true;
+        } else if (a == QLatin1String("--detailed") &&
+                   (o.command == QLatin1String("results") || o.command == QLatin1String("report"))) {
+            o.detailed = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             error = QStringLiteral("unknown option \"%1\"").arg(a);
             return false;
@@ -465,6 +473,7 @@ std::string ResultsJson(Session& session) {
         w.BeginArray("columns");
         for (int c = 1; c <= kColumns; ++c) WriteSystemColumn(w, s, c);
         w.EndArray();
+        if (session.Settings.Detailed.Enabled) WriteDetailedSystem(w, session, s);
         w.EndObject();
     }
     w.EndArray();
@@ -472,6 +481,7 @@ std::string ResultsJson(Session& session) {
     w.BeginArray("columns");
     for (int c = 1; c <= kColumns; ++c) WriteProjectColumn(w, p, c);
     w.EndArray();
+    if (session.Settings.Detailed.Enabled) WriteDetailedProject(w, session);
     w.EndObject();
     w.EndObject();
     return w.Text();
@@ -640,6 +650,7 @@ int RunCli(const QStringList& args) {
         return kExitFailed;
     }
     if (!Open(*session, messages, o.file)) return kExitFailed;
+    if (o.detailed) session->Settings.Detailed.Enabled = true;
     if (o.command == QLatin1String("report")) return WriteReport(*session, o);
     if (o.command == QLatin1String("results") && !o.xlsx.isEmpty()) return WriteWorkbook(*session, o.xlsx);
     if (o.command == QLatin1String("results") && o.csv) {

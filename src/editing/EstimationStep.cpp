@@ -1,6 +1,7 @@
 // Step 4: the estimation overview, the calculation of one system, and the graph views.
 #include "editing/EstimationStep.h"
 
+#include "editing/DetailedFiguresPanel.h"
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
 #include "results/SystemTexts.h"
@@ -109,6 +110,8 @@ QWidget* EstimationStep::BuildPage(QWidget* parent) {
     calculation_ = BuildSystemCalculation(page);
     layout->addWidget(overview_, 1);
     layout->addWidget(calculation_, 1);
+    detailedFigures_ = new DetailedFiguresPanel(page);
+    layout->addWidget(detailedFigures_);
 
     // Filled like the others, read by the report, never shown.
     QWidget* hidden = FormUi::Panel(QStringLiteral("pnlStp4_Hidden"), page);
@@ -428,6 +431,7 @@ void EstimationStep::ShowResults() {
 bool EstimationStep::FillResults(int k) {
     if (!Fill_System_Results(session_, k, results_)) return false;
     ShowResults();
+    detailedFigures_->Show(session_, k);
     charts_ = Load_System_Charts(session_, k);
     overviewChartCurrent_ = false;
     return true;
@@ -436,6 +440,7 @@ bool EstimationStep::FillResults(int k) {
 void EstimationStep::ResetResults() {
     Reset_Results(results_);
     ShowResults();
+    detailedFigures_->Show(session_, 0);
     charts_ = SystemCharts{};
     overviewChartCurrent_ = false;
 }

@@ -1,6 +1,7 @@
 // What the three results sheets hold, read from the engine after the project was calculated.
 #include "results/ResultsWorkbook.h"
 
+#include "results/DetailedResults.h"
 #include "results/SystemTexts.h"
 
 #include "files/ProjectFileOpen.h"
@@ -397,6 +398,7 @@ ResultsSheets BuildResultsSheets(Session& session) {
     sheets.Systems = SystemsSheet(session);
     sheets.DutyPoints = DutyPointsSheet(session);
     sheets.Project = ProjectSheet(session);
+    if (session.Settings.Detailed.Enabled) AddDetailedSheetParts(sheets, session);
     return sheets;
 }
 

@@ -2,6 +2,7 @@
 // named and hinted, and carried between the form and the stored system.
 #include "ProjectFormFixture.h"
 
+#include "editing/FormHelpers.h"
 #include "results/ListItems.h"
 
 #include <QDoubleSpinBox>
@@ -93,6 +94,50 @@ TEST_F(DetailedInputs, ALoadedSystemIsStoredBackWithThemOnOrOff) {
         form->System().Update_Record_System(2);
         EXPECT_EQ(session->Project.System(2)->Detailed(), s.Detailed());
     }
+}
+
+} // namespace
+
+namespace {
+
+class DetailedFigures : public DetailedInputs {
+protected:
+    void OnStep4WithTheWorkedExampleFan() {
+        OnStep3(atFan);
+        Choose("FanFlowControl",
+               IndexOfItemData(FanFlowControlItems(CustomMethodNames(*session)), fcOutletDamper));
+        Click("Continue");
+        ASSERT_EQ(Page(), "Step4");
+    }
+};
+
+TEST_F(DetailedFigures, Step4ShowsStandardAndDetailedSideBySide) {
+    // Part-load off and nothing set: the detailed figures are the standard ones.
+    session->Settings.Detailed = {true, false};
+    OnStep4WithTheWorkedExampleFan();
+    EXPECT_TRUE(Shown("pnlStp4_Detailed"));
+    EXPECT_EQ(Text("Standard_SystemEnergysaved"), "69,736 kWh");
+    EXPECT_EQ(Text("Detailed_SystemEnergysaved"), "69,736 kWh");
+    EXPECT_EQ(Text("Detailed_ProjectEnergysaved"), "69,736 kWh");
+    EXPECT_EQ(Find<QLabel>("Detailed_SystemEnergysaved")->accessibleName(),
+              QStringLiteral("Detailed energy saved: 69,736 kWh"));
+    EXPECT_EQ(Text("DetailedSummary"),
+              "Detailed estimate: 69,736 kWh saved, 0.0 % below the standard estimate");
+}
+
+TEST_F(DetailedFigures, PartLoadLowersTheDetailedSavingsAndOffHidesThem) {
+    session->Settings.Detailed = {true, true};
+    OnStep4WithTheWorkedExampleFan();
+    EXPECT_EQ(Text("Standard_SystemEnergysaved"), "69,736 kWh");
+    EXPECT_NE(Text("Detailed_SystemEnergysaved"), "69,736 kWh");
+    EXPECT_TRUE(
+        QString::fromStdString(Text("DetailedSummary")).contains(QStringLiteral("% below the standard")));
+
+    session->Settings.Detailed.Enabled = false;
+    Click("GoBack");
+    Click("Continue");
+    ASSERT_EQ(Page(), "Step4");
+    EXPECT_FALSE(Find("pnlStp4_Detailed")->isVisible());
 }
 
 } // namespace
