@@ -31,7 +31,7 @@ DetailedSetupPage::DetailedSetupPage(QWidget* parent) : QWidget(parent) {
                            "part load (a drive curve you entered is used as it is)"),
             this);
     auto* note = new QLabel(QStringLiteral("The standard estimate is always shown; the detailed one is added "
-                                           "beside it. The model is described in the help."),
+                                           "beside it (see the help of Step 4)."),
                             this);
     note->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
