@@ -1,6 +1,7 @@
 #include "results/DetailedResults.h"
 
 #include "engine/DetailedEstimate.h"
+#include "results/ChartData.h"
 #include "results/ResultsFormat.h"
 #include "results/ResultsWorkbook.h"
 #include "settings/Session.h"
@@ -84,6 +85,41 @@ QString DetailedSummaryLine(Session& session) {
             .replace(QLatin1Char('.'), QString::fromStdString(session.Separators.Decimal));
     return QStringLiteral("Detailed estimate: %1 kWh saved, %2 % below the standard estimate")
         .arg(GroupedInteger(r.EnergySavings, session.Separators), percent);
+}
+
+void AddDetailedChartSeries(SystemCharts& charts, Session& session, int k) {
+    SystemAnalysis* s = session.Project.IsValidSystem(k) ? session.Project.System(k) : nullptr;
+    if (!s) return;
+    const SystemResult r = EstimateSystem(*s, session.Settings.Detailed);
+    const double q = s->Quantity();
+    // Each bar stands for a flow: a power is the same at every row of it, energies add up.
+    const auto add = [&](ChartData& chart, const std::array<double, Energy::kPoints>& values, bool sum) {
+        if (chart.Series.size() < 2) return;
+        ChartSeries line;
+        line.Name = chart.Series[1].Name + QStringLiteral("_Detailed");
+        line.Title = QStringLiteral("Drive (detailed)");
+        line.Kind = ChartSeriesKind::Line;
+        line.Colour = SeriesColour::Red;
+        line.LineWidth = 2;
+        line.SquarePoints = true;
+        line.ValueFormat = chart.Series[1].ValueFormat;
+        for (const ChartPoint& bar : chart.Series[1].Points) {
+            double y = 0;
+            for (int j = 1; j <= Energy::kPoints; ++j) {
+                if (s->FlowPercent(j) != bar.X) continue;
+                y += values[size_t(j - 1)] * q;
+                if (!sum) break;
+            }
+            line.Points.push_back({bar.X, y / chart.Divisor});
+        }
+        ChartAxis& axis = chart.LeftAxis;
+        for (const ChartPoint& p : line.Points)
+            if (!axis.FixedMaximum && p.Y > axis.Maximum && axis.Increment > 0)
+                axis.Maximum = std::ceil(p.Y / axis.Increment) * axis.Increment;
+        chart.Series.push_back(std::move(line));
+    };
+    add(charts.Power, r.InputKw, false);
+    add(charts.Energy, r.EnergyAt, true);
 }
 
 void AddDetailedSheetParts(ResultsSheets& sheets, Session& session) {

@@ -10,6 +10,7 @@
 
 class Session;
 struct ResultsSheets;
+struct SystemCharts;
 
 // One figure, standard and detailed, as shown (units included).
 struct DetailedFigure {
@@ -25,6 +26,9 @@ std::vector<DetailedFigure> DetailedProjectFigures(Session& session);
 
 // "Detailed estimate: 12,345 kWh saved, 23.4 % below the standard estimate".
 QString DetailedSummaryLine(Session& session);
+
+// A line "Drive (detailed)" on system k's power and energy charts, over the standard bars.
+void AddDetailedChartSeries(SystemCharts& charts, Session& session, int k);
 
 // The detailed columns of the systems and duty-point sheets and the detailed rows of the project
 // sheet, appended after the standard ones.

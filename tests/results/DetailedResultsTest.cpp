@@ -1,6 +1,7 @@
 // The detailed estimate in the results sheets: added after the standard columns and rows, the
 // standard ones untouched, the figures those of the engine.
 #include "results/DetailedResults.h"
+#include "results/ChartData.h"
 #include "results/ResultsWorkbook.h"
 
 #include "engine/DetailedEstimate.h"
@@ -74,6 +75,33 @@ TEST_F(DetailedSheets, TheSummaryLineNamesTheSavingsAndHowFarBelow) {
     EXPECT_TRUE(line.endsWith(QStringLiteral(" % below the standard estimate"))) << line.toStdString();
     // With the user's decimal comma.
     EXPECT_TRUE(line.contains(QLatin1Char(','))) << line.toStdString();
+}
+
+// The power and energy charts gain a line of the detailed drive over the standard bars; off, they
+// are as they were.
+TEST_F(DetailedSheets, ChartsGainTheDetailedDriveLine) {
+    const int k = session.SystemDisplayOrder.empty() ? 1 : session.SystemDisplayOrder.front();
+    const SystemCharts off = Load_System_Charts(session, k);
+    session.Settings.Detailed = {true, true};
+    const SystemCharts on = Load_System_Charts(session, k);
+    SystemAnalysis& s = *session.Project.System(k);
+    const Energy::Detailed::SystemResult r = Energy::Detailed::EstimateSystem(s, session.Settings.Detailed);
+    for (const auto& [standard, detailed] :
+         {std::pair{&off.Power, &on.Power}, std::pair{&off.Energy, &on.Energy}}) {
+        ASSERT_EQ(standard->Series.size(), 2u);
+        ASSERT_EQ(detailed->Series.size(), 3u);
+        EXPECT_EQ(detailed->Series[2].Title, QStringLiteral("Drive (detailed)"));
+        EXPECT_EQ(detailed->Series[2].Points.size(), detailed->Series[1].Points.size());
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(detailed->Series[i].Points.size(), standard->Series[i].Points.size());
+    }
+    // The first bar's power: the detailed kW of the first row of that flow, all units.
+    const ChartPoint first = on.Power.Series[2].Points.front();
+    int row = 1;
+    while (s.FlowPercent(row) != first.X) ++row;
+    EXPECT_DOUBLE_EQ(first.Y * on.Power.Divisor, r.InputKw[size_t(row - 1)] * s.Quantity());
+    EXPECT_GE(on.Power.LeftAxis.Maximum, first.Y);
+    EXPECT_EQ(off.Savings.Series.size(), on.Savings.Series.size());
 }
 
 } // namespace
