@@ -140,6 +140,19 @@ TEST_F(DetailedCli, CsvGainsColumnsAtTheEndOnly) {
     }
 }
 
+// The report's text without its chart pictures (the power and energy charts gain the detailed line).
+QList<QByteArray> ReportLines(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray html = f.readAll();
+    for (qsizetype at; (at = html.indexOf("<svg")) >= 0;) {
+        const qsizetype end = html.indexOf("</svg>", at);
+        if (end < 0) break;
+        html.remove(at, end + 6 - at);
+    }
+    return html.split('\n');
+}
+
 // The report's text with --detailed holds every line of the report without it, in order, and adds
 // the system box and the summary line.
 TEST_F(DetailedCli, ReportAddsTheSectionAndTheSummaryLine) {
@@ -154,10 +167,8 @@ TEST_F(DetailedCli, ReportAddsTheSectionAndTheSummaryLine) {
                        Settings()})
                       .exitCode,
                   0);
-        QFile offFile(offPath), onFile(onPath);
-        ASSERT_TRUE(offFile.open(QIODevice::ReadOnly) && onFile.open(QIODevice::ReadOnly));
-        const QList<QByteArray> off = offFile.readAll().split('\n');
-        const QList<QByteArray> on = onFile.readAll().split('\n');
+        const QList<QByteArray> off = ReportLines(offPath);
+        const QList<QByteArray> on = ReportLines(onPath);
         EXPECT_FALSE(off.join().contains("Detailed estimate"));
         qsizetype at = 0;
         for (const QByteArray& line : off) {
