@@ -15,6 +15,9 @@ public:
 
     // System k's figures and the project's; k = 0, or the detailed estimate off, hides the panel.
     void Show(Session& session, int k);
+    // The line "Detailed estimate: X kWh saved, Y % below the standard estimate", for the caller to
+    // place; shown and hidden with the figures.
+    QLabel* SummaryLabel() const { return summary_; }
 
 private:
     QLabel* Cell(int row, int column, const QString& name);

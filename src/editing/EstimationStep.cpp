@@ -112,6 +112,7 @@ QWidget* EstimationStep::BuildPage(QWidget* parent) {
     layout->addWidget(calculation_, 1);
     detailedFigures_ = new DetailedFiguresPanel(page);
     layout->addWidget(detailedFigures_);
+    title->insertWidget(1, detailedFigures_->SummaryLabel(), 1, Qt::AlignCenter);
 
     // Filled like the others, read by the report, never shown.
     QWidget* hidden = FormUi::Panel(QStringLiteral("pnlStp4_Hidden"), page);
