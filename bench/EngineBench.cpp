@@ -1,4 +1,5 @@
 // Engine speed: a full project of 250 systems computed from a cold cache, and one cached query.
+#include "engine/DetailedEstimate.h"
 #include "engine/EnergyModel.h"
 #include "engine/FlowControlCurves.h"
 #include "engine/ParameterRegistry.h"
@@ -87,6 +88,31 @@ void BM_Engine250Cold(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Engine250Cold)->Unit(benchmark::kMicrosecond);
+
+// The same with the detailed estimate of every system and the project beside it, every system with
+// a static head and a minimum speed, part-load efficiency on.
+void BM_Engine250ColdDetailed(benchmark::State& state) {
+    Project250 p;
+    for (int k = 1; k <= Energy::kMaxSystems; ++k) {
+        SystemAnalysis& s = *p.project.System(k);
+        s.SetMinHead(30);
+        s.SetDetailed({100, 1.5f, 4, float(k % 40)});
+    }
+    const Energy::Detailed::Options options{true, true};
+    for (auto _ : state) {
+        for (int k = 1; k <= Energy::kMaxSystems; ++k) p.project.System(k)->ClearResults();
+        double sum = 0;
+        for (int k = 1; k <= Energy::kMaxSystems; ++k) {
+            SystemAnalysis& s = *p.project.System(k);
+            sum += ReadAll(s);
+            sum += Energy::Detailed::EstimateSystem(s, options).AnnualEnergy;
+        }
+        sum += ReadAggregates(p.project);
+        sum += Energy::Detailed::EstimateProject(p.project, options).EnergySavings;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_Engine250ColdDetailed)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineCachedQuery(benchmark::State& state) {
     Project250 p;

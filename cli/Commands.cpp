@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "DetailedJson.h"
 #include "DutyCycleCommand.h"
 #include "JsonWriter.h"
 #include "LifeCycleJson.h"
@@ -67,6 +68,9 @@ const char* const kUsage =
     "      ten pages on padded to the width of the page count: PATH_01.gif), TIFF one\n"
     "      multi-page file. An existing file is replaced. The files written go to stdout;\n"
     "      on a terminal, stderr shows the pages done and the time left.\n"
+    "  --detailed (results, report)\n"
+    "      Adds the detailed estimate (static head, minimum speed, motor and drive at part\n"
+    "      load) beside the standard one, whatever the settings say.\n"
     "  vantoro-cli update-check [--settings PATH] [--timeout SECONDS]\n"
     "      Asks the update server (settings group UPDATE) through the configured proxy; prints\n"
     "      \"update available VERSION\" or \"no update\" and exits 0, else prints the reason to\n"
@@ -103,6 +107,7 @@ struct Options {
     bool noSystemData = false;
     bool noCharts = false;
     std::vector<int> graphs; // empty: all six
+    bool detailed = false;   // results, report: the detailed estimate whatever the settings say
 };
 
 bool ParseFormat(const QString& text, ExportFormat& format) {
@@ -219,6 +224,9 @@ bool ParseArgs(const QStringList& args, Options& o, QString& error) {
             o.noSystemData = true;
         } else if (o.command == QLatin1String("report") && a == QLatin1String("--no-charts")) {
             o.noCharts = true;
+        } else if (a == QLatin1String("--detailed") &&
+                   (o.command == QLatin1String("results") || o.command == QLatin1String("report"))) {
+            o.detailed = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             error = QStringLiteral("unknown option \"%1\"").arg(a);
             return false;
@@ -474,6 +482,7 @@ std::string ResultsJson(Session& session) {
         w.BeginArray("columns");
         for (int c = 1; c <= kColumns; ++c) WriteSystemColumn(w, s, c);
         w.EndArray();
+        if (session.Settings.Detailed.Enabled) WriteDetailedSystem(w, session, s);
         w.EndObject();
     }
     w.EndArray();
@@ -481,6 +490,7 @@ std::string ResultsJson(Session& session) {
     w.BeginArray("columns");
     for (int c = 1; c <= kColumns; ++c) WriteProjectColumn(w, p, c);
     w.EndArray();
+    if (session.Settings.Detailed.Enabled) WriteDetailedProject(w, session);
     w.EndObject();
     WriteLifeCycle(w, session);
     w.EndObject();
@@ -651,6 +661,7 @@ int RunCli(const QStringList& args) {
         return kExitFailed;
     }
     if (!Open(*session, messages, o.file)) return kExitFailed;
+    if (o.detailed) session->Settings.Detailed.Enabled = true;
     if (o.command == QLatin1String("report")) return WriteReport(*session, o);
     if (o.command == QLatin1String("results") && !o.xlsx.isEmpty()) return WriteWorkbook(*session, o.xlsx);
     if (o.command == QLatin1String("results") && o.csv) {

@@ -1,6 +1,7 @@
 // Step 4: the estimation overview, the calculation of one system, and the graph views.
 #include "editing/EstimationStep.h"
 
+#include "editing/DetailedFiguresPanel.h"
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
 #include "editing/LifeCycleGroup.h"
@@ -110,6 +111,9 @@ QWidget* EstimationStep::BuildPage(QWidget* parent) {
     calculation_ = BuildSystemCalculation(page);
     layout->addWidget(overview_, 1);
     layout->addWidget(calculation_, 1);
+    detailedFigures_ = new DetailedFiguresPanel(page);
+    layout->addWidget(detailedFigures_);
+    title->insertWidget(1, detailedFigures_->SummaryLabel(), 1, Qt::AlignCenter);
 
     // Filled like the others, read by the report, never shown.
     QWidget* hidden = FormUi::Panel(QStringLiteral("pnlStp4_Hidden"), page);
@@ -439,6 +443,7 @@ bool EstimationStep::FillResults(int k) {
     ShowResults();
     lifeCycleProject_->Fill(k);
     lifeCycleSystem_->Fill(k);
+    detailedFigures_->Show(session_, k);
     charts_ = Load_System_Charts(session_, k);
     overviewChartCurrent_ = false;
     return true;
@@ -449,6 +454,7 @@ void EstimationStep::ResetResults() {
     ShowResults();
     lifeCycleProject_->Clear();
     lifeCycleSystem_->Clear();
+    detailedFigures_->Show(session_, 0);
     charts_ = SystemCharts{};
     overviewChartCurrent_ = false;
 }

@@ -65,6 +65,7 @@ private:
     QWidget* page_ = nullptr;
     QWidget* overview_ = nullptr;
     QWidget* calculation_ = nullptr;
+    class DetailedFiguresPanel* detailedFigures_ = nullptr;
     QLabel* projectNameLabel_ = nullptr;
     QComboBox* cboDefinedSystems_ = nullptr;
     QPushButton* bitBtn3_ = nullptr;

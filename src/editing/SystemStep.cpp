@@ -2,6 +2,7 @@
 // transfers between the form and a system.
 #include "editing/SystemStep.h"
 
+#include "editing/DetailedInputsPanel.h"
 #include "editing/DutyCycleGroup.h"
 #include "editing/FormHelpers.h"
 #include "editing/FormWidgets.h"
@@ -131,6 +132,8 @@ QWidget* SystemStep::BuildPanel(QWidget* parent) {
     minHeadExt_ = FormUi::Unit(QStringLiteral("MinHeadExt"), QStringLiteral("ft.wg."), headLine);
     headLayout->addWidget(minHeadExt_);
     headLayout->addStretch(1);
+    detailedInputs_ = new DetailedInputsPanel(system);
+    systemBody->addWidget(detailedInputs_);
     left->addWidget(system);
 
     // Motor data: two fields a line.
@@ -389,6 +392,7 @@ void SystemStep::SetIncentiveUnitTexts(const QString& perPowerUnit, const QStrin
 void SystemStep::ShowUnits(const QString& currency, const QString& pressureUnits, const QString& powerUnits) {
     for (QLabel* label : currencyLabels_) label->setText(currency);
     minHeadExt_->setText(pressureUnits);
+    detailedInputs_->ShowPressureUnit(pressureUnits);
     powerLabel01_->setText(powerUnits);
 }
 
@@ -641,6 +645,7 @@ void SystemStep::Update_Record_System(int k) {
     s.SetDemandRebate(p.ParamValue(13));
     s.SetDriveMotorEfficiency(p.ParamValue(kDriveEfficiency));
     s.SetMinHead(p.ParamValue(36));
+    s.SetDetailed(detailedInputs_->Inputs());
     s.SetMotorEfficiency(p.ParamValue(kEfficiency));
     s.SetIncentive(p.ParamValue(kIncentive));
     s.SetUtilityRate(p.ParamValue(4));
@@ -708,6 +713,7 @@ void SystemStep::Transfer_Record_To_System(int k) {
     p.SetParamValue(14, s.InstallCost());
     p.SetParamValue(12, s.DriveCost());
     p.SetParamValue(36, s.MinHead());
+    detailedInputs_->Load(s.Detailed());
     for (int i = 1; i <= kDutyRows; ++i) {
         p.SetParamValue(kFirstFlow + i - 1, s.FlowPercent(i));
         p.SetParamValue(kFirstTime + i - 1, s.TimePercent(i));
@@ -744,6 +750,8 @@ void SystemStep::Calculate_Single_System(int k, int) {
 
 void SystemStep::ShowApplicationLayout(int value) {
     showApplicationLayout_.Show(value);
+    const int app = value == 3 ? atPump : value == 4 ? atCoolingTower : atFan;
+    detailedInputs_->ShowFor(session_.Settings.Detailed.Enabled, app);
     // A screen reader reads a list's caption from the label that names it: the one list shown.
     flowCaption_->setBuddy(value == 3 ? pumpFlowControl_ : fanFlowControl_);
 }

@@ -102,6 +102,7 @@ private:
     QLabel* flowCaption_ = nullptr; // names the flow control list shown
     QComboBox* voltageClass_ = nullptr;
     QLabel* minHeadExt_ = nullptr;
+    class DetailedInputsPanel* detailedInputs_ = nullptr;
     QLabel* powerLabel01_ = nullptr;
     QLineEdit* catNumber_ = nullptr;
     QCheckBox* autoSearch_ = nullptr;

@@ -376,6 +376,7 @@ bool EnergySystem::Clear() {
     SetHoursPerYear(0);
     SetHoursMode(0);
     SetWeeksPerYear(0);
+    detailed_ = {};
     return true;
 }
 
@@ -420,6 +421,7 @@ bool EnergySystem::Assign(const EnergySystem& s) {
         SetTimePercent(j, s.timePercent_[j - 1]);
         SetUseAltRate(j, s.useAltRate_[j - 1]);
     }
+    detailed_ = s.detailed_;
     return true;
 }
 
@@ -440,6 +442,6 @@ bool EnergySystem::Equals(const EnergySystem& o, bool& equal) const {
             flowPercent_ == o.flowPercent_ && timePercent_ == o.timePercent_ && quantity_ == o.quantity_ &&
             incentiveOneTime_ == o.incentiveOneTime_ && daysPerWeek_ == o.daysPerWeek_ &&
             hoursPerDay_ == o.hoursPerDay_ && hoursPerYear_ == o.hoursPerYear_ &&
-            hoursMode_ == o.hoursMode_ && weeksPerYear_ == o.weeksPerYear_;
+            hoursMode_ == o.hoursMode_ && weeksPerYear_ == o.weeksPerYear_ && detailed_ == o.detailed_;
     return true;
 }

@@ -2,6 +2,8 @@
 
 // One system's inputs, with the codes its setters send to listeners.
 
+#include "engine/DetailedInputs.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -153,6 +155,11 @@ public:
     void SetUtilityName(const std::string& v);
     uint16_t BypassRequired() const;
     void SetBypassRequired(uint16_t v);
+    // The detailed estimate's inputs; they do not touch the standard results.
+    const Energy::DetailedInputs& Detailed() const { return detailed_; }
+    void SetDetailed(const Energy::DetailedInputs& v) {
+        if (Ready()) detailed_ = v;
+    }
 
 protected:
     void Notify(int code);
@@ -203,6 +210,7 @@ private:
     uint16_t hoursPerYear_ = 0;
     uint16_t hoursMode_ = 0;
     uint16_t weeksPerYear_ = 0;
+    Energy::DetailedInputs detailed_{};
 };
 
 namespace Energy {

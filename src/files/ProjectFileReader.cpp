@@ -1,5 +1,6 @@
 #include "files/ProjectFile.h"
 
+#include "files/DetailedKeys.h"
 #include "files/ProjectFileChecks.h"
 #include "files/ProjectFileCodec.h"
 #include "files/ProjectFileEconomics.h"
@@ -327,9 +328,13 @@ bool Reader::SectionLine(const QString& raw, QStringView trimmed, const QString&
 
 bool Reader::KeyLine(QStringView trimmed, const QString& upper) {
     const auto key = KeyOfLine(upper);
-    if (!key)
-        return ReadEconomicsKey(upper, economics_) != EconomicsLine::Rejected ||
-               ContentError(kEconomicsError);
+    if (!key) {
+        const EconomicsLine economics = ReadEconomicsKey(upper, economics_);
+        if (economics == EconomicsLine::Rejected) return ContentError(kEconomicsError);
+        if (economics == EconomicsLine::Taken) return true;
+        const DetailedKeyVerdict detailed = ApplyDetailedKey(upper, scratch_);
+        return detailed.outcome == DetailedKeyOutcome::Rejected ? ContentError(detailed.error) : true;
+    }
     // Names keep their letter case; every other value comes from the upper-case copy.
     const QStringView value =
         (*key == Key::APP || *key == Key::UNM) ? trimmed.mid(4) : QStringView(upper).mid(4);

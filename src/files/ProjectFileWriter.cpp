@@ -1,5 +1,6 @@
 #include "files/ProjectFile.h"
 
+#include "files/DetailedKeys.h"
 #include "files/ProjectFileCodec.h"
 #include "files/ProjectFileEconomics.h"
 #include "files/ProjectFileFormat.h"
@@ -162,6 +163,7 @@ void WriteItem(LineWriter& w, const Session& s, const EnergySystem& sys) {
     w.Key(Key::URP, integer(sys.IncentiveUnit()));
     w.Key(Key::FPL, PointList([&](int j) { return ListLabel(sys.PointLabel(j)); }));
     for (const QString& line : EconomicsKeyLines(s)) w.Line(line);
+    for (const QString& line : DetailedKeyLines(sys)) w.Line(line);
     w.Header(Section::ItemEnd);
     w.Line(QString());
 }

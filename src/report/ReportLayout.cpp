@@ -1,5 +1,6 @@
 #include "report/ReportLayout.h"
 
+#include "report/DetailedReport.h"
 #include "report/LifeCyclePage.h"
 #include "report/LogoPicture.h"
 #include "report/ReportContent.h"
@@ -300,6 +301,8 @@ void SummaryPage(PageBuilder& b) {
            QStringLiteral("Co2Label"));
     b.Text(QRectF(0, 230.5, W, 4.5), b.TextBox("WeightLabel"), Style(8, false, ReportStyle::Caption),
            QStringLiteral("WeightLabel"));
+    if (const QString line = DetailedSummaryText(b.Source()); !line.isEmpty())
+        b.Text(QRectF(0, 235.5, W, 4.5), line, Style(8, true, ReportStyle::Accent));
 }
 
 void SystemDataPage(PageBuilder& b) {
@@ -309,6 +312,8 @@ void SystemDataPage(PageBuilder& b) {
     b.Field(0, y, 42, W, QStringLiteral("System Identification:"), b.Var("System_Id01"));
     b.Field(0, y + 4.6, 42, W, QStringLiteral("Type:"), b.Var("System_Id02"));
     b.Field(0, y + 9.2, 42, W, QStringLiteral("Flow Control:"), b.Var("System_Id03"));
+    if (std::vector<ReportRow> rows = DetailedSystemRows(b.Source(), b.Record()); !rows.empty())
+        b.Box(QRectF(W - 70, 21.5, 70, 0), QStringLiteral("Detailed estimate"), {30, 0}, std::move(rows));
 
     const double x = kHalf + kGap;
     const std::vector<double> pair = {48, 0};

@@ -1,6 +1,7 @@
 #include "results/ChartData.h"
 
 #include "engine/EnergyModel.h"
+#include "results/DetailedResults.h"
 #include "results/SetupCaptions.h"
 #include "results/SystemTexts.h"
 #include "settings/Session.h"
@@ -430,6 +431,8 @@ SystemCharts Load_System_Charts(Session& session, int k, const ChartNames& names
     savings.Series = {savingsSeries};
     savings.ValueChoices = {0};
     ScaleValueAxis(savings);
+
+    if (session.Settings.Detailed.Enabled) AddDetailedChartSeries(charts, session, k);
     return charts;
 }
 

@@ -2,6 +2,7 @@
 #include "results/ResultsWorkbook.h"
 
 #include "results/LifeCycleResults.h"
+#include "results/DetailedResults.h"
 #include "results/SystemTexts.h"
 
 #include "files/ProjectFileOpen.h"
@@ -400,6 +401,7 @@ ResultsSheets BuildResultsSheets(Session& session) {
     sheets.Project = ProjectSheet(session);
     AppendLifeCycleColumns(sheets.Systems, session);
     sheets.Economics = LifeCycleSheet(session);
+    if (session.Settings.Detailed.Enabled) AddDetailedSheetParts(sheets, session);
     return sheets;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/EnergyModel.h"
 #include "engine/FlowControlCurves.h"
+#include "settings/DetailedSettings.h"
 
 #include <QRegularExpression>
 
@@ -253,6 +254,7 @@ void Load_OPT2(Session& session) {
     setup.L2 = settings.ShowIntroScreen;
     setup.L4 = settings.AutoPowerUnit;
     setup.L50 = settings.AutoUpdateCheck;
+    LoadDetailedSettings(session, true);
 
     LoadReportTexts(session);
     LoadCo2Factors(session);
@@ -296,6 +298,7 @@ void Load_OPT(Session& session) {
 
     // The check boxes are left as they are: the dialog shows these when it opens.
     LoadProgramFlags(session, true);
+    LoadDetailedSettings(session, false);
 
     LoadReportTexts(session);
     LoadCo2Factors(session);
@@ -391,6 +394,7 @@ void Save_Opt(Session& session, const SetupModel* shown) {
     if (changed(&SetupModel::L3)) reg.WriteProgramFlag(QStringLiteral("L3"), setup.L3);
     if (changed(&SetupModel::L4)) reg.WriteProgramFlag(QStringLiteral("L4"), setup.L4);
     if (changed(&SetupModel::L50)) reg.WriteProgramFlag(QStringLiteral("L50"), setup.L50);
+    SaveDetailedSettings(session, shown);
 
     if (changed(&SetupModel::Kw)) reg.WriteProgramFlag(QStringLiteral("PS"), setup.Kw);
     project.SetMetricPower(setup.Kw);

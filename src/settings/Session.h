@@ -3,6 +3,7 @@
 // The program-wide state: one Session owns the project, the settings variables, the project
 // state and the plain models that the windows edit and the headless code reads.
 
+#include "engine/DetailedEstimate.h"
 #include "engine/EnergyModel.h"
 #include "engine/FlowControlCurves.h"
 #include "engine/ParameterRegistry.h"
@@ -45,6 +46,8 @@ struct ProgramSettings {
     QString ProgramFolder;
     // Where file dialogs start before the person has used a folder.
     QString DocumentsFolder = PersonalDocumentsFolder();
+    // The detailed estimate beside the standard one (off unless the person turns it on).
+    Energy::Detailed::Options Detailed;
 };
 
 // The controls of the Program Setup dialog as plain data. The dialog window shows and edits this
@@ -74,6 +77,8 @@ struct SetupModel : Parameters::IEfficiencyEdits {
     QString LogoFileN;
     // Curve edits by method type 0..6 and point 1..10 ("C1E100" ... "VfdE10"); all start at "1".
     std::array<std::array<QString, Parameters::kCurvePoints>, 7> EfficiencyEdits;
+    // The "Detailed estimate" page.
+    bool DetailedOn = false, DetailedPartLoad = true;
 
     SetupModel();
     void CheckCurrency(int mode); // 0..3 -> Cur001..Cur004

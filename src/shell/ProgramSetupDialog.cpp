@@ -4,9 +4,11 @@
 #include "editing/FormWidgets.h"
 #include "engine/EnergyModel.h"
 #include "engine/FlowControlCurves.h"
+#include "settings/DetailedSettings.h"
 #include "settings/ProgramSetupSettings.h"
 #include "shell/CompanyLogoDialog.h"
 #include "shell/EconomicsSetupPage.h"
+#include "shell/DetailedSetupPage.h"
 #include "shell/LinkLabel.h"
 #include "shell/RecoveryIntervalRow.h"
 
@@ -206,6 +208,8 @@ void ProgramSetupDialog::FormCreate() {
     economics_ = new EconomicsSetupPage(session_);
     pages_->addTab(BuildReportLayout(), QStringLiteral("Report Layout"));
     pages_->addTab(economics_, QStringLiteral("Economics"));
+    detailedPage_ = new DetailedSetupPage;
+    pages_->addTab(detailedPage_, QStringLiteral("Detailed estimate"));
 
     auto* bar = Named(new QWidget(this), QStringLiteral("Panel1"));
     bar->setFixedHeight(48);
@@ -630,6 +634,7 @@ void ProgramSetupDialog::FormShow() {
     setup.L4 = settings.AutoPowerUnit;
     setup.L50 = settings.AutoUpdateCheck;
     recoveryInterval_->Load(reg);
+    LoadDetailedSettings(session_, true);
 
     for (const Co2FactorField& f : kCo2Factors)
         setup.*f.Edit = Co2FactorText(session_.Project.Co2Factor(f.Source));
@@ -668,6 +673,7 @@ void ProgramSetupDialog::ModelToWidgets() {
     l3_->setChecked(setup.L3);
     l4_->setChecked(setup.L4);
     l50_->setChecked(setup.L50);
+    detailedPage_->Show(setup);
     cust1Select_->setChecked(setup.Cust1Select);
     cust2Select_->setChecked(setup.Cust2Select);
     ShowWhole(customTitle1_, setup.CustomTitle1, kMaxCustomTitleEdit);
@@ -707,6 +713,7 @@ void ProgramSetupDialog::WidgetsToModel() {
     setup.L3 = l3_->isChecked();
     setup.L4 = l4_->isChecked();
     setup.L50 = l50_->isChecked();
+    detailedPage_->Take(setup);
     setup.Cust1Select = cust1Select_->isChecked();
     setup.Cust2Select = cust2Select_->isChecked();
     setup.CustomTitle1 = customTitle1_->text();

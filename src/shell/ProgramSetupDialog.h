@@ -112,6 +112,7 @@ private:
     std::array<bool, 4> co2Unedited_{};
 
     QTabWidget* pages_ = nullptr;
+    class DetailedSetupPage* detailedPage_ = nullptr;
     QPushButton* goBack_ = nullptr;
     QPushButton* next_ = nullptr;
     QPushButton* ok_ = nullptr;

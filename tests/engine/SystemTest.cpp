@@ -30,6 +30,7 @@ void Fill(EnergySystem& s) {
     s.SetDriveMotorEfficiency(93);
     s.SetDriveCost(4000);
     s.SetMinHead(12.5f);
+    s.SetDetailed({80, 7, 9, 20});
     s.SetMotorEfficiency(94);
     s.SetMotorFla(27);
     s.SetMotorKw(15);
@@ -156,6 +157,14 @@ TEST(System, EqualsSeesEveryField) {
         {"HoursPerYear", [](EnergySystem& s) { s.SetHoursPerYear(1); }},
         {"UtilityName", [](EnergySystem& s) { s.SetUtilityName("Other"); }},
         {"MotorFla", [](EnergySystem& s) { s.SetMotorFla(1); }},
+        {"DesignHead",
+         [](EnergySystem& s) {
+             s.SetDetailed({1, 7, 9, 20});
+         }},
+        {"MinSpeed",
+         [](EnergySystem& s) {
+             s.SetDetailed({80, 7, 9, 21});
+         }},
     };
     for (const auto& [name, change] : changes) {
         EnergySystem c;

@@ -463,10 +463,10 @@ TEST_F(ProgramSetup, PageButtonsStopAtTheEnds) {
         ASSERT_EQ(Page(d), 0);
         Click(d, "GoBack_Button");
         EXPECT_EQ(Page(d), 0);
-        for (int i = 0; i < 7; ++i) Click(d, "NextButton");
-        EXPECT_EQ(Page(d), 5);
+        for (int i = 0; i < 8; ++i) Click(d, "NextButton");
+        EXPECT_EQ(Page(d), 6); // "Detailed estimate", the last page
         Click(d, "GoBack_Button");
-        EXPECT_EQ(Page(d), 4);
+        EXPECT_EQ(Page(d), 5);
     });
 }
 
@@ -673,6 +673,39 @@ TEST_F(ProgramSetup, OkRefusesAnEfficiencyThatIsNoNumber) {
     for (const Case& c : cases)
         EXPECT_EQ(Stored("EFF", QString::fromLatin1(c.storedName)).toDouble(), c.corrected.toDouble())
             << c.storedName;
+}
+
+// The detailed estimate is off until turned on; its part-load switch follows it; Ok keeps both.
+TEST_F(ProgramSetup, TheDetailedEstimatePageTurnsItOn) {
+    EXPECT_FALSE(session->Settings.Detailed.Enabled);
+    Open([](QDialog& d) {
+        QTabWidget* pages = Find<QTabWidget>(d, "PageControl1");
+        EXPECT_EQ(pages->tabText(5), QStringLiteral("Detailed estimate"));
+        pages->setCurrentIndex(5);
+        auto* on = Find<QCheckBox>(d, "DetailedEstimate");
+        auto* partLoad = Find<QCheckBox>(d, "DetailedPartLoad");
+        EXPECT_FALSE(on->isChecked());
+        EXPECT_TRUE(partLoad->isChecked());
+        EXPECT_FALSE(partLoad->isEnabled());
+        for (QCheckBox* box : {on, partLoad}) {
+            EXPECT_FALSE(box->accessibleName().isEmpty());
+            EXPECT_EQ(box->accessibleDescription(), box->toolTip());
+        }
+        Click(d, "DetailedEstimate");
+        EXPECT_TRUE(partLoad->isEnabled());
+        Click(d, "DetailedPartLoad");
+        Click(d, "SelectBtn");
+    });
+    EXPECT_TRUE(session->Settings.Detailed.Enabled);
+    EXPECT_FALSE(session->Settings.Detailed.PartLoad);
+    EXPECT_EQ(Stored("PROGRAM", QStringLiteral("DETAILED")), "1");
+    EXPECT_EQ(Stored("PROGRAM", QStringLiteral("DETAILEDPL")), "0");
+    // Shown again as stored.
+    Open([](QDialog& d) {
+        EXPECT_TRUE(Find<QCheckBox>(d, "DetailedEstimate")->isChecked());
+        EXPECT_FALSE(Find<QCheckBox>(d, "DetailedPartLoad")->isChecked());
+        Click(d, "Cancel_Button");
+    });
 }
 
 TEST_F(ProgramSetup, TheProjectFormOpensItAtAVisiblePage) {
