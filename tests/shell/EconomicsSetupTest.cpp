@@ -45,7 +45,8 @@ protected:
     }
     static void ToEconomicsPage(QDialog& d) {
         auto* pages = Find<QTabWidget>(d, "PageControl1");
-        while (pages->currentIndex() < pages->count() - 1)
+        while (pages->currentIndex() < pages->count() - 1 &&
+               pages->tabText(pages->currentIndex()) != QStringLiteral("Economics"))
             QTest::mouseClick(Find(d, "NextButton"), Qt::LeftButton);
         ASSERT_EQ(pages->tabText(pages->currentIndex()), QStringLiteral("Economics"));
     }

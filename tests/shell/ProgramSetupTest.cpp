@@ -680,8 +680,8 @@ TEST_F(ProgramSetup, TheDetailedEstimatePageTurnsItOn) {
     EXPECT_FALSE(session->Settings.Detailed.Enabled);
     Open([](QDialog& d) {
         QTabWidget* pages = Find<QTabWidget>(d, "PageControl1");
-        EXPECT_EQ(pages->tabText(5), QStringLiteral("Detailed estimate"));
-        pages->setCurrentIndex(5);
+        EXPECT_EQ(pages->tabText(6), QStringLiteral("Detailed estimate"));
+        pages->setCurrentIndex(6);
         auto* on = Find<QCheckBox>(d, "DetailedEstimate");
         auto* partLoad = Find<QCheckBox>(d, "DetailedPartLoad");
         EXPECT_FALSE(on->isChecked());
