@@ -180,6 +180,7 @@ QWidget* DutyCycleGroup::BuildGroup(QWidget* parent) {
     chartColumn->addLayout(importLine);
     auto* importer = new DutyCycleImporter(session_, edits_, this);
     importer->Attach(importLine, group);
+    importer->SetStaticShare([this] { return staticShare_ ? staticShare_() : 0.0; });
     connect(importer, &DutyCycleImporter::dutyCycleChanged, this, [this] { CheckDutyCycle(true); });
     body->addLayout(chartColumn, 1);
 

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <array>
+#include <functional>
 
 class ParameterEditSet;
 class QChartView;
@@ -36,6 +37,8 @@ public:
     // No duplicate mark, and a total of 100 % in black: the state of a cancelled edit.
     void ClearVerdict();
     void SetGraphButtonVisible(bool visible);
+    // The static share of the system being edited (for imported speeds).
+    void SetStaticShare(std::function<double()> staticShare) { staticShare_ = std::move(staticShare); }
 
     QString PointLabel(int i) const;
     void SetPointLabel(int i, const QString& text);
@@ -49,6 +52,7 @@ signals:
     void graphRequested();
 
 private:
+    std::function<double()> staticShare_;
     void DrawDutyChart(const DutyCycleVerdict& verdict, bool totalFailed);
 
     Session& session_;

@@ -299,6 +299,7 @@ bool DutyCycleImportDialog::ReadOptions(DutyImportOptions& o, QString& problem) 
     }
     o.GapLimitSeconds = minutes * 60;
     o.Points = StandardPoints() ? kStandardPoints : systemPoints_;
+    o.FlowFromSpeed = flowFromSpeed_;
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     bool HasResult() const { return hasResult_; }
     bool Counting() const { return counting_; }
     bool StandardPoints() const;
+    // How a speed in % becomes a flow in %; unset: the affinity law (flow as speed).
+    void SetFlowFromSpeed(std::function<double(double)> flowFromSpeed) {
+        flowFromSpeed_ = std::move(flowFromSpeed);
+    }
     bool SetHoursPerYear() const;
 
     void done(int result) override;
@@ -50,6 +55,7 @@ signals:
     void countFinished();
 
 private:
+    std::function<double(double)> flowFromSpeed_;
     struct Outcome {
         bool Ok = false;
         bool Cancelled = false;

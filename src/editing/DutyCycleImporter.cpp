@@ -1,5 +1,7 @@
 #include "editing/DutyCycleImporter.h"
 
+#include "engine/DetailedEstimate.h"
+
 #include "editing/DutyCycleImportDialog.h"
 #include "editing/FormWidgets.h"
 #include "editing/ParameterEdits.h"
@@ -144,6 +146,14 @@ bool DutyCycleImporter::Import(const QString& path) {
     auto* dialog = new DutyCycleImportDialog(session_, path, preview, points,
                                              dropTarget_ ? dropTarget_->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // With a static head the drive cannot slow down as far as the affinity law says: a measured speed
+    // delivers less flow on the system's curve.
+    if (session_.Settings.Detailed.Enabled && staticShare_) {
+        const double s = staticShare_();
+        if (s > 0)
+            dialog->SetFlowFromSpeed(
+                [s](double speed) { return 100.0 * Energy::Detailed::FlowForSpeed(s, speed / 100.0); });
+    }
     connect(dialog, &QDialog::accepted, this, [this, dialog] { Apply(*dialog); });
     dialog->open();
     return true;

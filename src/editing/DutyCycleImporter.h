@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QUndoStack>
 
+#include <functional>
+
 class DutyCycleImportDialog;
 class ParameterEditSet;
 class QBoxLayout;
@@ -25,6 +27,8 @@ public:
 
     // Opens the dialog on `path`; false, after a message naming the file, when it is no log.
     bool Import(const QString& path);
+    // The static share of the system being edited, for speeds read while the detailed estimate is on.
+    void SetStaticShare(std::function<double()> staticShare) { staticShare_ = std::move(staticShare); }
 
 signals:
     // The rows changed by an import or its undo.
@@ -34,6 +38,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::function<double()> staticShare_;
     void ImportClick();
     void UndoClick();
     void Apply(const DutyCycleImportDialog& dialog);

@@ -2,6 +2,8 @@
 // transfers between the form and a system.
 #include "editing/SystemStep.h"
 
+#include "engine/DetailedEstimate.h"
+
 #include "editing/DetailedInputsPanel.h"
 #include "editing/DutyCycleGroup.h"
 #include "editing/FormHelpers.h"
@@ -71,6 +73,14 @@ SystemStep::SystemStep(Session& session, ParameterEditSet& edits, QObject* paren
     : QObject(parent), session_(session), edits_(edits), duty_(new DutyCycleGroup(session, edits, this)) {
     connect(duty_, &DutyCycleGroup::restoreRequested, this, &SystemStep::RestoreDutyCycle);
     connect(duty_, &DutyCycleGroup::graphRequested, this, &SystemStep::dutyGraphRequested);
+    duty_->SetStaticShare([this] {
+        // The system as the form shows it now, stored or not.
+        EnergySystem shown;
+        shown.SetAppType(SelectedItemData(appType_, 0));
+        if (ParameterEdit* minHead = edits_.ParamEdit(36)) shown.SetMinHead(minHead->Number());
+        if (detailedInputs_) shown.SetDetailed(detailedInputs_->Inputs());
+        return Energy::Detailed::StaticShare(shown);
+    });
 }
 
 QWidget* SystemStep::BuildPanel(QWidget* parent) {

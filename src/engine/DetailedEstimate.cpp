@@ -45,6 +45,11 @@ double SpeedForFlow(double s, double q) {
     return std::sqrt(s + (1 - s) * q * q);
 }
 
+double FlowForSpeed(double s, double n) {
+    if (s >= 1) return n >= 1 ? 1 : 0;
+    return std::sqrt(std::max(0.0, n * n - s) / (1 - s));
+}
+
 double DeliveredFlow(double s, double q, double minSpeed) {
     // Below sqrt(s) the minimum speed never binds; at s = 1 the drive never slows down.
     if (minSpeed <= 0 || s >= 1 || SpeedForFlow(s, q) >= minSpeed) return q;

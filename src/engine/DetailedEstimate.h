@@ -22,6 +22,8 @@ struct Options {
 double StaticShare(const EnergySystem& system);
 // Speed (fraction) that delivers flow q (fraction) on the curve H = Hs + (Hd - Hs) q².
 double SpeedForFlow(double s, double q);
+// Flow (fraction) that speed n (fraction) delivers on that curve: none below the static head's speed.
+double FlowForSpeed(double s, double n);
 // The flow delivered at a duty point of flow q when the drive may not run below minSpeed
 // (fraction): q itself, or the flow of the minimum speed when that binds.
 double DeliveredFlow(double s, double q, double minSpeed);

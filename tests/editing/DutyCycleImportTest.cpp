@@ -9,6 +9,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QDragEnterEvent>
+#include <QDoubleSpinBox>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPointer>
@@ -180,6 +181,33 @@ TEST_F(DutyCycleImportTest, ChoicesOfValueThresholdPointsAndHours) {
     Click("bibStp3_EditSyst_DutyCyclUndo");
     EXPECT_EQ(Text("A137"), "8760");
     EXPECT_TRUE(Find<QRadioButton>("YearSelect1")->isChecked());
+}
+
+// A pump's measured speed: by the affinity law, or with the detailed estimate on, on the system's
+// curve. With 40 % static head (Min. Head 40 of a design head 100) a speed of sqrt(0.4 + 0.6 * 0.5²)
+// = 74.16 % delivers 50 % flow, not 74 %.
+TEST_F(DutyCycleImportTest, ASpeedBecomesAFlowOnTheSystemCurveWithTheDetailedEstimateOn) {
+    struct Case {
+        bool detailed;
+        std::vector<std::string> times;
+    };
+    for (const Case& c : {Case{false, {"33", "0", "0", "67", "0", "0", "0", "0", "0", "0"}},
+                          Case{true, {"33", "0", "0", "0", "0", "67", "0", "0", "0", "0"}}}) {
+        SCOPED_TRACE(c.detailed);
+        session->Settings.Detailed.Enabled = c.detailed;
+        Choose("AppType", 1);
+        Enter("A136", QStringLiteral("40"));
+        Find<QDoubleSpinBox>("DesignHead")->setValue(100);
+        Drop(Write(QStringLiteral("speed.csv"), "t,speed\n2024-01-01 00:00,100\n2024-01-01 01:00,74.16\n"
+                                                "2024-01-01 02:00,74.16\n2024-01-01 03:00,74.16\n"));
+        DutyCycleImportDialog* dialog = Counted();
+        ASSERT_NE(dialog, nullptr);
+        In<QComboBox>(dialog, "cboDutyImpt_ValueKind")->setCurrentIndex(1);
+        dialog = Counted();
+        ASSERT_TRUE(dialog->HasResult());
+        Close(dialog, "bibDutyImpt_Apply");
+        EXPECT_EQ(Times(), c.times);
+    }
 }
 
 TEST_F(DutyCycleImportTest, StandardPointsAlsoSetTheFlows) {

@@ -121,6 +121,12 @@ TEST(DetailedModel, StaticShareAndDeliveredFlow) {
     EXPECT_DOUBLE_EQ(DeliveredFlow(0.49, 0.1, 0.7), 0.1);
     EXPECT_DOUBLE_EQ(DeliveredFlow(1, 0.1, 0.9), 0.1);
     EXPECT_DOUBLE_EQ(ShaftLoad(1, 0.3), 0.3);
+    // Speed back to flow: the inverse of SpeedForFlow; below sqrt(s) the pump delivers nothing.
+    EXPECT_DOUBLE_EQ(FlowForSpeed(0, 0.3), 0.3);
+    EXPECT_NEAR(FlowForSpeed(0.4, std::sqrt(0.55)), 0.5, 1e-12); // 0.4 + 0.6 * 0.25 = 0.55
+    EXPECT_DOUBLE_EQ(FlowForSpeed(0.4, 0.6), 0.0);
+    EXPECT_DOUBLE_EQ(FlowForSpeed(1, 0.9), 0.0);
+    EXPECT_DOUBLE_EQ(FlowForSpeed(1, 1), 1.0);
     // Static head above the design head counts as all static.
     EnergySystem s;
     s.SetAppType(1);
