@@ -3,6 +3,8 @@
 // its "Life-Cycle Economics" page only when the settings turn it on.
 #include "support/ToolOutput.h"
 
+#include "CliRun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -16,20 +18,6 @@
 #include <cmath>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun RunCli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(VANTORO_CLI), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 const QString kProject = QStringLiteral(VANTORO_TEST_DATA_DIR "/three_systems.KRVLEProj");
 

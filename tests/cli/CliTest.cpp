@@ -1,4 +1,6 @@
 // The command line as a user runs it: exit codes, the texts on stderr and the JSON document.
+#include "CliRun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,20 +34,6 @@
 #include <vector>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun RunCli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(VANTORO_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 // The command with stderr on a terminal of its own (a pseudo-terminal) and stdout on /dev/null:
 // everything it wrote to the terminal, and its exit code.
@@ -529,18 +517,6 @@ TEST_F(Cli, ReportErrorsAreOneLine) {
 
 // ---- results as CSV and as a workbook -----------------------------------------------------
 
-// The command with more of the environment set.
-CliRun RunCliWith(const QStringList& args, const std::map<QString, QString>& env) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const auto& [name, value] : env) environment.insert(name, value);
-    QProcess p;
-    p.setProcessEnvironment(environment);
-    p.start(QStringLiteral(VANTORO_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
 // A German locale (',' as decimal mark) compiled into `folder`, for LOCPATH: the machine need not
 // have it installed.
 std::map<QString, QString> GermanLocale(const QString& folder) {
@@ -589,7 +565,7 @@ TEST_F(Cli, ResultsCsvHasTheFiguresOfTheJsonInAnyLocale) {
         ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
         const std::optional<QJsonObject> doc = JsonObject(json.out);
         ASSERT_TRUE(doc);
-        const CliRun csv = RunCliWith({"results", file, "--csv", "--settings", Settings()}, german);
+        const CliRun csv = RunCli({"results", file, "--csv", "--settings", Settings()}, german);
         ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
         EXPECT_TRUE(csv.err.isEmpty()) << csv.err.toStdString();
         const std::optional<CsvTable> table = ReadTable(csv.out.toUtf8());

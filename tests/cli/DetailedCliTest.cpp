@@ -1,5 +1,7 @@
 // The detailed estimate on the command line: --detailed adds to results and report, and takes
 // nothing away; a file's detailed keys shape it.
+#include "CliRun.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,19 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-CliRun Cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(VANTORO_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
-}
 
 QJsonObject Json(const QByteArray& out) {
     return QJsonDocument::fromJson(out).object();
@@ -90,13 +79,13 @@ protected:
 TEST_F(DetailedCli, JsonAddsAndTakesNothingAway) {
     for (const QString& project : Projects()) {
         SCOPED_TRACE(project.toStdString());
-        const CliRun off = Cli({"results", project, "--json", "--settings", Settings()});
-        const CliRun on = Cli({"results", project, "--json", "--detailed", "--settings", Settings()});
+        const CliRun off = RunCli({"results", project, "--json", "--settings", Settings()});
+        const CliRun on = RunCli({"results", project, "--json", "--detailed", "--settings", Settings()});
         ASSERT_EQ(off.exitCode, 0) << off.err.toStdString();
         ASSERT_EQ(on.exitCode, 0) << on.err.toStdString();
-        EXPECT_FALSE(off.out.contains("\"detailed\""));
-        const QJsonObject doc = Json(on.out);
-        EXPECT_EQ(WithoutDetailed(doc), Json(off.out));
+        EXPECT_FALSE(off.raw.contains("\"detailed\""));
+        const QJsonObject doc = Json(on.raw);
+        EXPECT_EQ(WithoutDetailed(doc), Json(off.raw));
         const QJsonObject first = doc["systems"].toArray()[0].toObject()["detailed"].toObject();
         EXPECT_EQ(first["speed"].toArray().size(), 10);
         const QJsonObject total = doc["project"].toObject()["detailed"].toObject();
@@ -111,9 +100,9 @@ TEST_F(DetailedCli, JsonAddsAndTakesNothingAway) {
 // The pump's static head and minimum speed: at 10 % flow it runs at sqrt(0.4 + 0.6 x 0.01) = 63.7 %
 // speed, above the 30 % minimum; the file's keys reach the estimate.
 TEST_F(DetailedCli, TheFilesKeysShapeTheEstimate) {
-    const CliRun on = Cli({"results", PumpProject(), "--json", "--detailed", "--settings", Settings()});
+    const CliRun on = RunCli({"results", PumpProject(), "--json", "--detailed", "--settings", Settings()});
     ASSERT_EQ(on.exitCode, 0) << on.err.toStdString();
-    const QJsonObject pump = Json(on.out)["systems"].toArray()[0].toObject();
+    const QJsonObject pump = Json(on.raw)["systems"].toArray()[0].toObject();
     const QJsonObject d = pump["detailed"].toObject();
     EXPECT_EQ(d["inputs"]["DesignHead"].toDouble(), 100.0);
     EXPECT_EQ(d["inputs"]["MinSpeed"].toDouble(), 30.0);
@@ -125,11 +114,11 @@ TEST_F(DetailedCli, TheFilesKeysShapeTheEstimate) {
 TEST_F(DetailedCli, CsvGainsColumnsAtTheEndOnly) {
     for (const QString& project : Projects()) {
         SCOPED_TRACE(project.toStdString());
-        const CliRun off = Cli({"results", project, "--csv", "--settings", Settings()});
-        const CliRun on = Cli({"results", project, "--csv", "--detailed", "--settings", Settings()});
+        const CliRun off = RunCli({"results", project, "--csv", "--settings", Settings()});
+        const CliRun on = RunCli({"results", project, "--csv", "--detailed", "--settings", Settings()});
         ASSERT_EQ(on.exitCode, 0) << on.err.toStdString();
-        const QList<QByteArray> offLines = off.out.split('\n');
-        const QList<QByteArray> onLines = on.out.split('\n');
+        const QList<QByteArray> offLines = off.raw.split('\n');
+        const QList<QByteArray> onLines = on.raw.split('\n');
         ASSERT_EQ(offLines.size(), onLines.size());
         EXPECT_TRUE(onLines[0].contains("Detailed energy saved"));
         for (int i = 0; i < offLines.size(); ++i) {
@@ -160,11 +149,11 @@ TEST_F(DetailedCli, ReportAddsTheSectionAndTheSummaryLine) {
         SCOPED_TRACE(project.toStdString());
         const QString offPath = dir.filePath(QStringLiteral("off.html"));
         const QString onPath = dir.filePath(QStringLiteral("on.html"));
-        ASSERT_EQ(
-            Cli({"report", project, "--out", offPath, "--format", "html", "--settings", Settings()}).exitCode,
-            0);
-        ASSERT_EQ(Cli({"report", project, "--out", onPath, "--format", "html", "--detailed", "--settings",
-                       Settings()})
+        ASSERT_EQ(RunCli({"report", project, "--out", offPath, "--format", "html", "--settings", Settings()})
+                      .exitCode,
+                  0);
+        ASSERT_EQ(RunCli({"report", project, "--out", onPath, "--format", "html", "--detailed", "--settings",
+                          Settings()})
                       .exitCode,
                   0);
         const QList<QByteArray> off = ReportLines(offPath);
@@ -184,7 +173,7 @@ TEST_F(DetailedCli, ReportAddsTheSectionAndTheSummaryLine) {
 }
 
 TEST_F(DetailedCli, OnlyResultsAndReportTakeIt) {
-    const CliRun r = Cli({"check", PumpProject(), "--detailed"});
+    const CliRun r = RunCli({"check", PumpProject(), "--detailed"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("unknown option \"--detailed\""))) << r.err.toStdString();
 }
