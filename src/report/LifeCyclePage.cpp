@@ -15,14 +15,9 @@ constexpr double kRowMm = 4.8;
 constexpr double kTitleBarMm = 6.5;
 constexpr double kMaxTableYears = 30;
 
-ReportTextStyle Style(double points, bool bold = false, QColor colour = Qt::black,
-                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    ReportTextStyle s;
-    s.Points = points;
-    s.Bold = bold;
-    s.Colour = colour;
-    s.Align = align;
-    return s;
+// Headings sit in the middle of their line.
+ReportTextStyle Style(double points, bool bold, QColor colour) {
+    return TextStyle(points, bold, colour, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 ReportCell Cell(const QString& text, Qt::Alignment align = Qt::AlignLeft, bool bold = false) {

@@ -26,16 +26,6 @@ constexpr double kFooterRule = H - 8.0;
 const Qt::Alignment kRight = Qt::AlignRight;
 const Qt::Alignment kLeft = Qt::AlignLeft;
 
-ReportTextStyle Style(double points, bool bold = false, QColor colour = Qt::black,
-                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
-    ReportTextStyle s;
-    s.Points = points;
-    s.Bold = bold;
-    s.Colour = colour;
-    s.Align = align;
-    return s;
-}
-
 ReportCell Cell(const QString& text, Qt::Alignment align = kLeft, bool bold = false, QColor colour = {}) {
     ReportCell c;
     c.Text = text;
@@ -88,8 +78,8 @@ public:
     // A caption and its value on one line.
     void Field(double x, double y, double captionWidth, double width, const QString& caption,
                const QString& value, const QString& name = {}) {
-        Text(QRectF(x, y, captionWidth, kLineMm), caption, Style(9, true, ReportStyle::Caption), name);
-        Text(QRectF(x + captionWidth, y, width - captionWidth, kLineMm), value, Style(9));
+        Text(QRectF(x, y, captionWidth, kLineMm), caption, TextStyle(9, true, ReportStyle::Caption), name);
+        Text(QRectF(x + captionWidth, y, width - captionWidth, kLineMm), value, TextStyle(9));
     }
 
     // Returns the bottom edge.
@@ -153,25 +143,26 @@ public:
 
     // The heading of the system pages: the system's name, large and blue, over a rule.
     void SystemHeading(const QString& name, const QString& subtitle, const QString& right) {
-        Text(QRectF(0, 0, W, 10), name, Style(18, true, ReportStyle::Accent, kLeft | Qt::AlignVCenter));
+        Text(QRectF(0, 0, W, 10), name, TextStyle(18, true, ReportStyle::Accent, kLeft | Qt::AlignVCenter));
         Rule(11.5, ReportStyle::Accent, 0.6);
         Text(QRectF(0, 13.5, W / 2, 7), subtitle,
-             Style(13, true, ReportStyle::Caption, kLeft | Qt::AlignVCenter));
+             TextStyle(13, true, ReportStyle::Caption, kLeft | Qt::AlignVCenter));
         if (!right.isEmpty())
             Text(QRectF(W / 2, 13.5, W / 2, 7), right,
-                 Style(11, true, ReportStyle::Accent, kRight | Qt::AlignVCenter));
+                 TextStyle(11, true, ReportStyle::Accent, kRight | Qt::AlignVCenter));
     }
 
     void Footer() {
         const size_t first = page_.Elements.size();
         if (page_.Kind >= rpSummary && page_.Kind <= rpCharts3)
-            Text(QRectF(0, kFooterNoteTop, W, 8), kReportDisclaimer, Style(7.5, false, ReportStyle::Note));
+            Text(QRectF(0, kFooterNoteTop, W, 8), kReportDisclaimer,
+                 TextStyle(7.5, false, ReportStyle::Note));
         Rule(kFooterRule, ReportStyle::FooterRule, 0.4);
         Text(QRectF(0, kFooterRule + 1.2, W / 2, 5), kReportProgramName,
-             Style(8.5, true, Qt::black, kLeft | Qt::AlignVCenter));
+             TextStyle(8.5, true, Qt::black, kLeft | Qt::AlignVCenter));
         Text(QRectF(W / 2, kFooterRule + 1.2, W / 2, 5),
              QStringLiteral("Page %1 of %2 ").arg(page_.Number).arg(page_.Count),
-             Style(8.5, false, Qt::black, kRight | Qt::AlignVCenter));
+             TextStyle(8.5, false, Qt::black, kRight | Qt::AlignVCenter));
         for (size_t i = first; i < page_.Elements.size(); ++i) page_.Elements[i].Footer = true;
     }
 
@@ -204,9 +195,9 @@ void SummaryPage(PageBuilder& b) {
     // The maker's mark and the title.
     b.Picture(QRectF(0, 0, 62, 13), ReportPictureKind::MakerLogo, nullptr, {});
     b.Text(QRectF(70, 0, W - 70, 9), QStringLiteral("Energy Savings Estimation"),
-           Style(17, true, ReportStyle::Accent, kRight | Qt::AlignVCenter));
+           TextStyle(17, true, ReportStyle::Accent, kRight | Qt::AlignVCenter));
     b.Text(QRectF(70, 8.5, W - 70, 5), b.TextBox("Project_Name_Field"),
-           Style(10, false, ReportStyle::Caption, kRight | Qt::AlignVCenter));
+           TextStyle(10, false, ReportStyle::Caption, kRight | Qt::AlignVCenter));
     b.Rule(15.5, ReportStyle::Accent, 0.6);
 
     // Left: the company's logo above its address block (#1).
@@ -223,7 +214,7 @@ void SummaryPage(PageBuilder& b) {
     }
     const QString company = b.TextBox("Company_Info_Field");
     const double companyHeight = LineCount(company) * kLineMm;
-    b.Text(QRectF(0, left, kHalf, companyHeight + 1), company, Style(9),
+    b.Text(QRectF(0, left, kHalf, companyHeight + 1), company, TextStyle(9),
            QStringLiteral("Company_Info_Field"));
     left += companyHeight;
 
@@ -236,8 +227,8 @@ void SummaryPage(PageBuilder& b) {
     const QString preparer = b.TextBox("PrepBy_Info_Field");
     const double preparerHeight = std::max(1, LineCount(preparer)) * kLineMm;
     b.Text(QRectF(x, top + 2 * step, 26, kLineMm), QStringLiteral("Prepared by:"),
-           Style(9, true, ReportStyle::Caption));
-    b.Text(QRectF(x + 26, top + 2 * step, kHalf - 26, preparerHeight + 1), preparer, Style(9),
+           TextStyle(9, true, ReportStyle::Caption));
+    b.Text(QRectF(x + 26, top + 2 * step, kHalf - 26, preparerHeight + 1), preparer, TextStyle(9),
            QStringLiteral("PrepBy_Info_Field"));
     const double right = top + 2 * step + preparerHeight;
 
@@ -252,9 +243,9 @@ void SummaryPage(PageBuilder& b) {
             Pair(QStringLiteral("Utility Incentive:"), b.TextBox("Summury_Page_Utility_Incentive_Label")));
     const double blockHeight = std::max(LineCount(customer) * kLineMm + 4, BoxHeightMm(utility));
     b.Frame(QRectF(0, blockTop, kHalf, blockHeight), ReportStyle::Border, {}, 0.3, QStringLiteral("Shape2"));
-    b.Text(QRectF(3, blockTop + 2, 12, kLineMm), QStringLiteral("To:"), Style(9, true, ReportStyle::Caption),
-           QStringLiteral("To_Field"));
-    b.Text(QRectF(16, blockTop + 2, kHalf - 19, blockHeight - 4), customer, Style(9),
+    b.Text(QRectF(3, blockTop + 2, 12, kLineMm), QStringLiteral("To:"),
+           TextStyle(9, true, ReportStyle::Caption), QStringLiteral("To_Field"));
+    b.Text(QRectF(16, blockTop + 2, kHalf - 19, blockHeight - 4), customer, TextStyle(9),
            QStringLiteral("Customer_Info_Field"));
     b.Box(QRectF(x, blockTop, kHalf, 0), QStringLiteral("Utility"), {38, 0}, std::move(utility));
 
@@ -284,10 +275,10 @@ void SummaryPage(PageBuilder& b) {
     const QRectF payback(x, savingsTop, kHalf, savingsBottom - savingsTop);
     b.Frame(payback, ReportStyle::Accent, ReportStyle::AccentLight, 0.6);
     b.Text(payback.adjusted(4, 2, -4, -payback.height() / 2), QStringLiteral("Estimated Payback Time/ROI:"),
-           Style(10, true, ReportStyle::Accent, kLeft | Qt::AlignVCenter));
+           TextStyle(10, true, ReportStyle::Accent, kLeft | Qt::AlignVCenter));
     b.Text(payback.adjusted(4, payback.height() / 2 - 2, -4, -1),
            b.TextBox("Summary_Page_Simple_Payback_Label"),
-           Style(15, true, b.Record().ProjectPaybackColour, kRight | Qt::AlignVCenter),
+           TextStyle(15, true, b.Record().ProjectPaybackColour, kRight | Qt::AlignVCenter),
            QStringLiteral("Summary_Page_Simple_Payback_Label"));
 
     // The project payback chart across the page, then the CO2 basis.
@@ -297,12 +288,12 @@ void SummaryPage(PageBuilder& b) {
     b.Picture(chart.adjusted(0.5, 0.5, -0.5, -0.5), ReportPictureKind::Chart,
               b.ChartOf(b.Source().Picture(QStringLiteral("fpvSummary_PaybackPerYear"))), {},
               QStringLiteral("fpvSummary_PaybackPerYear"));
-    b.Text(QRectF(0, 226, W, 4.5), b.TextBox("Co2Label"), Style(8, false, ReportStyle::Caption),
+    b.Text(QRectF(0, 226, W, 4.5), b.TextBox("Co2Label"), TextStyle(8, false, ReportStyle::Caption),
            QStringLiteral("Co2Label"));
-    b.Text(QRectF(0, 230.5, W, 4.5), b.TextBox("WeightLabel"), Style(8, false, ReportStyle::Caption),
+    b.Text(QRectF(0, 230.5, W, 4.5), b.TextBox("WeightLabel"), TextStyle(8, false, ReportStyle::Caption),
            QStringLiteral("WeightLabel"));
     if (const QString line = DetailedSummaryText(b.Source()); !line.isEmpty())
-        b.Text(QRectF(0, 235.5, W, 4.5), line, Style(8, true, ReportStyle::Accent));
+        b.Text(QRectF(0, 235.5, W, 4.5), line, TextStyle(8, true, ReportStyle::Accent));
 }
 
 void SystemDataPage(PageBuilder& b) {
@@ -440,8 +431,8 @@ void SystemDataPage(PageBuilder& b) {
     bottom = b.Box(QRectF(0, y, W, 0), QStringLiteral("Payback Analysis"),
                    {label, year, year, year, year, year, 0}, std::move(analysis));
 
-    b.Text(QRectF(0, bottom + 2.5, W, 4.5), b.Var("Co2Label"), Style(8, false, ReportStyle::Caption));
-    b.Text(QRectF(0, bottom + 7, W, 4.5), b.Var("WeightLabel"), Style(8, false, ReportStyle::Caption));
+    b.Text(QRectF(0, bottom + 2.5, W, 4.5), b.Var("Co2Label"), TextStyle(8, false, ReportStyle::Caption));
+    b.Text(QRectF(0, bottom + 7, W, 4.5), b.Var("WeightLabel"), TextStyle(8, false, ReportStyle::Caption));
 }
 
 void ChartPage(PageBuilder& b, int kind) {
@@ -462,6 +453,15 @@ void ChartPage(PageBuilder& b, int kind) {
 }
 
 } // namespace
+
+ReportTextStyle TextStyle(double points, bool bold, QColor colour, Qt::Alignment align) {
+    ReportTextStyle s;
+    s.Points = points;
+    s.Bold = bold;
+    s.Colour = colour;
+    s.Align = align;
+    return s;
+}
 
 double BoxHeightMm(const std::vector<ReportRow>& rows) {
     double height = kTitleBarMm + kBoxPaddingMm;

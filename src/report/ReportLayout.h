@@ -43,6 +43,9 @@ struct ReportTextStyle {
     Qt::Alignment Align = Qt::AlignLeft | Qt::AlignTop;
 };
 
+ReportTextStyle TextStyle(double points, bool bold = false, QColor colour = Qt::black,
+                          Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
+
 struct ReportCell {
     QString Text;
     Qt::Alignment Align = Qt::AlignLeft;
