@@ -1,47 +1,19 @@
 // Program Setup's "Economics" page and the report layout's choice of the life-cycle page, worked
 // through their controls from the main window.
-#include "ShellFixture.h"
+#include "ProgramSetupFixture.h"
 
-#include "settings/ProgramSetupSettings.h"
-#include "shell/ProgramSetupDialog.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QSpinBox>
-#include <QTabWidget>
 
 namespace {
 
-class EconomicsSetup : public ShellTest {
+class EconomicsSetup : public ProgramSetup {
 protected:
-    EconomicsSetup() {
-        session->Separators = Parameters::NumberSeparators{};
-        Load_OPT2(*session);
-        setup = new ProgramSetupDialog(*session, form.get());
-        setup->SetDialogRunner([this](QDialog& d) { return Act(d); });
-        form->SetProgramSetup([this] { setup->ShowModal(); });
-    }
-
-    void Open(Action action) {
-        person.push_back(std::move(action));
-        Trigger("ProgramSetup");
-    }
-
-    template <class W = QWidget> static W* Find(QDialog& d, const char* name) {
-        W* w = d.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    // Types without the Return that ProgramSetup's Type presses.
     static void Type(QDialog& d, const char* name, const QString& text) {
         QLineEdit* edit = Find<QLineEdit>(d, name);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
-    }
-    static void Tick(QDialog& d, const char* name) {
-        QWidget* w = Find(d, name);
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
     }
     static void ToEconomicsPage(QDialog& d) {
         auto* pages = Find<QTabWidget>(d, "PageControl1");
@@ -60,7 +32,7 @@ protected:
         Type(d, "EconDiscount", QStringLiteral("7.5"));
         Type(d, "EconEscalation", QStringLiteral("3"));
         Type(d, "EconMaintenance", QStringLiteral("150"));
-        Tick(d, "EconNominal");
+        Click(d, "EconNominal");
     }
     static Economics::Settings Everything() {
         Economics::Settings s;
@@ -74,8 +46,6 @@ protected:
     QString Stored(const char* name) const {
         return store->Value(QStringLiteral("ECON"), QString::fromLatin1(name));
     }
-
-    ProgramSetupDialog* setup = nullptr;
 };
 
 TEST_F(EconomicsSetup, OkStoresThePageAndGivesItToTheOpenProject) {
@@ -168,14 +138,14 @@ TEST_F(EconomicsSetup, TheReportPageIsChosenOnTheReportLayoutPage) {
         EXPECT_EQ(box->parentWidget()->objectName(), "ctsReportLayout");
         EXPECT_FALSE(box->isChecked());
         Find<QTabWidget>(d, "PageControl1")->setCurrentWidget(Find(d, "ctsReportLayout"));
-        Tick(d, "EconReportPage");
+        Click(d, "EconReportPage");
         QTest::mouseClick(Find(d, "SelectBtn"), Qt::LeftButton);
     });
     EXPECT_TRUE(session->Economics.ReportPage);
     EXPECT_EQ(Stored("PAGE"), QStringLiteral("1"));
     // Cancel puts nothing back into the session or the store.
     Open([](QDialog& d) {
-        Tick(d, "EconReportPage");
+        Click(d, "EconReportPage");
         SetEverything(d);
         QTest::mouseClick(Find(d, "Cancel_Button"), Qt::LeftButton);
     });
