@@ -112,6 +112,18 @@ QByteArray Picture(const ReportElement& e) {
 QByteArray Paragraphs(const ReportElement& e, bool inTable) {
     const QByteArray start = QByteArray("\\pard\\plain") + (inTable ? "\\intbl" : "") + "\\sa0\\sb0";
     if (e.Type == ReportElement::Kind::Picture) return start + ' ' + Picture(e);
+    if (e.Type == ReportElement::Kind::Box) {
+        // A box that shares its column with other things: its title and rows as lines of text.
+        QByteArray out = start + ' ' + Run(e.Title, 9, true, false, ReportStyle::Accent);
+        for (const ReportRow& row : e.Rows) {
+            QStringList cells;
+            for (const ReportCell& cell : row.Cells)
+                if (!cell.Text.isEmpty()) cells << cell.Text;
+            out += "\\par\n" + start + ' ' +
+                   Run(cells.join(QStringLiteral("  ")), 8, row.Header, false, Qt::black);
+        }
+        return out;
+    }
     if (e.Type != ReportElement::Kind::Text) return {};
     const ReportTextStyle& s = e.Style;
     return start + Alignment(s.Align) + ' ' + Run(e.Text, s.Points, s.Bold, s.Italic, s.Colour);
@@ -192,9 +204,13 @@ private:
                 groups.push_back({e->Rect.left(), e->Rect.right(), {e}});
             }
         }
+        // Top to bottom; a box that shares the column goes below the lines it stands beside.
         for (Group& g : groups)
             std::stable_sort(g.Items.begin(), g.Items.end(),
                              [](const ReportElement* a, const ReportElement* b) {
+                                 const bool boxA = a->Type == ReportElement::Kind::Box;
+                                 const bool boxB = b->Type == ReportElement::Kind::Box;
+                                 if (boxA != boxB) return boxB;
                                  return a->Rect.top() < b->Rect.top() - kSameEdgeMm;
                              });
         return groups;

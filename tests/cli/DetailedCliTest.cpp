@@ -172,6 +172,22 @@ TEST_F(DetailedCli, ReportAddsTheSectionAndTheSummaryLine) {
     }
 }
 
+// The RTF report, which lays things out in table columns, carries every system's box too: the box stands
+// beside the system's fields, not over them.
+TEST_F(DetailedCli, TheRtfReportHasEverySystemsBox) {
+    const QString path = dir.filePath(QStringLiteral("on.rtf"));
+    ASSERT_EQ(RunCli({"report", QStringLiteral(VANTORO_TEST_DATA_DIR "/three_systems.KRVLEProj"), "--out",
+                      path, "--format", "rtf", "--detailed", "--settings", Settings()})
+                  .exitCode,
+              0);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray rtf = f.readAll();
+    EXPECT_EQ(rtf.count("System Identification:"), 3);
+    EXPECT_EQ(rtf.count("Energy saved:"), 3);
+    EXPECT_EQ(rtf.count("Savings, payback:"), 3);
+}
+
 TEST_F(DetailedCli, OnlyResultsAndReportTakeIt) {
     const CliRun r = RunCli({"check", PumpProject(), "--detailed"});
     EXPECT_EQ(r.exitCode, 2);
