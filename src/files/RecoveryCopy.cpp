@@ -98,7 +98,12 @@ bool ReadCopy(const QString& path, CopyFacts& facts, QString& problem) {
         problem = QStringLiteral("the file cannot be read");
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    // Bounded even if the file grew after the size was looked at.
+    const QByteArray bytes = file.read(kMaxProjectFileBytes + 1);
+    if (bytes.size() > kMaxProjectFileBytes) {
+        problem = QStringLiteral("the file cannot be read");
+        return false;
+    }
     const qsizetype start = bytes.indexOf(QByteArray("\r\n") + kFactLines[0]);
     if (start < 0) {
         problem = QStringLiteral("it is cut short or holds no recovery facts");
